@@ -1,0 +1,93 @@
+// The thin layer between the pilot library and the operating system. Everything above it is
+// platform-free; only OsFilePosix.cpp and OsFileWin32.cpp know which system they run on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quorvex::os {
+
+// What a failed call left: the platform's own error number and, where one of the program's
+// error kinds fits it as a Windows user would read it, that kind's code (2, 3, 4, 5, 101).
+// Kind 0 means no kind fits and the number is shown as it is. A default value is success.
+struct OsError {
+  int Number = 0;
+  int Kind = 0;
+  bool Failed() const noexcept { return Number != 0 || Kind != 0; }
+};
+
+// Result of a read or write: how many bytes moved, and the error that stopped it early (none
+// when the end of the file was reached on a read).
+struct Transfer {
+  std::size_t Count = 0;
+  OsError Error;
+};
+
+// One open file. It is closed when the object goes, so no path leaves a descriptor behind.
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  bool IsOpen() const noexcept;
+
+  // Opens an existing file for reading and writing at position 0. Closes any file held first.
+  OsError OpenExisting(const std::string& path);
+  // Creates the file, or empties it when it exists, for reading and writing at position 0.
+  OsError Create(const std::string& path);
+  // Closes the file when one is open; closing a closed File is a success.
+  OsError Close();
+
+  // Reads up to `size` bytes at the position into `dest` and advances past them. Fewer bytes
+  // than asked with no error means the end of the file.
+  Transfer Read(std::uint8_t* dest, std::size_t size);
+  // Writes `size` bytes at the position, growing the file when it ends there.
+  Transfer Write(const std::uint8_t* src, std::size_t size);
+  // Makes `position` the position; it may lie beyond the end.
+  OsError Seek(std::uint64_t position);
+  std::uint64_t Position() const noexcept { return position_; }
+  // The file's length in bytes, or an error.
+  OsError Length(std::uint64_t& length) const;
+
+ private:
+#ifdef _WIN32
+  void* handle_ = reinterpret_cast<void*>(-1);
+#else
+  int fd_ = -1;
+#endif
+  std::uint64_t position_ = 0;
+};
+
+// True where paths begin with a drive letter and a colon.
+inline constexpr bool kHasDriveLetters =
+#ifdef _WIN32
+    true;
+#else
+    false;
+#endif
+
+// The separator that ends a folder in a path of this system.
+inline constexpr char kPathSeparator =
+#ifdef _WIN32
+    '\\';
+#else
+    '/';
+#endif
+
+// True when `c` ends a folder (or a drive) in a path of this system.
+bool IsPathSeparator(char c) noexcept;
+
+// The current folder as an absolute path, without a trailing separator but at a root.
+OsError CurrentDirectory(std::string& path);
+// Makes `path` the current folder.
+OsError SetCurrentDirectory(const std::string& path);
+// Makes drive `letter` current; only meaningful where kHasDriveLetters holds.
+OsError SetCurrentDrive(char letter);
+
+// The running executable's full path, or an empty string when the system cannot tell.
+std::string ExecutablePath();
+
+}  // namespace quorvex::os

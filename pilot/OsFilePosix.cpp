@@ -1,0 +1,176 @@
+// POSIX side of the OS layer.
+#include "pilot/OsFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <vector>
+
+namespace quorvex::os {
+namespace {
+
+// Program error kinds, as the Windows numbers they stand for.
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kTooManyOpenFiles = 4;
+constexpr int kAccessDenied = 5;
+constexpr int kDiskFull = 101;
+
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string ParentOf(const std::string& path) {
+  const auto cut = path.find_last_of('/');
+  if (cut == std::string::npos) return ".";
+  if (cut == 0) return "/";
+  return path.substr(0, cut);
+}
+
+// Reads errno as a Windows user would: the kinds a file or folder call can end in.
+OsError FromErrno(int number) {
+  switch (number) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return {number, kPathNotFound};
+    case EMFILE:
+    case ENFILE:
+      return {number, kTooManyOpenFiles};
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:  // a folder where a file should be
+      return {number, kAccessDenied};
+    case ENOSPC:
+    case EDQUOT:
+      return {number, kDiskFull};
+    default:
+      return {number, 0};
+  }
+}
+
+// A missing file is "file not found" only when its folder exists; a missing folder on the way
+// is "path not found", as Windows tells the two apart.
+OsError FromOpenErrno(int number, const std::string& path) {
+  if (number == ENOENT && IsDirectory(ParentOf(path))) return {number, kFileNotFound};
+  return FromErrno(number);
+}
+
+int OpenRetrying(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+File::~File() { Close(); }
+
+bool File::IsOpen() const noexcept { return fd_ >= 0; }
+
+OsError File::OpenExisting(const std::string& path) {
+  Close();
+  fd_ = OpenRetrying(path, O_RDWR);
+  position_ = 0;
+  return fd_ < 0 ? FromOpenErrno(errno, path) : OsError{};
+}
+
+OsError File::Create(const std::string& path) {
+  Close();
+  fd_ = OpenRetrying(path, O_RDWR | O_CREAT | O_TRUNC);
+  position_ = 0;
+  return fd_ < 0 ? FromErrno(errno) : OsError{};
+}
+
+OsError File::Close() {
+  if (fd_ < 0) return {};
+  // The descriptor is gone after close() even when it reports an error; never retry it.
+  const int result = ::close(fd_);
+  fd_ = -1;
+  return result != 0 && errno != EINTR ? FromErrno(errno) : OsError{};
+}
+
+Transfer File::Read(std::uint8_t* dest, std::size_t size) {
+  Transfer done;
+  while (done.Count < size) {
+    const ssize_t got = ::read(fd_, dest + done.Count, size - done.Count);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      done.Error = FromErrno(errno);
+      break;
+    }
+    if (got == 0) break;
+    done.Count += static_cast<std::size_t>(got);
+  }
+  position_ += done.Count;
+  return done;
+}
+
+Transfer File::Write(const std::uint8_t* src, std::size_t size) {
+  Transfer done;
+  while (done.Count < size) {
+    const ssize_t put = ::write(fd_, src + done.Count, size - done.Count);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) {
+      done.Error = FromErrno(errno);
+      break;
+    }
+    if (put == 0) {
+      done.Error = {ENOSPC, kDiskFull};
+      break;
+    }
+    done.Count += static_cast<std::size_t>(put);
+  }
+  position_ += done.Count;
+  return done;
+}
+
+OsError File::Seek(std::uint64_t position) {
+  if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) return FromErrno(errno);
+  position_ = position;
+  return {};
+}
+
+OsError File::Length(std::uint64_t& length) const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return FromErrno(errno);
+  length = static_cast<std::uint64_t>(info.st_size);
+  return {};
+}
+
+bool IsPathSeparator(char c) noexcept { return c == '/'; }
+
+OsError CurrentDirectory(std::string& path) {
+  std::vector<char> buffer(PATH_MAX);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return FromErrno(errno);
+    buffer.resize(buffer.size() * 2);
+  }
+  path = buffer.data();
+  return {};
+}
+
+OsError SetCurrentDirectory(const std::string& path) {
+  return ::chdir(path.c_str()) != 0 ? FromErrno(errno) : OsError{};
+}
+
+OsError SetCurrentDrive(char) { return {}; }
+
+std::string ExecutablePath() {
+  std::vector<char> buffer(PATH_MAX);
+  for (;;) {
+    const ssize_t size = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (size < 0) return {};
+    if (static_cast<std::size_t>(size) < buffer.size()) return {buffer.data(), buffer.data() + size};
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+}  // namespace quorvex::os

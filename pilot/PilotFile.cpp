@@ -1,0 +1,175 @@
+#include "pilot/PilotFile.h"
+
+#include "pilot/LittleEndian.h"
+#include "pilot/OsFile.h"
+
+namespace quorvex {
+namespace {
+
+struct CategoryInfo {
+  std::string_view Name;
+  std::uint32_t Offset;
+};
+
+// Indexed by category number - 1.
+constexpr std::array<CategoryInfo, kCategoryCount> kCategories = {{
+    {"Rebel Training", 21078},
+    {"Rebel Melee", 24678},
+    {"Rebel Combat", 33678},
+    {"Imperial Training", 80506},
+    {"Imperial Melee", 84106},
+    {"Imperial Combat", 93106},
+}};
+
+const CategoryInfo& Info(MissionCategory category) {
+  return kCategories.at(static_cast<std::size_t>(category) - 1);
+}
+
+// The "Read n bytes" step: fails when the file is not open or ends early; what was read is
+// stored all the same.
+bool ReadStep(os::File& file, std::uint8_t* dest, std::size_t size) {
+  if (!file.IsOpen()) return false;
+  return file.Read(dest, size).Count == size;
+}
+
+bool WriteStep(os::File& file, const std::uint8_t* src, std::size_t size) {
+  if (!file.IsOpen()) return false;
+  return file.Write(src, size).Count == size;
+}
+
+bool SeekStep(os::File& file, std::uint64_t position) {
+  return file.IsOpen() && !file.Seek(position).Failed();
+}
+
+// The "Reopen" step: on a failed open the file is left closed.
+bool ReopenStep(os::File& file, const std::string& fileName) {
+  const bool closed = !file.Close().Failed();
+  const bool opened = !file.OpenExisting(fileName).Failed();
+  return closed && opened;
+}
+
+// One read per table; the bytes read go into consecutive records, so a cut record keeps its
+// earlier bytes past the end of the file, as when reading record by record.
+void ReadTable(os::File& file, std::uint32_t offset, MissionTable& table) {
+  if (!SeekStep(file, offset)) return;
+  std::array<std::uint8_t, kMissionTableSize> buffer;
+  const std::size_t got = file.Read(buffer.data(), buffer.size()).Count;
+  for (std::size_t i = 0; i < got; ++i) {
+    table.Records[i / kMissionRecordSize].Bytes[i % kMissionRecordSize] = buffer[i];
+  }
+}
+
+// The end test: true when the position is at or past the end of the file.
+bool AtEnd(const os::File& file) {
+  std::uint64_t length = 0;
+  if (!file.IsOpen() || file.Length(length).Failed()) return true;
+  return file.Position() >= length;
+}
+
+}  // namespace
+
+std::string_view DisplayName(MissionCategory category) { return Info(category).Name; }
+
+std::uint32_t TableOffset(MissionCategory category) { return Info(category).Offset; }
+
+std::uint32_t RecordOffset(MissionCategory category, int missionNumber) {
+  return TableOffset(category) + static_cast<std::uint32_t>(kMissionRecordSize) *
+                                     static_cast<std::uint32_t>(missionNumber - 1);
+}
+
+std::int32_t MissionRecord::Score() const {
+  return static_cast<std::int32_t>(ReadLe32(Bytes.data() + kScoreOffsetInRecord));
+}
+
+std::uint32_t MissionRecord::BestTime() const {
+  return ReadLe32(Bytes.data() + kBestTimeOffsetInRecord);
+}
+
+MissionRecord& MissionTable::Mission(int number) {
+  return Records.at(static_cast<std::size_t>(number - 1));
+}
+
+const MissionRecord& MissionTable::Mission(int number) const {
+  return Records.at(static_cast<std::size_t>(number - 1));
+}
+
+MissionTable& PilotRecord::Table(MissionCategory category) {
+  return Tables.at(static_cast<std::size_t>(category) - 1);
+}
+
+const MissionTable& PilotRecord::Table(MissionCategory category) const {
+  return Tables.at(static_cast<std::size_t>(category) - 1);
+}
+
+const std::array<std::string_view, 25> RatingNames = {
+    "Target Drone",      "Ground Crew",       "Trainee",           "Flight Cadet",
+    "Officer 4th Class", "Officer 3rd Class", "Officer 2nd Class", "Officer 1st Class",
+    "Veteran 4th Grade", "Veteran 3rd Grade", "Veteran 2nd Grade", "Veteran 1st Grade",
+    "Ace 4th Level",     "Ace 3rd Level",     "Ace 2nd Level",     "Ace 1st Level",
+    "Top Ace 4th Order", "Top Ace 3rd Order", "Top Ace 2nd Order", "Top Ace 1st Order",
+    "Jedi 4th Degree",   "Jedi 3rd Degree",   "Jedi 2nd Degree",   "Jedi 1st Degree",
+    "Jedi Master",
+};
+
+std::optional<std::string_view> RatingName(std::uint8_t rating) {
+  if (rating >= RatingNames.size()) return std::nullopt;
+  return RatingNames[rating];
+}
+
+unsigned ReadPilotFile(const std::string& fileName, PilotRecord& pilot) {
+  // Every step runs whatever the earlier ones gave; each failure adds one.
+  unsigned failed = 0;
+  os::File file;
+  if (file.OpenExisting(fileName).Failed()) ++failed;
+  if (!ReadStep(file, pilot.Name.data(), kNameSize)) ++failed;
+  if (!ReopenStep(file, fileName)) ++failed;
+  if (!SeekStep(file, kRatingOffset)) ++failed;
+  if (!ReadStep(file, &pilot.Rating, 1)) ++failed;
+  if (!ReopenStep(file, fileName)) return failed + 1;
+  // The table reads are not counted one by one: the end test stands for all of them.
+  for (const MissionCategory category : kAllCategories) {
+    ReadTable(file, TableOffset(category), pilot.Table(category));
+  }
+  if (AtEnd(file)) ++failed;
+  return failed;
+}
+
+unsigned WritePilotFields(const std::string& fileName,
+                          const std::array<std::uint8_t, kNameSize>& name, std::uint8_t rating) {
+  unsigned failed = 0;
+  os::File file;
+  if (file.OpenExisting(fileName).Failed()) ++failed;
+  if (!WriteStep(file, name.data(), name.size())) ++failed;
+  if (!ReopenStep(file, fileName)) ++failed;
+  if (!SeekStep(file, kRatingOffset)) ++failed;
+  if (!WriteStep(file, &rating, 1)) ++failed;
+  return failed;
+}
+
+std::string NameText(const std::array<std::uint8_t, kNameSize>& name) {
+  std::string text;
+  for (const std::uint8_t byte : name) {
+    if (byte == 0) break;
+    text.push_back(static_cast<char>(byte));
+  }
+  return text;
+}
+
+std::array<std::uint8_t, kNameSize> NameBytes(std::string_view text) {
+  std::array<std::uint8_t, kNameSize> bytes{};
+  for (std::size_t i = 0; i < bytes.size() && i < text.size(); ++i) {
+    bytes[i] = static_cast<std::uint8_t>(text[i]);
+  }
+  return bytes;
+}
+
+int RatingEntry(std::uint8_t rating) {
+  return rating < RatingNames.size() ? static_cast<int>(rating) : -1;
+}
+
+std::uint8_t RatingFromEntry(int entry) {
+  // The low byte of the entry, so "no entry" (-1) is stored as 255.
+  return static_cast<std::uint8_t>(entry & 0xFF);
+}
+
+}  // namespace quorvex

@@ -1,0 +1,96 @@
+// The pilot file: where the fields the program uses lie, the in-memory copy of them, and the
+// two operations that move them between file and memory.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvex {
+
+// File layout. Every other byte of a pilot file is foreign and never written.
+inline constexpr std::uint32_t kNameOffset = 0;
+inline constexpr std::size_t kNameSize = 12;
+inline constexpr std::uint32_t kRatingOffset = 8998;
+inline constexpr std::size_t kMissionRecordSize = 36;
+inline constexpr int kMissionsPerTable = 150;
+inline constexpr std::size_t kMissionTableSize = kMissionRecordSize * kMissionsPerTable;
+inline constexpr std::size_t kScoreOffsetInRecord = 8;
+inline constexpr std::size_t kBestTimeOffsetInRecord = 12;
+inline constexpr int kCategoryCount = 6;
+// A file that loads without failure holds at least one byte after the last table.
+inline constexpr std::uint64_t kLastUsedByteEnd = 98506;
+// The length the game writes pilot files with.
+inline constexpr std::uint64_t kGamePilotFileSize = 253754;
+
+enum class MissionCategory : int {
+  RebelTraining = 1,
+  RebelMelee,
+  RebelCombat,
+  ImperialTraining,
+  ImperialMelee,
+  ImperialCombat
+};
+
+inline constexpr std::array<MissionCategory, kCategoryCount> kAllCategories = {
+    MissionCategory::RebelTraining,    MissionCategory::RebelMelee,
+    MissionCategory::RebelCombat,      MissionCategory::ImperialTraining,
+    MissionCategory::ImperialMelee,    MissionCategory::ImperialCombat};
+
+// "Rebel Training" … "Imperial Combat".
+std::string_view DisplayName(MissionCategory category);
+// Absolute file offset of the category's table.
+std::uint32_t TableOffset(MissionCategory category);
+// Absolute file offset of mission `missionNumber` (1..150) of the category's table.
+std::uint32_t RecordOffset(MissionCategory category, int missionNumber);
+
+// One mission record: its 36 file bytes, as read.
+struct MissionRecord {
+  std::array<std::uint8_t, kMissionRecordSize> Bytes{};
+  std::int32_t Score() const;  // little-endian, whatever the host
+  std::uint32_t BestTime() const;
+};
+
+// The 150 missions of one category; a record's number is its mission number.
+struct MissionTable {
+  std::array<MissionRecord, kMissionsPerTable> Records{};
+  MissionRecord& Mission(int number);  // 1..150
+  const MissionRecord& Mission(int number) const;
+};
+
+// The in-memory copy of every field the program uses; all zero when constructed.
+struct PilotRecord {
+  std::array<std::uint8_t, kNameSize> Name{};
+  std::uint8_t Rating = 0;
+  std::array<MissionTable, kCategoryCount> Tables{};
+  MissionTable& Table(MissionCategory category);
+  const MissionTable& Table(MissionCategory category) const;
+};
+
+// Rating names; a rating byte is an index into them.
+extern const std::array<std::string_view, 25> RatingNames;
+// The name of `rating`, or none for 25..255.
+std::optional<std::string_view> RatingName(std::uint8_t rating);
+
+// Reads name, rating and the six tables of `fileName` into `pilot`. Returns the count of
+// failed steps, 0..6 (0: complete). Fields it could not read keep their earlier bytes. Never
+// throws; the file is closed on return.
+unsigned ReadPilotFile(const std::string& fileName, PilotRecord& pilot);
+// Writes `name` at offset 0 and `rating` at 8998 of the existing file `fileName`, in place.
+// Returns the count of failed steps, 0..5. Never throws, never truncates.
+unsigned WritePilotFields(const std::string& fileName,
+                          const std::array<std::uint8_t, kNameSize>& name, std::uint8_t rating);
+
+// The text shown for a stored name: its bytes up to the first zero byte.
+std::string NameText(const std::array<std::uint8_t, kNameSize>& name);
+// The stored bytes for an edited text: its first 12 characters, zero bytes after them.
+std::array<std::uint8_t, kNameSize> NameBytes(std::string_view text);
+// The rating box entry for a rating: 0..24, or -1 for none.
+int RatingEntry(std::uint8_t rating);
+// The rating byte for a rating box entry; -1 (no entry) gives 255.
+std::uint8_t RatingFromEntry(int entry);
+
+}  // namespace quorvex

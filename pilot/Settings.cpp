@@ -1,0 +1,123 @@
+#include "pilot/Settings.h"
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <optional>
+
+#include "pilot/IoError.h"
+#include "pilot/OsFile.h"
+
+namespace quorvex {
+namespace {
+
+using SettingsBytes = std::array<std::uint8_t, kSettingsRecordSize>;
+
+// Reserved bytes and the unused tail of the folder are written as zero.
+SettingsBytes EncodeSettings(const std::string& directory, bool customOnly, bool skipEmpty) {
+  SettingsBytes bytes{};
+  // A longer folder cannot be held; cutting it would name some other folder, so store none,
+  // which the next start reads as "stay where you are".
+  if (directory.size() <= kDirectoryMaxLength) {
+    bytes[kDirectoryLengthOffset] = static_cast<std::uint8_t>(directory.size());
+    for (std::size_t i = 0; i < directory.size(); ++i) {
+      bytes[kDirectoryTextOffset + i] = static_cast<std::uint8_t>(directory[i]);
+    }
+  }
+  bytes[kCustomOnlyOffset] = customOnly ? 1 : 0;
+  bytes[kSkipEmptyOffset] = skipEmpty ? 1 : 0;
+  return bytes;
+}
+
+Settings DecodeSettings(const SettingsBytes& bytes) {
+  Settings settings;
+  const std::size_t length = bytes[kDirectoryLengthOffset];
+  settings.Directory.assign(reinterpret_cast<const char*>(bytes.data() + kDirectoryTextOffset),
+                            length);
+  settings.CustomOnly = bytes[kCustomOnlyOffset] != 0;
+  settings.SkipEmpty = bytes[kSkipEmptyOffset] != 0;
+  return settings;
+}
+
+// Creates the file anew and writes one record. The steps are not checked one by one: each
+// failure replaces the one before. Returns the last failure.
+std::optional<IoError> WriteNewRecord(const std::string& cfgFileName, const SettingsBytes& bytes) {
+  os::File file;
+  // The write and the close of a file that was not created both fail with "file not open",
+  // so that is what a failed create ends in.
+  if (file.Create(cfgFileName).Failed()) return IoError(kIoFileNotOpen);
+  std::optional<IoError> failure;
+  const os::Transfer written = file.Write(bytes.data(), bytes.size());
+  if (written.Error.Failed()) {
+    failure = IoError::FromOs(written.Error);
+  } else if (written.Count < bytes.size()) {
+    failure = IoError(kIoDiskFull);
+  }
+  if (const os::OsError closed = file.Close(); closed.Failed()) failure = IoError::FromOs(closed);
+  return failure;
+}
+
+// Makes the stored folder current. Returns the error to raise, if any.
+std::optional<IoError> EnterDirectory(const std::string& directory) {
+  if (directory.empty()) return std::nullopt;
+  // A zero byte cannot be part of a folder's name; the bytes before it name another folder.
+  if (directory.find('\0') != std::string::npos) return IoError(kIoPathNotFound);
+  if constexpr (os::kHasDriveLetters) {
+    if (directory.size() >= 2 && directory[1] == ':' &&
+        std::isalpha(static_cast<unsigned char>(directory[0]))) {
+      if (os::SetCurrentDrive(directory[0]).Failed()) return IoError(kIoInvalidDrive);
+      if (directory.size() == 2) return std::nullopt;
+    }
+  }
+  const os::OsError error = os::SetCurrentDirectory(directory);
+  if (error.Failed()) return IoError::FromOs(error);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string CfgFileNameFor(const std::string& executablePath) {
+  std::size_t nameStart = executablePath.size();
+  while (nameStart > 0 && !os::IsPathSeparator(executablePath[nameStart - 1])) --nameStart;
+  const auto dot = executablePath.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && dot >= nameStart;
+  return executablePath.substr(0, hasExtension ? dot : executablePath.size()) + ".cfg";
+}
+
+Settings LoadSettings(const std::string& cfgFileName, bool customOnly, bool skipEmpty) {
+  SettingsBytes bytes{};
+  bool haveRecord = false;
+  {
+    // Failures to open or read are no errors: they only lead to a new file.
+    os::File file;
+    if (!file.OpenExisting(cfgFileName).Failed()) {
+      haveRecord = file.Read(bytes.data(), bytes.size()).Count == bytes.size();
+    }
+  }
+  std::optional<IoError> failure;
+  if (!haveRecord) {
+    std::string current;
+    os::CurrentDirectory(current);
+    bytes = EncodeSettings(current, customOnly, skipEmpty);
+    failure = WriteNewRecord(cfgFileName, bytes);
+  }
+  const Settings settings = DecodeSettings(bytes);
+  if (auto entered = EnterDirectory(settings.Directory)) failure = std::move(entered);
+  if (failure) throw *failure;
+  return settings;
+}
+
+void SaveSettings(const std::string& cfgFileName, const std::string& directory, bool customOnly,
+                  bool skipEmpty) {
+  os::File file;
+  if (const os::OsError created = file.Create(cfgFileName); created.Failed()) {
+    throw IoError::FromOs(created);
+  }
+  const SettingsBytes bytes = EncodeSettings(directory, customOnly, skipEmpty);
+  const os::Transfer written = file.Write(bytes.data(), bytes.size());
+  if (written.Error.Failed()) throw IoError::FromOs(written.Error);
+  if (written.Count < bytes.size()) throw IoError(kIoDiskFull);
+  if (const os::OsError closed = file.Close(); closed.Failed()) throw IoError::FromOs(closed);
+}
+
+}  // namespace quorvex

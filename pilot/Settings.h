@@ -1,0 +1,37 @@
+// The settings file beside the executable: the folder the pilot dialog starts in and the two
+// report options, as one 310-byte record.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace quorvex {
+
+inline constexpr std::size_t kSettingsRecordSize = 310;
+inline constexpr std::size_t kDirectoryLengthOffset = 0;
+inline constexpr std::size_t kDirectoryTextOffset = 1;
+inline constexpr std::size_t kDirectoryMaxLength = 255;
+inline constexpr std::size_t kCustomOnlyOffset = 256;
+inline constexpr std::size_t kSkipEmptyOffset = 257;
+
+struct Settings {
+  std::string Directory;
+  bool CustomOnly = false;
+  bool SkipEmpty = true;
+};
+
+// The settings file's path: the executable's path with its extension replaced by ".cfg" (or
+// ".cfg" appended when it has none).
+std::string CfgFileNameFor(const std::string& executablePath);
+
+// Reads the first record of `cfgFileName`; when no whole record can be read, writes a new one
+// from the current folder and the two given flags. Then makes the stored folder current.
+// Throws IoError on a failure to write the new file or to change folder.
+Settings LoadSettings(const std::string& cfgFileName, bool customOnly, bool skipEmpty);
+
+// Rewrites `cfgFileName` with one record of these values. A folder too long for the record is
+// stored empty. Throws IoError on any failure.
+void SaveSettings(const std::string& cfgFileName, const std::string& directory, bool customOnly,
+                  bool skipEmpty);
+
+}  // namespace quorvex

@@ -1,0 +1,284 @@
+#include "pilot/PilotFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/support/PilotImage.h"
+#include "tests/support/TestFiles.h"
+
+namespace quorvex {
+namespace {
+
+using test::Bytes;
+using test::PilotImage;
+using test::TempDir;
+
+constexpr std::uint8_t kEarlier = 0xEE;
+
+// A record whose every byte is `fill`, so that bytes a load did not reach can be told apart.
+PilotRecord FilledPilot(std::uint8_t fill) {
+  PilotRecord pilot;
+  pilot.Name.fill(fill);
+  pilot.Rating = fill;
+  for (auto& table : pilot.Tables) {
+    for (auto& record : table.Records) record.Bytes.fill(fill);
+  }
+  return pilot;
+}
+
+// Every field byte of `pilot` holds the file byte at its offset where the file reaches, and
+// the earlier byte beyond the end.
+void ExpectFieldsFrom(const Bytes& file, const PilotRecord& pilot, std::uint8_t earlier) {
+  auto expected = [&](std::size_t offset) {
+    return offset < file.size() ? file[offset] : earlier;
+  };
+  for (std::size_t i = 0; i < kNameSize; ++i) {
+    ASSERT_EQ(pilot.Name[i], expected(kNameOffset + i)) << "name byte " << i;
+  }
+  ASSERT_EQ(pilot.Rating, expected(kRatingOffset));
+  for (const MissionCategory category : kAllCategories) {
+    for (int number = 1; number <= kMissionsPerTable; ++number) {
+      const auto& bytes = pilot.Table(category).Mission(number).Bytes;
+      for (std::size_t i = 0; i < kMissionRecordSize; ++i) {
+        ASSERT_EQ(bytes[i], expected(RecordOffset(category, number) + i))
+            << DisplayName(category) << " mission " << number << " byte " << i;
+      }
+    }
+  }
+}
+
+TEST(PilotLayout, CategoriesAndRecordOffsets) {
+  struct Case {
+    MissionCategory category;
+    std::string_view name;
+    std::uint32_t offset;
+  };
+  const Case cases[] = {
+      {MissionCategory::RebelTraining, "Rebel Training", 21078},
+      {MissionCategory::RebelMelee, "Rebel Melee", 24678},
+      {MissionCategory::RebelCombat, "Rebel Combat", 33678},
+      {MissionCategory::ImperialTraining, "Imperial Training", 80506},
+      {MissionCategory::ImperialMelee, "Imperial Melee", 84106},
+      {MissionCategory::ImperialCombat, "Imperial Combat", 93106},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DisplayName(c.category), c.name);
+    EXPECT_EQ(TableOffset(c.category), c.offset) << c.name;
+    EXPECT_EQ(RecordOffset(c.category, 1), c.offset) << c.name;
+    EXPECT_EQ(RecordOffset(c.category, 150), c.offset + 149 * 36) << c.name;
+  }
+  EXPECT_EQ(RecordOffset(MissionCategory::ImperialCombat, 150) + kMissionRecordSize,
+            kLastUsedByteEnd);
+  EXPECT_EQ(RecordOffset(MissionCategory::RebelTraining, 101),
+            RecordOffset(MissionCategory::RebelMelee, 1));
+}
+
+TEST(PilotLayout, ScoreAndBestTimeAreLittleEndian) {
+  MissionRecord record;
+  for (std::size_t i = 0; i < record.Bytes.size(); ++i) record.Bytes[i] = 0x55;
+  record.Bytes[8] = record.Bytes[9] = record.Bytes[10] = record.Bytes[11] = 0xFF;
+  record.Bytes[12] = 0x00;
+  record.Bytes[13] = 0x00;
+  record.Bytes[14] = 0x01;
+  record.Bytes[15] = 0x00;
+  EXPECT_EQ(record.Score(), -1);
+  EXPECT_EQ(record.BestTime(), 65536u);
+  record.Bytes[8] = 0x78;
+  record.Bytes[9] = 0x56;
+  record.Bytes[10] = 0x34;
+  record.Bytes[11] = 0x12;
+  EXPECT_EQ(record.Score(), 0x12345678);
+}
+
+TEST(PilotLayout, RatingNames) {
+  EXPECT_EQ(RatingName(0), "Target Drone");
+  EXPECT_EQ(RatingName(12), "Ace 4th Level");
+  EXPECT_EQ(RatingName(24), "Jedi Master");
+  EXPECT_EQ(RatingName(25), std::nullopt);
+  EXPECT_EQ(RatingName(255), std::nullopt);
+}
+
+TEST(PilotConversions, NameText) {
+  const std::array<std::uint8_t, 12> full = {'A', 'B', 'C', 'D', 'E', 'F',
+                                             'G', 'H', 'I', 'J', 'K', 0xE9};
+  EXPECT_EQ(NameText(full), "ABCDEFGHIJK\xE9");
+  const std::array<std::uint8_t, 12> cut = {'A', 'B', 'C', 'D', 0, 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
+  EXPECT_EQ(NameText(cut), "ABCD");
+  EXPECT_EQ(NameText({}), "");
+  // Saving the shown text drops what lay after the zero byte.
+  EXPECT_EQ(NameBytes(NameText(cut)),
+            (std::array<std::uint8_t, 12>{'A', 'B', 'C', 'D', 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(PilotConversions, NameBytes) {
+  EXPECT_EQ(NameBytes("ABCD"), (std::array<std::uint8_t, 12>{'A', 'B', 'C', 'D'}));
+  EXPECT_EQ(NameBytes(""), (std::array<std::uint8_t, 12>{}));
+  EXPECT_EQ(NameBytes("ABCDEFGHIJKLMNO"),
+            (std::array<std::uint8_t, 12>{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L'}));
+}
+
+TEST(PilotConversions, RatingEntries) {
+  EXPECT_EQ(RatingEntry(0), 0);
+  EXPECT_EQ(RatingEntry(24), 24);
+  EXPECT_EQ(RatingEntry(25), -1);
+  EXPECT_EQ(RatingEntry(30), -1);
+  EXPECT_EQ(RatingEntry(255), -1);
+  EXPECT_EQ(RatingFromEntry(0), 0);
+  EXPECT_EQ(RatingFromEntry(24), 24);
+  EXPECT_EQ(RatingFromEntry(-1), 255);
+}
+
+struct ReadCase {
+  const char* label;
+  std::size_t length;
+  unsigned count;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.label; }
+
+class ReadPilotFileLength : public testing::TestWithParam<ReadCase> {};
+
+// Each length boundary fails the steps that need bytes the file does not have; what the file
+// holds is read all the same and the rest keeps its earlier bytes.
+TEST_P(ReadPilotFileLength, CountsFailedStepsAndKeepsEarlierBytes) {
+  const ReadCase& c = GetParam();
+  TempDir dir;
+  const std::string path = dir.File("pilot.plt");
+  PilotImage image(c.length, 7);
+  image.Name("Wedge").Rating(9).Mission(MissionCategory::RebelTraining, 101, 1234, 56);
+  image.WriteTo(path);
+
+  PilotRecord pilot = FilledPilot(kEarlier);
+  EXPECT_EQ(ReadPilotFile(path, pilot), c.count);
+  ExpectFieldsFrom(image.Bytes(), pilot, kEarlier);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boundaries, ReadPilotFileLength,
+                         testing::Values(ReadCase{"empty", 0, 3}, ReadCase{"five", 5, 3},
+                                         ReadCase{"eleven", 11, 3}, ReadCase{"twelve", 12, 2},
+                                         ReadCase{"beforeRating", 8998, 2},
+                                         ReadCase{"withRating", 8999, 1},
+                                         ReadCase{"cutInTables", 50000, 1},
+                                         ReadCase{"endsWithTables", 98506, 1},
+                                         ReadCase{"oneByteMore", 98507, 0},
+                                         ReadCase{"gameSize", 253754, 0}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(ReadPilotFile, FullFileFillsEveryField) {
+  TempDir dir;
+  const std::string path = dir.File("ace.plt");
+  PilotImage image;
+  image.Name("Maarek Stele").Rating(24);
+  image.Mission(MissionCategory::RebelMelee, 1, -5, 65536);
+  image.Mission(MissionCategory::ImperialCombat, 150, 2147483647, 3599);
+  image.WriteTo(path);
+
+  PilotRecord pilot;
+  ASSERT_EQ(ReadPilotFile(path, pilot), 0u);
+  EXPECT_EQ(NameText(pilot.Name), "Maarek Stele");
+  EXPECT_EQ(pilot.Rating, 24);
+  const MissionRecord& melee1 = pilot.Table(MissionCategory::RebelMelee).Mission(1);
+  EXPECT_EQ(melee1.Score(), -5);
+  EXPECT_EQ(melee1.BestTime(), 65536u);
+  // The overlapping tables hold the same bytes twice.
+  EXPECT_EQ(pilot.Table(MissionCategory::RebelTraining).Mission(101).Bytes, melee1.Bytes);
+  EXPECT_EQ(pilot.Table(MissionCategory::ImperialTraining).Mission(150).Bytes,
+            pilot.Table(MissionCategory::ImperialMelee).Mission(50).Bytes);
+  EXPECT_EQ(pilot.Table(MissionCategory::ImperialCombat).Mission(150).Score(), 2147483647);
+  ExpectFieldsFrom(image.Bytes(), pilot, 0);
+}
+
+TEST(ReadPilotFile, UnopenableFilesFailEveryStep) {
+  TempDir dir;
+  const std::string readOnly = dir.File("readonly.plt");
+  const std::string folder = dir.File("folder.plt");
+  PilotImage().WriteTo(readOnly);
+  test::MakeReadOnly(readOnly);
+  std::filesystem::create_directory(folder);
+
+  test::FilePermissionsObeyed obeyed;
+  ASSERT_FALSE(test::CanOpenForWriting(readOnly)) << "the read-only case would not test anything";
+  for (const std::string& path : {dir.File("missing.plt"), readOnly, folder, std::string()}) {
+    PilotRecord pilot = FilledPilot(kEarlier);
+    EXPECT_EQ(ReadPilotFile(path, pilot), 6u) << path;
+    ExpectFieldsFrom({}, pilot, kEarlier);
+  }
+}
+
+// The file after a save: the earlier bytes, grown to hold the rating, with the name and the
+// rating in place and nothing else changed.
+Bytes AfterSave(Bytes file, const std::array<std::uint8_t, 12>& name, std::uint8_t rating) {
+  file.resize(std::max<std::size_t>(file.size(), kRatingOffset + 1), 0);
+  std::copy(name.begin(), name.end(), file.begin() + kNameOffset);
+  file[kRatingOffset] = rating;
+  return file;
+}
+
+TEST(WritePilotFields, ChangesOnlyNameAndRating) {
+  for (const std::size_t length : {std::size_t{0}, std::size_t{5}, std::size_t{8998},
+                                   std::size_t{8999}, std::size_t{98507}, kGamePilotFileSize}) {
+    TempDir dir;
+    const std::string path = dir.File("pilot.plt");
+    PilotImage image(length, 3);
+    image.WriteTo(path);
+    const auto name = NameBytes("Biggs");
+
+    EXPECT_EQ(WritePilotFields(path, name, 17), 0u) << length;
+    EXPECT_EQ(test::ReadBytes(path), AfterSave(image.Bytes(), name, 17)) << length;
+  }
+}
+
+TEST(WritePilotFields, TwoSavesInARowBothSucceed) {
+  TempDir dir;
+  const std::string path = dir.File("pilot.plt");
+  PilotImage image;
+  image.WriteTo(path);
+  EXPECT_EQ(WritePilotFields(path, NameBytes("First Name"), 3), 0u);
+  EXPECT_EQ(WritePilotFields(path, NameBytes("Second"), 255), 0u);
+  EXPECT_EQ(test::ReadBytes(path), AfterSave(image.Bytes(), NameBytes("Second"), 255));
+
+  PilotRecord pilot;
+  ASSERT_EQ(ReadPilotFile(path, pilot), 0u);
+  EXPECT_EQ(NameText(pilot.Name), "Second");
+  EXPECT_EQ(pilot.Rating, 255);
+}
+
+TEST(WritePilotFields, UnwritableFilesFailAndStayUnchanged) {
+  TempDir dir;
+  const std::string readOnly = dir.File("readonly.plt");
+  PilotImage image;
+  image.WriteTo(readOnly);
+  test::MakeReadOnly(readOnly);
+  const std::string missing = dir.File("missing.plt");
+
+  test::FilePermissionsObeyed obeyed;
+  ASSERT_FALSE(test::CanOpenForWriting(readOnly)) << "the read-only case would not test anything";
+  EXPECT_EQ(WritePilotFields(readOnly, NameBytes("Nobody"), 1), 5u);
+  EXPECT_EQ(test::ReadBytes(readOnly), image.Bytes());
+  EXPECT_EQ(WritePilotFields(missing, NameBytes("Nobody"), 1), 5u);
+  EXPECT_FALSE(test::Exists(missing));
+  EXPECT_EQ(WritePilotFields("", NameBytes("Nobody"), 1), 5u);
+}
+
+TEST(PilotFileAccess, LeavesNoDescriptorOpen) {
+  TempDir dir;
+  const std::string good = dir.File("good.plt");
+  const std::string shortFile = dir.File("short.plt");
+  PilotImage().WriteTo(good);
+  PilotImage(100).WriteTo(shortFile);
+  const int before = test::OpenDescriptorCount();
+  PilotRecord pilot;
+  for (int i = 0; i < 1000; ++i) {
+    ReadPilotFile(good, pilot);
+    ReadPilotFile(shortFile, pilot);
+    ReadPilotFile(dir.File("missing.plt"), pilot);
+    WritePilotFields(good, NameBytes("Loop"), 1);
+    WritePilotFields(dir.File("missing.plt"), NameBytes("Loop"), 1);
+  }
+  EXPECT_EQ(test::OpenDescriptorCount(), before);
+}
+
+}  // namespace
+}  // namespace quorvex
