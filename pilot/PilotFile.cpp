@@ -146,6 +146,11 @@ unsigned WritePilotFields(const std::string& fileName,
   return failed;
 }
 
+bool CanOpenPilotFile(const std::string& fileName) {
+  os::File file;
+  return !file.OpenExisting(fileName).Failed();
+}
+
 std::string NameText(const std::array<std::uint8_t, kNameSize>& name) {
   std::string text;
   for (const std::uint8_t byte : name) {

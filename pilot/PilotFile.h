@@ -84,6 +84,10 @@ unsigned ReadPilotFile(const std::string& fileName, PilotRecord& pilot);
 unsigned WritePilotFields(const std::string& fileName,
                           const std::array<std::uint8_t, kNameSize>& name, std::uint8_t rating);
 
+// True when `fileName` exists and can be opened for reading and writing, as both operations
+// above need; the file is not changed.
+bool CanOpenPilotFile(const std::string& fileName);
+
 // The text shown for a stored name: its bytes up to the first zero byte.
 std::string NameText(const std::array<std::uint8_t, kNameSize>& name);
 // The stored bytes for an edited text: its first 12 characters, zero bytes after them.

@@ -58,7 +58,7 @@ std::optional<IoError> WriteNewRecord(const std::string& cfgFileName, const Sett
 }
 
 // Makes the stored folder current. Returns the error to raise, if any.
-std::optional<IoError> EnterDirectory(const std::string& directory) {
+std::optional<IoError> TryEnterDirectory(const std::string& directory) {
   if (directory.empty()) return std::nullopt;
   // A zero byte cannot be part of a folder's name; the bytes before it name another folder.
   if (directory.find('\0') != std::string::npos) return IoError(kIoPathNotFound);
@@ -102,9 +102,13 @@ Settings LoadSettings(const std::string& cfgFileName, bool customOnly, bool skip
     failure = WriteNewRecord(cfgFileName, bytes);
   }
   const Settings settings = DecodeSettings(bytes);
-  if (auto entered = EnterDirectory(settings.Directory)) failure = std::move(entered);
+  if (auto entered = TryEnterDirectory(settings.Directory)) failure = std::move(entered);
   if (failure) throw *failure;
   return settings;
+}
+
+void EnterDirectory(const std::string& directory) {
+  if (auto failure = TryEnterDirectory(directory)) throw *failure;
 }
 
 void SaveSettings(const std::string& cfgFileName, const std::string& directory, bool customOnly,

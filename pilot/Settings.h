@@ -29,6 +29,10 @@ std::string CfgFileNameFor(const std::string& executablePath);
 // Throws IoError on a failure to write the new file or to change folder.
 Settings LoadSettings(const std::string& cfgFileName, bool customOnly, bool skipEmpty);
 
+// Makes `directory` the current folder, as LoadSettings does with the stored one: an empty
+// folder changes nothing. Throws IoError (3 for a folder that does not exist).
+void EnterDirectory(const std::string& directory);
+
 // Rewrites `cfgFileName` with one record of these values. A folder too long for the record is
 // stored empty. Throws IoError on any failure.
 void SaveSettings(const std::string& cfgFileName, const std::string& directory, bool customOnly,

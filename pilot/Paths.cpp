@@ -1,0 +1,29 @@
+#include "pilot/Paths.h"
+
+#include "pilot/OsFile.h"
+
+namespace quorvex {
+namespace {
+
+bool IsRoot(const std::string& folder) {
+  if (folder.size() == 1) return os::IsPathSeparator(folder[0]);
+  return os::kHasDriveLetters && folder.size() == 3 && folder[1] == ':' &&
+         os::IsPathSeparator(folder[2]);
+}
+
+}  // namespace
+
+std::string FolderOfFile(const std::string& fileName) {
+  std::size_t end = fileName.size();
+  while (end > 0 && !os::IsPathSeparator(fileName[end - 1])) --end;
+  return fileName.substr(0, end);
+}
+
+std::string DialogFolder(const std::string& folder) {
+  if (folder.empty() || !os::IsPathSeparator(folder.back()) || IsRoot(folder)) return folder;
+  return folder.substr(0, folder.size() - 1);
+}
+
+std::string DesignedDialogFolder() { return os::kHasDriveLetters ? "c:\\" : "/"; }
+
+}  // namespace quorvex

@@ -1,0 +1,67 @@
+#include "ui/AboutBox.h"
+
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
+
+#include "ui/Contacts.h"
+#include "ui/Messages.h"
+#include "ui/Resources.h"
+#include "ui/ui_AboutBox.h"
+
+namespace {
+
+QUrl MailLink(const char* address) { return QUrl(QStringLiteral("mailto:") + address); }
+
+}  // namespace
+
+TAboutBox::TAboutBox(QWidget* parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::TAboutBox>()),
+      openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+  quorvex::PrepareWindowResources();
+  ui_->setupUi(this);
+  setFixedSize(size());
+  setWindowIcon(QIcon(QStringLiteral(":/quorvex/icon.xpm")));
+  ui_->OKButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  ui_->Label2->setBackgroundRole(QPalette::Button);
+  // These labels fit their text; the others keep their designed width.
+  for (QLabel* label : {ui_->CreditLabel, ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4}) {
+    label->adjustSize();
+  }
+  ui_->Label1->installEventFilter(this);
+  ui_->Label2->installEventFilter(this);
+  connect(ui_->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::OKButtonClick() { accept(); }
+
+void TAboutBox::Label1Click() {
+  quorvex::RunGuarded([&] { openUrl_(MailLink(quorvex::AuthorMailAddress)); });
+}
+
+void TAboutBox::Label2Click() {
+  quorvex::RunGuarded([&] { openUrl_(MailLink(quorvex::ContributorMailAddress)); });
+}
+
+bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (watched == ui_->Label1) Label1Click();
+    if (watched == ui_->Label2) Label2Click();
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (const QScreen* screen = this->screen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+  ui_->OKButton->setFocus();
+}

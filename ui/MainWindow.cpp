@@ -1,0 +1,286 @@
+#include "ui/MainWindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QStringList>
+#include <QTabBar>
+#include <QTimer>
+#include <array>
+
+#include "pilot/Paths.h"
+#include "pilot/Settings.h"
+#include "ui/AboutBox.h"
+#include "ui/Contacts.h"
+#include "ui/Messages.h"
+#include "ui/Resources.h"
+#include "ui/Windows1252.h"
+#include "ui/ui_MainWindow.h"
+
+using namespace quorvex;
+
+namespace {
+
+const QString kProgramTitle = QStringLiteral("Quorvex");
+constexpr int kTimerIntervalMs = 500;
+constexpr int kClientWidth = 544;
+constexpr int kClientHeight = 314;
+
+QString HelpText() {
+  const std::array<QString, 26> lines = {
+      QStringLiteral("Quorvex - ver. 1.0"),
+      QString(),
+      QString::fromLatin1(AuthorMailAddress),
+      QString(),
+      QStringLiteral("This one should be very easy to use..."),
+      QStringLiteral("You can change the name and rating of the pilot "),
+      QStringLiteral("and save that to the plt file."),
+      QString(),
+      QStringLiteral("How to view the pilots mission score:"),
+      QStringLiteral("1. Load a plt file."),
+      QStringLiteral("2. Hit any of the Get Mission Scores buttons."),
+      QStringLiteral("3. Tada!"),
+      QString(),
+      QStringLiteral("If the GET CUSTOM ONLY box is checked the "),
+      QStringLiteral("program ignores the missions used by XvT. That "),
+      QStringLiteral("is missions 1-7 for training, 1-11 for Melee and "),
+      QStringLiteral("1-16 for Combat."),
+      QString(),
+      QStringLiteral("If the SKIP EMPTY MISSIONS is checked then "),
+      QStringLiteral("missions with 0 score AND 0 time are not shown."),
+      QString(),
+      QStringLiteral("Credits:"),
+      QStringLiteral("              Quellin - Helped me understand XvT "),
+      QStringLiteral("              pilot files. He also tested the proram."),
+      QStringLiteral("              His help was very usefull.\t"),
+      QString(),
+  };
+  return QStringList(lines.begin(), lines.end()).join(QLatin1Char('\n'));
+}
+
+// Paths travel through the pilot library as the file system's narrow names.
+std::string NarrowPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString WidePath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+}  // namespace
+
+TForm1::TForm1(std::string cfgFileName, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::TForm1>()),
+      cfgFileName_(std::move(cfgFileName)) {
+  PrepareWindowResources();
+  ui_->setupUi(this);
+  setWindowIcon(QIcon(QStringLiteral(":/quorvex/icon.xpm")));
+  ui_->centralwidget->setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  ui_->tabs->tabBar()->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  for (const std::string_view name : RatingNames) ui_->RatingBox->addItem(FromWindows1252(name));
+  ui_->RatingBox->setCurrentIndex(-1);
+  ui_->Memo2->setPlainText(HelpText());
+  ui_->Memo1->installEventFilter(this);
+
+  OpenDialog1 = new QFileDialog(this);
+  OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+  OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+  OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+  OpenDialog1->setNameFilters({QStringLiteral("Pilot File (*.plt)"), QStringLiteral("All Files (*)")});
+  OpenDialog1->setOption(QFileDialog::HideNameFilterDetails);
+  SetOpenDialogFolder(DesignedDialogFolder());
+
+  SaveDialog2 = new QFileDialog(this);
+  SaveDialog2->setObjectName(QStringLiteral("SaveDialog2"));
+  SaveDialog2->setFileMode(QFileDialog::AnyFile);
+  SaveDialog2->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog2->setNameFilters({QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
+  SaveDialog2->setOption(QFileDialog::HideNameFilterDetails);
+
+  connect(ui_->LoadPilot1, &QAction::triggered, this, &TForm1::LoadPilot1Click);
+  connect(ui_->SavePilot1, &QAction::triggered, this, &TForm1::SavePilot1Click);
+  connect(ui_->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+  connect(ui_->About1, &QAction::triggered, this, &TForm1::About1Click);
+  connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(ui_->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(ui_->Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+  connect(ui_->Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
+  connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(ui_->Button17, &QPushButton::clicked, this, &TForm1::Button17Click);
+  connect(ui_->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+  connect(ui_->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+
+  // The timer runs from the window's creation; its ticks come once a message loop runs.
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(kTimerIntervalMs);
+  connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  Timer1->start();
+
+  FormCreate();
+
+  AboutBox = new TAboutBox(this);
+  AboutBox->setObjectName(QStringLiteral("AboutBox"));
+}
+
+TForm1::~TForm1() { FormDestroy(); }
+
+void TForm1::FormCreate() {
+  QCoreApplication::setApplicationName(kProgramTitle);
+  RunGuarded([&] {
+    const Settings first =
+        LoadSettings(cfgFileName_, ui_->RTCheck->isChecked(), ui_->RMCheck->isChecked());
+    ApplySettings(first);
+    EnterDirectory(first.Directory);
+    const Settings second =
+        LoadSettings(cfgFileName_, ui_->RTCheck->isChecked(), ui_->RMCheck->isChecked());
+    ApplySettings(second);
+    SetOpenDialogFolder(second.Directory);
+    AutoLoadBlocked = false;
+  });
+}
+
+void TForm1::FormDestroy() {
+  hide();
+  RunGuarded([&] {
+    SaveSettings(cfgFileName_, openDialogFolder_, ui_->RTCheck->isChecked(),
+                 ui_->RMCheck->isChecked());
+  });
+}
+
+void TForm1::Timer1Timer() {
+  if (!PilotLoaded && !AutoLoadBlocked) LoadPilot1Click();
+}
+
+void TForm1::LoadPilot1Click() {
+  // Each Yes starts the command afresh; a loop, so that any number of them costs no stack.
+  for (;;) {
+    if (LoadPilotOnce() != LoadResult::NotLoaded) return;
+    if (!AskYesOrAbort(QStringLiteral("No pilot file loaded! Load one now?"))) {
+      close();
+      return;
+    }
+  }
+}
+
+TForm1::LoadResult TForm1::LoadPilotOnce() {
+  PilotLoaded = false;
+  AutoLoadBlocked = true;
+  std::string fileName;
+  bool chosen = false;
+  const bool settled = RunGuarded([&] {
+    const Settings stored =
+        LoadSettings(cfgFileName_, ui_->RTCheck->isChecked(), ui_->RMCheck->isChecked());
+    ApplySettings(stored);
+    SetOpenDialogFolder(stored.Directory);
+    chosen = ChooseOpenFile(fileName);
+    if (!chosen) return;
+    SaveSettings(cfgFileName_, FolderOfFile(fileName), ui_->RTCheck->isChecked(),
+                 ui_->RMCheck->isChecked());
+  });
+  if (!settled) return LoadResult::Stopped;
+  if (!chosen) return LoadResult::NotLoaded;
+
+  // Read into a copy, so that the shown pilot, the record and the file Save Pilot writes
+  // stay one pilot when the load fails.
+  PilotRecord loaded = pilot_;
+  const unsigned failed = ReadPilotFile(fileName, loaded);
+  if (failed > 0) {
+    ShowInformation(QString::number(failed) + QStringLiteral(" Errors while loading file!"));
+    return LoadResult::NotLoaded;
+  }
+  pilot_ = loaded;
+  loadedFileName_ = fileName;
+  setWindowTitle(kProgramTitle + QStringLiteral(" - ") + WidePath(fileName));
+  PilotLoaded = true;
+  ui_->PilotName->setText(FromWindows1252(NameText(pilot_.Name)));
+  ui_->RatingBox->setCurrentIndex(RatingEntry(pilot_.Rating));
+  return LoadResult::Loaded;
+}
+
+bool TForm1::ChooseOpenFile(std::string& fileName) {
+  OpenDialog1->setDirectory(WidePath(openDialogFolder_));
+  if (!openDialogFileName_.empty()) OpenDialog1->selectFile(WidePath(openDialogFileName_));
+  for (;;) {
+    if (OpenDialog1->exec() != QDialog::Accepted) return false;
+    const QStringList files = OpenDialog1->selectedFiles();
+    if (files.isEmpty()) return false;
+    fileName = NarrowPath(files.first());
+    // Both loading and saving open the file for writing; refuse one that cannot be.
+    if (CanOpenPilotFile(fileName)) break;
+    ShowInformation(files.first() +
+                    QStringLiteral("\nThis file cannot be opened for writing.\nChoose another file."));
+  }
+  openDialogFileName_ = fileName;
+  return true;
+}
+
+void TForm1::ApplySettings(const Settings& settings) {
+  ui_->RTCheck->setChecked(settings.CustomOnly);
+  ui_->RMCheck->setChecked(settings.SkipEmpty);
+}
+
+void TForm1::SetOpenDialogFolder(const std::string& folder) {
+  openDialogFolder_ = DialogFolder(folder);
+}
+
+void TForm1::SavePilot1Click() {
+  const auto name = NameBytes(ToWindows1252(ui_->PilotName->text()));
+  // A typed text that names no entry selects none.
+  const int entry = ui_->RatingBox->findText(ui_->RatingBox->currentText(), Qt::MatchExactly);
+  const std::uint8_t rating = RatingFromEntry(entry);
+  pilot_.Name = name;
+  pilot_.Rating = rating;
+  // Before any pilot was loaded there is no file: the empty name opens nothing and the save
+  // fails every step.
+  const unsigned failed = WritePilotFields(loadedFileName_, name, rating);
+  if (failed > 0) {
+    ShowInformation(QString::number(failed) + QStringLiteral(" Errors while saving file!"));
+    PilotLoaded = false;
+  }
+}
+
+void TForm1::Exit1Click() { QCoreApplication::exit(0); }
+
+void TForm1::About1Click() { AboutBox->exec(); }
+
+void TForm1::ShowReport(MissionCategory category) {
+  ui_->tabs->setCurrentWidget(ui_->MissionViewPage);
+  const auto lines = BuildMissionReport(pilot_, category, ui_->RTCheck->isChecked(),
+                                        ui_->RMCheck->isChecked());
+  ui_->Memo1->setPlainText(MemoTextFromBytes(JoinReportLines(lines)));
+}
+
+void TForm1::Button2Click() { ShowReport(MissionCategory::RebelTraining); }
+void TForm1::Button3Click() { ShowReport(MissionCategory::RebelMelee); }
+void TForm1::Button6Click() { ShowReport(MissionCategory::RebelCombat); }
+void TForm1::Button10Click() { ShowReport(MissionCategory::ImperialTraining); }
+void TForm1::Button1Click() { ShowReport(MissionCategory::ImperialMelee); }
+void TForm1::Button17Click() { ShowReport(MissionCategory::ImperialCombat); }
+
+void TForm1::Button5Click() {
+  SaveDialog2->setDirectory(QDir::currentPath());
+  if (SaveDialog2->exec() != QDialog::Accepted) return;
+  const QStringList files = SaveDialog2->selectedFiles();
+  if (files.isEmpty()) return;
+  const std::string path = NarrowPath(files.first());
+  RunGuarded([&] {
+    const std::string text = MemoBytesFromText(ui_->Memo1->document()->toRawText());
+    SaveReportText(SplitReportText(text), path);
+  });
+}
+
+void TForm1::Button4Click() { ui_->Memo1->clear(); }
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // Enter does not start a new line in the report; Ctrl+Enter still does.
+  if (watched == ui_->Memo1 && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        !(key->modifiers() & Qt::ControlModifier)) {
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}

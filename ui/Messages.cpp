@@ -1,0 +1,66 @@
+#include "ui/Messages.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <exception>
+
+namespace quorvex {
+namespace {
+
+const QString kInformationTitle = QStringLiteral("Information");
+
+// A question box on which Escape does nothing; closing it still answers its escape button.
+class QuestionBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape) return;
+    QMessageBox::keyPressEvent(event);
+  }
+};
+
+}  // namespace
+
+void ShowErrorBox(const QString& message) {
+  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
+                  message + QStringLiteral("."), QMessageBox::Ok);
+  box.exec();
+}
+
+bool RunGuarded(const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (const std::exception& error) {
+    // Messages carry file names, which are in the file system's encoding.
+    ShowErrorBox(QFile::decodeName(error.what()));
+  } catch (...) {
+    ShowErrorBox(QStringLiteral("Unknown error"));
+  }
+  return false;
+}
+
+void ShowInformation(const QString& text) {
+  QMessageBox box(QMessageBox::Information, kInformationTitle, text);
+  QPushButton* ok = box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  box.exec();
+}
+
+bool AskYesOrAbort(const QString& text) {
+  QuestionBox box(QMessageBox::Information, kInformationTitle, text);
+  QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+  QPushButton* abort = box.addButton(QStringLiteral("Abort"), QMessageBox::RejectRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(abort);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+}  // namespace quorvex

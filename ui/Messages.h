@@ -1,0 +1,24 @@
+// The program's message boxes, each modal and centred on the screen.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace quorvex {
+
+// The standard error box: the application title as caption, a stop icon, one OK button, and
+// the message followed by ".".
+void ShowErrorBox(const QString& message);
+
+// Runs one handler's work. An error it raises ends the work there and is shown in the
+// standard error box; returns false when that happened. No exception gets past it.
+bool RunGuarded(const std::function<void()>& work);
+
+// An "Information" box with one "&OK" button, answered by Enter and by Escape.
+void ShowInformation(const QString& text);
+
+// An "Information" box with "&Yes" and "Abort". True only for Yes (Enter); Escape does
+// nothing, and closing the box answers Abort.
+bool AskYesOrAbort(const QString& text);
+
+}  // namespace quorvex

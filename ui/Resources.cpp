@@ -1,0 +1,28 @@
+#include "ui/Resources.h"
+
+#include <QFont>
+#include <QStringList>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void RegisterPictures() { Q_INIT_RESOURCE(quorvex); }
+
+namespace quorvex {
+
+void PrepareWindowResources() {
+  static const bool prepared = [] {
+    RegisterPictures();
+    // Metric-compatible fonts first, so the designed positions still fit the text.
+    const QStringList sans = {QStringLiteral("Microsoft Sans Serif"),
+                              QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                              QStringLiteral("DejaVu Sans Condensed")};
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
+    QFont::insertSubstitutions(QStringLiteral("System"), sans);
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                               {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
+                                QStringLiteral("DejaVu Serif")});
+    return true;
+  }();
+  (void)prepared;
+}
+
+}  // namespace quorvex

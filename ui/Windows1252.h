@@ -1,0 +1,24 @@
+// The game's single-byte texts (names, report lines) in Qt's controls: each byte is shown as
+// its Windows-1252 character and read back as the same byte.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace quorvex {
+
+// Bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D, which the set leaves undefined, become the control
+// characters of the same number.
+QString FromWindows1252(std::string_view bytes);
+// A character the set cannot hold becomes "?", as the platform's own conversion does.
+std::string ToWindows1252(QStringView text);
+
+// The report in a multi-line control: CR LF is a line break; a lone CR or LF, which the
+// control would take for a line break too, is shown as its control picture and kept.
+QString MemoTextFromBytes(std::string_view bytes);
+// The inverse for the control's raw text (QTextDocument::toRawText): every line break is read
+// back as CR LF.
+std::string MemoBytesFromText(QStringView rawText);
+
+}  // namespace quorvex
