@@ -71,9 +71,13 @@ int OpenRetrying(const std::string& path, int flags) {
 
 }  // namespace
 
-File::~File() { Close(); }
+File::~File() {
+  Close();
+}
 
-bool File::IsOpen() const noexcept { return fd_ >= 0; }
+bool File::IsOpen() const noexcept {
+  return fd_ >= 0;
+}
 
 OsError File::OpenExisting(const std::string& path) {
   Close();
@@ -145,7 +149,9 @@ OsError File::Length(std::uint64_t& length) const {
   return {};
 }
 
-bool IsPathSeparator(char c) noexcept { return c == '/'; }
+bool IsPathSeparator(char c) noexcept {
+  return c == '/';
+}
 
 OsError CurrentDirectory(std::string& path) {
   std::vector<char> buffer(PATH_MAX);
@@ -161,14 +167,17 @@ OsError SetCurrentDirectory(const std::string& path) {
   return ::chdir(path.c_str()) != 0 ? FromErrno(errno) : OsError{};
 }
 
-OsError SetCurrentDrive(char) { return {}; }
+OsError SetCurrentDrive(char) {
+  return {};
+}
 
 std::string ExecutablePath() {
   std::vector<char> buffer(PATH_MAX);
   for (;;) {
     const ssize_t size = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (size < 0) return {};
-    if (static_cast<std::size_t>(size) < buffer.size()) return {buffer.data(), buffer.data() + size};
+    if (static_cast<std::size_t>(size) < buffer.size())
+      return {buffer.data(), buffer.data() + size};
     buffer.resize(buffer.size() * 2);
   }
 }

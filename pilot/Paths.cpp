@@ -24,6 +24,8 @@ std::string DialogFolder(const std::string& folder) {
   return folder.substr(0, folder.size() - 1);
 }
 
-std::string DesignedDialogFolder() { return os::kHasDriveLetters ? "c:\\" : "/"; }
+std::string DesignedDialogFolder() {
+  return os::kHasDriveLetters ? "c:\\" : "/";
+}
 
 }  // namespace quorvex

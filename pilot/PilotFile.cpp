@@ -68,9 +68,13 @@ bool AtEnd(const os::File& file) {
 
 }  // namespace
 
-std::string_view DisplayName(MissionCategory category) { return Info(category).Name; }
+std::string_view DisplayName(MissionCategory category) {
+  return Info(category).Name;
+}
 
-std::uint32_t TableOffset(MissionCategory category) { return Info(category).Offset; }
+std::uint32_t TableOffset(MissionCategory category) {
+  return Info(category).Offset;
+}
 
 std::uint32_t RecordOffset(MissionCategory category, int missionNumber) {
   return TableOffset(category) + static_cast<std::uint32_t>(kMissionRecordSize) *

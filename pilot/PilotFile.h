@@ -36,9 +36,9 @@ enum class MissionCategory : int {
 };
 
 inline constexpr std::array<MissionCategory, kCategoryCount> kAllCategories = {
-    MissionCategory::RebelTraining,    MissionCategory::RebelMelee,
-    MissionCategory::RebelCombat,      MissionCategory::ImperialTraining,
-    MissionCategory::ImperialMelee,    MissionCategory::ImperialCombat};
+    MissionCategory::RebelTraining, MissionCategory::RebelMelee,
+    MissionCategory::RebelCombat,   MissionCategory::ImperialTraining,
+    MissionCategory::ImperialMelee, MissionCategory::ImperialCombat};
 
 // "Rebel Training" … "Imperial Combat".
 std::string_view DisplayName(MissionCategory category);

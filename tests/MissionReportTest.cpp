@@ -37,12 +37,13 @@ TEST(MissionReport, LineFormatAndTotal) {
 
 TEST(MissionReport, PrintedTimeUsesLowSixteenBitsSigned) {
   const std::pair<std::uint32_t, const char*> cases[] = {
-      {0, "0:00"},       {9, "0:09"},        {59, "0:59"},       {60, "1:00"},
-      {3599, "59:59"},   {3600, "60:00"},    {32767, "546:07"},  {65600, "1:04"},
-      {65535, "0:0-1"},  {32768, "0:0-32768"}, {65536 + 125, "2:05"},
+      {0, "0:00"},      {9, "0:09"},          {59, "0:59"},          {60, "1:00"},
+      {3599, "59:59"},  {3600, "60:00"},      {32767, "546:07"},     {65600, "1:04"},
+      {65535, "0:0-1"}, {32768, "0:0-32768"}, {65536 + 125, "2:05"},
   };
   for (const auto& [bestTime, printed] : cases) {
-    EXPECT_EQ(OnlyMissionLine(bestTime), std::string("Mission 3 - Score: 1 - Best Time: ") + printed)
+    EXPECT_EQ(OnlyMissionLine(bestTime),
+              std::string("Mission 3 - Score: 1 - Best Time: ") + printed)
         << bestTime;
   }
 }
@@ -68,15 +69,16 @@ TEST(MissionReport, NameLine) {
   EXPECT_EQ(BuildMissionReport(pilot, MissionCategory::RebelTraining, false, true)[0], "ABC");
   pilot.Name = {0, 'X'};
   SetMission(pilot, MissionCategory::RebelTraining, 1, 5, 5);
-  EXPECT_EQ(BuildMissionReport(pilot, MissionCategory::RebelTraining, false, true),
-            (std::vector<std::string>{"", "Total Score: 5", "Mission 1 - Score: 5 - Best Time: 0:05"}));
+  EXPECT_EQ(
+      BuildMissionReport(pilot, MissionCategory::RebelTraining, false, true),
+      (std::vector<std::string>{"", "Total Score: 5", "Mission 1 - Score: 5 - Best Time: 0:05"}));
 }
 
 TEST(MissionReport, CustomOnlyLeavesOutTheGamesMissions) {
   const std::pair<MissionCategory, int> firstKept[] = {
-      {MissionCategory::RebelTraining, 8},    {MissionCategory::RebelMelee, 12},
-      {MissionCategory::RebelCombat, 17},     {MissionCategory::ImperialTraining, 8},
-      {MissionCategory::ImperialMelee, 12},   {MissionCategory::ImperialCombat, 17},
+      {MissionCategory::RebelTraining, 8},  {MissionCategory::RebelMelee, 12},
+      {MissionCategory::RebelCombat, 17},   {MissionCategory::ImperialTraining, 8},
+      {MissionCategory::ImperialMelee, 12}, {MissionCategory::ImperialCombat, 17},
   };
   for (const auto& [category, first] : firstKept) {
     PilotRecord pilot;
@@ -98,11 +100,11 @@ TEST(MissionReport, SkipEmptyTestsAllThirtyTwoBitsOfBoth) {
   SetMission(pilot, MissionCategory::RebelMelee, 2, 7, 0);
   SetMission(pilot, MissionCategory::RebelMelee, 3, 0, 65536);
   SetMission(pilot, MissionCategory::RebelMelee, 4, 0, 0);
-  EXPECT_EQ(BuildMissionReport(pilot, MissionCategory::RebelMelee, false, true),
-            (std::vector<std::string>{"", "Total Score: 7",
-                                      "Mission 1 - Score: 0 - Best Time: 1:01",
-                                      "Mission 2 - Score: 7 - Best Time: 0:00",
-                                      "Mission 3 - Score: 0 - Best Time: 0:00"}));
+  EXPECT_EQ(
+      BuildMissionReport(pilot, MissionCategory::RebelMelee, false, true),
+      (std::vector<std::string>{"", "Total Score: 7", "Mission 1 - Score: 0 - Best Time: 1:01",
+                                "Mission 2 - Score: 7 - Best Time: 0:00",
+                                "Mission 3 - Score: 0 - Best Time: 0:00"}));
 }
 
 TEST(MissionReport, TotalWrapsAtThirtyTwoBits) {

@@ -31,9 +31,7 @@ PilotRecord FilledPilot(std::uint8_t fill) {
 // Every field byte of `pilot` holds the file byte at its offset where the file reaches, and
 // the earlier byte beyond the end.
 void ExpectFieldsFrom(const Bytes& file, const PilotRecord& pilot, std::uint8_t earlier) {
-  auto expected = [&](std::size_t offset) {
-    return offset < file.size() ? file[offset] : earlier;
-  };
+  auto expected = [&](std::size_t offset) { return offset < file.size() ? file[offset] : earlier; };
   for (std::size_t i = 0; i < kNameSize; ++i) {
     ASSERT_EQ(pilot.Name[i], expected(kNameOffset + i)) << "name byte " << i;
   }
@@ -104,7 +102,8 @@ TEST(PilotConversions, NameText) {
   const std::array<std::uint8_t, 12> full = {'A', 'B', 'C', 'D', 'E', 'F',
                                              'G', 'H', 'I', 'J', 'K', 0xE9};
   EXPECT_EQ(NameText(full), "ABCDEFGHIJK\xE9");
-  const std::array<std::uint8_t, 12> cut = {'A', 'B', 'C', 'D', 0, 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
+  const std::array<std::uint8_t, 12> cut = {'A', 'B', 'C', 'D', 0,   'x',
+                                            'x', 'x', 'x', 'x', 'x', 'x'};
   EXPECT_EQ(NameText(cut), "ABCD");
   EXPECT_EQ(NameText({}), "");
   // Saving the shown text drops what lay after the zero byte.
@@ -115,8 +114,9 @@ TEST(PilotConversions, NameText) {
 TEST(PilotConversions, NameBytes) {
   EXPECT_EQ(NameBytes("ABCD"), (std::array<std::uint8_t, 12>{'A', 'B', 'C', 'D'}));
   EXPECT_EQ(NameBytes(""), (std::array<std::uint8_t, 12>{}));
-  EXPECT_EQ(NameBytes("ABCDEFGHIJKLMNO"),
-            (std::array<std::uint8_t, 12>{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L'}));
+  EXPECT_EQ(
+      NameBytes("ABCDEFGHIJKLMNO"),
+      (std::array<std::uint8_t, 12>{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L'}));
 }
 
 TEST(PilotConversions, RatingEntries) {
@@ -136,7 +136,9 @@ struct ReadCase {
   unsigned count;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.label; }
+void PrintTo(const ReadCase& c, std::ostream* out) {
+  *out << c.label;
+}
 
 class ReadPilotFileLength : public testing::TestWithParam<ReadCase> {};
 
@@ -155,16 +157,14 @@ TEST_P(ReadPilotFileLength, CountsFailedStepsAndKeepsEarlierBytes) {
   ExpectFieldsFrom(image.Bytes(), pilot, kEarlier);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boundaries, ReadPilotFileLength,
-                         testing::Values(ReadCase{"empty", 0, 3}, ReadCase{"five", 5, 3},
-                                         ReadCase{"eleven", 11, 3}, ReadCase{"twelve", 12, 2},
-                                         ReadCase{"beforeRating", 8998, 2},
-                                         ReadCase{"withRating", 8999, 1},
-                                         ReadCase{"cutInTables", 50000, 1},
-                                         ReadCase{"endsWithTables", 98506, 1},
-                                         ReadCase{"oneByteMore", 98507, 0},
-                                         ReadCase{"gameSize", 253754, 0}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, ReadPilotFileLength,
+    testing::Values(ReadCase{"empty", 0, 3}, ReadCase{"five", 5, 3}, ReadCase{"eleven", 11, 3},
+                    ReadCase{"twelve", 12, 2}, ReadCase{"beforeRating", 8998, 2},
+                    ReadCase{"withRating", 8999, 1}, ReadCase{"cutInTables", 50000, 1},
+                    ReadCase{"endsWithTables", 98506, 1}, ReadCase{"oneByteMore", 98507, 0},
+                    ReadCase{"gameSize", 253754, 0}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ReadPilotFile, FullFileFillsEveryField) {
   TempDir dir;

@@ -19,12 +19,7 @@ using test::CurrentDir;
 using test::TempDir;
 
 Bytes Record(const std::string& directory, std::uint8_t customOnly, std::uint8_t skipEmpty) {
-  Bytes bytes(kSettingsRecordSize, 0);
-  bytes[kDirectoryLengthOffset] = static_cast<std::uint8_t>(directory.size());
-  std::copy(directory.begin(), directory.end(), bytes.begin() + kDirectoryTextOffset);
-  bytes[kCustomOnlyOffset] = customOnly;
-  bytes[kSkipEmptyOffset] = skipEmpty;
-  return bytes;
+  return test::SettingsRecordBytes(directory, customOnly, skipEmpty);
 }
 
 // Runs `action`, which must raise an IoError with this code and message.
@@ -196,9 +191,9 @@ TEST(CfgFileName, ReplacesOrAddsTheExtension) {
 
 TEST(IoErrorMessages, CodesAndPlatformNumbers) {
   const std::pair<int, const char*> codes[] = {
-      {2, "File not found"},     {3, "Invalid filename"},       {4, "Too many open files"},
-      {5, "File access denied"}, {15, "Invalid drive"},         {100, "Read beyond end of file"},
-      {101, "Disk full"},        {103, "I/O error 103"},        {6, "I/O error 6"},
+      {2, "File not found"},     {3, "Invalid filename"}, {4, "Too many open files"},
+      {5, "File access denied"}, {15, "Invalid drive"},   {100, "Read beyond end of file"},
+      {101, "Disk full"},        {103, "I/O error 103"},  {6, "I/O error 6"},
   };
   for (const auto& [code, message] : codes) {
     EXPECT_EQ(IoError(code).Code(), code);

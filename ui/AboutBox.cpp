@@ -12,14 +12,15 @@
 
 namespace {
 
-QUrl MailLink(const char* address) { return QUrl(QStringLiteral("mailto:") + address); }
+QUrl MailLink(const char* address) {
+  return QUrl(QStringLiteral("mailto:") + address);
+}
 
 }  // namespace
 
 TAboutBox::TAboutBox(QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TAboutBox>()),
       openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
   quorvex::PrepareWindowResources();
@@ -39,7 +40,9 @@ TAboutBox::TAboutBox(QWidget* parent)
 
 TAboutBox::~TAboutBox() = default;
 
-void TAboutBox::OKButtonClick() { accept(); }
+void TAboutBox::OKButtonClick() {
+  accept();
+}
 
 void TAboutBox::Label1Click() {
   quorvex::RunGuarded([&] { openUrl_(MailLink(quorvex::AuthorMailAddress)); });

@@ -27,6 +27,7 @@ const QString kProgramTitle = QStringLiteral("Quorvex");
 constexpr int kTimerIntervalMs = 500;
 constexpr int kClientWidth = 544;
 constexpr int kClientHeight = 314;
+constexpr QPoint kDesignedPosition{470, 99};
 
 QString HelpText() {
   const std::array<QString, 26> lines = {
@@ -61,8 +62,12 @@ QString HelpText() {
 }
 
 // Paths travel through the pilot library as the file system's narrow names.
-std::string NarrowPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString WidePath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+std::string NarrowPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+QString WidePath(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
 
 }  // namespace
 
@@ -77,6 +82,7 @@ TForm1::TForm1(std::string cfgFileName, QWidget* parent)
   setWindowIcon(QIcon(QStringLiteral(":/quorvex/icon.xpm")));
   ui_->centralwidget->setFixedSize(kClientWidth, kClientHeight);
   setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  move(kDesignedPosition);
   ui_->tabs->tabBar()->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
   for (const std::string_view name : RatingNames) ui_->RatingBox->addItem(FromWindows1252(name));
   ui_->RatingBox->setCurrentIndex(-1);
@@ -87,7 +93,8 @@ TForm1::TForm1(std::string cfgFileName, QWidget* parent)
   OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
   OpenDialog1->setFileMode(QFileDialog::ExistingFile);
   OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-  OpenDialog1->setNameFilters({QStringLiteral("Pilot File (*.plt)"), QStringLiteral("All Files (*)")});
+  OpenDialog1->setNameFilters(
+      {QStringLiteral("Pilot File (*.plt)"), QStringLiteral("All Files (*)")});
   OpenDialog1->setOption(QFileDialog::HideNameFilterDetails);
   SetOpenDialogFolder(DesignedDialogFolder());
 
@@ -95,7 +102,8 @@ TForm1::TForm1(std::string cfgFileName, QWidget* parent)
   SaveDialog2->setObjectName(QStringLiteral("SaveDialog2"));
   SaveDialog2->setFileMode(QFileDialog::AnyFile);
   SaveDialog2->setAcceptMode(QFileDialog::AcceptSave);
-  SaveDialog2->setNameFilters({QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
+  SaveDialog2->setNameFilters(
+      {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
   SaveDialog2->setOption(QFileDialog::HideNameFilterDetails);
 
   connect(ui_->LoadPilot1, &QAction::triggered, this, &TForm1::LoadPilot1Click);
@@ -124,7 +132,9 @@ TForm1::TForm1(std::string cfgFileName, QWidget* parent)
   AboutBox->setObjectName(QStringLiteral("AboutBox"));
 }
 
-TForm1::~TForm1() { FormDestroy(); }
+TForm1::~TForm1() {
+  FormDestroy();
+}
 
 void TForm1::FormCreate() {
   QCoreApplication::setApplicationName(kProgramTitle);
@@ -209,8 +219,9 @@ bool TForm1::ChooseOpenFile(std::string& fileName) {
     fileName = NarrowPath(files.first());
     // Both loading and saving open the file for writing; refuse one that cannot be.
     if (CanOpenPilotFile(fileName)) break;
-    ShowInformation(files.first() +
-                    QStringLiteral("\nThis file cannot be opened for writing.\nChoose another file."));
+    ShowInformation(
+        files.first() +
+        QStringLiteral("\nThis file cannot be opened for writing.\nChoose another file."));
   }
   openDialogFileName_ = fileName;
   return true;
@@ -241,23 +252,39 @@ void TForm1::SavePilot1Click() {
   }
 }
 
-void TForm1::Exit1Click() { QCoreApplication::exit(0); }
+void TForm1::Exit1Click() {
+  QCoreApplication::exit(0);
+}
 
-void TForm1::About1Click() { AboutBox->exec(); }
+void TForm1::About1Click() {
+  AboutBox->exec();
+}
 
 void TForm1::ShowReport(MissionCategory category) {
   ui_->tabs->setCurrentWidget(ui_->MissionViewPage);
-  const auto lines = BuildMissionReport(pilot_, category, ui_->RTCheck->isChecked(),
-                                        ui_->RMCheck->isChecked());
+  const auto lines =
+      BuildMissionReport(pilot_, category, ui_->RTCheck->isChecked(), ui_->RMCheck->isChecked());
   ui_->Memo1->setPlainText(MemoTextFromBytes(JoinReportLines(lines)));
 }
 
-void TForm1::Button2Click() { ShowReport(MissionCategory::RebelTraining); }
-void TForm1::Button3Click() { ShowReport(MissionCategory::RebelMelee); }
-void TForm1::Button6Click() { ShowReport(MissionCategory::RebelCombat); }
-void TForm1::Button10Click() { ShowReport(MissionCategory::ImperialTraining); }
-void TForm1::Button1Click() { ShowReport(MissionCategory::ImperialMelee); }
-void TForm1::Button17Click() { ShowReport(MissionCategory::ImperialCombat); }
+void TForm1::Button2Click() {
+  ShowReport(MissionCategory::RebelTraining);
+}
+void TForm1::Button3Click() {
+  ShowReport(MissionCategory::RebelMelee);
+}
+void TForm1::Button6Click() {
+  ShowReport(MissionCategory::RebelCombat);
+}
+void TForm1::Button10Click() {
+  ShowReport(MissionCategory::ImperialTraining);
+}
+void TForm1::Button1Click() {
+  ShowReport(MissionCategory::ImperialMelee);
+}
+void TForm1::Button17Click() {
+  ShowReport(MissionCategory::ImperialCombat);
+}
 
 void TForm1::Button5Click() {
   SaveDialog2->setDirectory(QDir::currentPath());
@@ -271,16 +298,15 @@ void TForm1::Button5Click() {
   });
 }
 
-void TForm1::Button4Click() { ui_->Memo1->clear(); }
+void TForm1::Button4Click() {
+  ui_->Memo1->clear();
+}
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  // Enter does not start a new line in the report; Ctrl+Enter still does.
+  // Enter does not start a new line in the report.
   if (watched == ui_->Memo1 && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-        !(key->modifiers() & Qt::ControlModifier)) {
-      return true;
-    }
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
   }
   return QMainWindow::eventFilter(watched, event);
 }

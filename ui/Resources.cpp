@@ -4,7 +4,9 @@
 #include <QStringList>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
-static void RegisterPictures() { Q_INIT_RESOURCE(quorvex); }
+static void RegisterPictures() {
+  Q_INIT_RESOURCE(quorvex);
+}
 
 namespace quorvex {
 

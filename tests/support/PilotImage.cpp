@@ -14,7 +14,9 @@ PilotImage::PilotImage(std::size_t length, std::uint32_t seed) : bytes_(length) 
   }
 }
 
-PilotImage& PilotImage::Name(std::string_view text) { return NameBytes(quorvex::NameBytes(text)); }
+PilotImage& PilotImage::Name(std::string_view text) {
+  return NameBytes(quorvex::NameBytes(text));
+}
 
 PilotImage& PilotImage::NameBytes(const std::array<std::uint8_t, kNameSize>& bytes) {
   Put(kNameOffset, bytes.data(), bytes.size());
@@ -44,7 +46,9 @@ PilotImage& PilotImage::ClearMissions() {
   return *this;
 }
 
-void PilotImage::WriteTo(const std::string& path) const { WriteBytes(path, bytes_); }
+void PilotImage::WriteTo(const std::string& path) const {
+  WriteBytes(path, bytes_);
+}
 
 void PilotImage::Put(std::size_t offset, const std::uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < size && offset + i < bytes_.size(); ++i) bytes_[offset + i] = data[i];

@@ -1,11 +1,14 @@
 #include "tests/support/TestFiles.h"
 
+#include "pilot/Settings.h"
+
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +74,16 @@ FilePermissionsObeyed::~FilePermissionsObeyed() {
   SetCaps(data);
 }
 
+Bytes SettingsRecordBytes(const std::string& directory, std::uint8_t customOnly,
+                          std::uint8_t skipEmpty) {
+  Bytes bytes(kSettingsRecordSize, 0);
+  bytes[kDirectoryLengthOffset] = static_cast<std::uint8_t>(directory.size());
+  std::copy(directory.begin(), directory.end(), bytes.begin() + kDirectoryTextOffset);
+  bytes[kCustomOnlyOffset] = customOnly;
+  bytes[kSkipEmptyOffset] = skipEmpty;
+  return bytes;
+}
+
 Bytes ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
@@ -79,7 +92,8 @@ Bytes ReadBytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
@@ -88,7 +102,9 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::string CurrentDir() { return std::filesystem::current_path().string(); }
+std::string CurrentDir() {
+  return std::filesystem::current_path().string();
+}
 
 void MakeReadOnly(const std::string& path) {
   struct stat info {};

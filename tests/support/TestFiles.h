@@ -50,6 +50,10 @@ class FilePermissionsObeyed {
   bool changed_ = false;
 };
 
+// One settings record: the folder, the two flag bytes, zeros elsewhere.
+Bytes SettingsRecordBytes(const std::string& directory, std::uint8_t customOnly,
+                          std::uint8_t skipEmpty);
+
 Bytes ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const Bytes& bytes);
 bool Exists(const std::string& path);
