@@ -313,8 +313,17 @@ TEST_F(MainWindowTest, LoadShowsThePilotAndAFailedLoadKeepsIt) {
 
   ModalScript script;
   script.Then(ChooseFile(shortFile))
-      .Then(Expect(kInfo, "1 Errors while loading file!", "&OK"))
-      .Then(Expect(kInfo, kAsk, "Abort"));
+      .Then(Checked(
+          [](QWidget* box) {
+            EXPECT_EQ(qobject_cast<QMessageBox*>(box)->text(), "1 Errors while loading file!");
+          },
+          [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); }))
+      .Then(Checked(
+          [](QWidget* box) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            EXPECT_TRUE(box->isVisible()) << "Escape does not answer the question";
+          },
+          Expect(kInfo, kAsk, "Abort")));
   Trigger("LoadPilot1");
   EXPECT_TRUE(script.Done());
   EXPECT_FALSE(form.PilotLoaded);
@@ -569,7 +578,7 @@ TEST_F(MainWindowTest, YesAThousandTimesInARow) {
   ModalScript script;
   script.Repeat(1000, [](ModalScript& s) { s.Then(CancelDialog()).Then(Press("&Yes")); })
       .Then(CancelDialog())
-      .Then(Press("Abort"));
+      .Then([](QWidget* box) { box->close(); });  // from the title bar: not Yes
   Trigger("LoadPilot1");
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(script.Handled(), 2002);

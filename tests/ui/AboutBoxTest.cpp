@@ -1,0 +1,74 @@
+#include "ui/AboutBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+TEST(AboutBox, Design) {
+  TAboutBox about;
+  EXPECT_EQ(about.windowTitle(), "About ");
+  EXPECT_EQ(about.size(), QSize(298, 213));
+  EXPECT_EQ(about.minimumSize(), about.maximumSize());
+  EXPECT_FALSE(about.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(about.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+  // Labels that fit their text keep only their designed position.
+  struct Control {
+    const char* name;
+    const char* kind;
+    const char* parent;
+    QRect geometry;
+    bool fixedSize;
+    const char* text;
+  };
+  const Control controls[] = {
+      {"Panel1", "QFrame", "TAboutBox", {8, 8, 281, 161}, true, ""},
+      {"ProgramIcon", "QLabel", "Panel1", {8, 8, 65, 57}, true, ""},
+      {"ProductName", "QLabel", "Panel1", {2, 16, 276, 13}, true, "Quorvex"},
+      {"Version", "QLabel", "Panel1", {2, 40, 275, 13}, true, "Version 1.0"},
+      {"CreditLabel", "QLabel", "Panel1", {8, 80, 91, 13}, false, "Programmed by:"},
+      {"Label1", "QLabel", "Panel1", {103, 77, 43, 13}, false, "Brannoc"},
+      {"Label3", "QLabel", "Panel1", {7, 104, 93, 13}, false, "Special thanx to"},
+      {"Label2", "QLabel", "Panel1", {106, 104, 43, 13}, false, "Quellin"},
+      {"Label4", "QLabel", "Panel1", {153, 104, 86, 13}, false, "who helped me"},
+      {"Comments",
+       "QLabel",
+       "Panel1",
+       {8, 118, 268, 31},
+       true,
+       "understand XvT pilot files and for testing this program!"},
+      {"OKButton", "QPushButton", "TAboutBox", {111, 178, 77, 27}, true, "OK"},
+  };
+  for (const Control& c : controls) {
+    SCOPED_TRACE(c.name);
+    auto* widget = about.findChild<QWidget*>(c.name);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->inherits(c.kind));
+    EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), c.parent);
+    EXPECT_EQ(c.fixedSize ? widget->geometry() : QRect(widget->pos(), c.geometry.size()),
+              c.geometry);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      EXPECT_EQ(label->text().toStdString(), c.text);
+    }
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+      EXPECT_EQ(button->text().toStdString(), c.text);
+      EXPECT_TRUE(button->isDefault());
+      EXPECT_FALSE(button->icon().isNull());
+    }
+  }
+  EXPECT_TRUE(about.findChild<QLabel*>("Comments")->wordWrap());
+  EXPECT_FALSE(about.findChild<QLabel*>("ProgramIcon")->pixmap().isNull());
+  EXPECT_FALSE(about.windowIcon().isNull());
+  for (const char* link : {"Label1", "Label2"}) {
+    auto* label = about.findChild<QLabel*>(link);
+    EXPECT_TRUE(label->font().underline()) << link;
+    EXPECT_TRUE(label->font().bold()) << link;
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 160)) << link;
+  }
+}
+
+}  // namespace
