@@ -1,0 +1,191 @@
+#include "fuzz/FuzzChecks.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "pilot/IoError.h"
+#include "pilot/MissionReport.h"
+#include "pilot/PilotFile.h"
+#include "pilot/Settings.h"
+#include "tests/support/PilotImage.h"
+#include "tests/support/TestFiles.h"
+
+namespace quorvex::fuzz {
+namespace {
+
+constexpr std::size_t kLongestMissionLine = 55;
+constexpr std::size_t kLongestReport = 2 + kMissionsPerTable;
+
+std::string InScratch(const char* name) { return ScratchDir() + "/" + name; }
+
+// The count ReadPilotFile must give for a file of this length.
+unsigned ExpectedReadCount(std::size_t length) {
+  if (length < kNameSize) return 3;
+  if (length <= kRatingOffset) return 2;
+  if (length <= kLastUsedByteEnd) return 1;
+  return 0;
+}
+
+std::string CheckReports(const PilotRecord& pilot) {
+  for (const MissionCategory category : kAllCategories) {
+    for (const bool customOnly : {false, true}) {
+      for (const bool skipEmpty : {false, true}) {
+        const auto lines = BuildMissionReport(pilot, category, customOnly, skipEmpty);
+        if (lines.size() < 2 || lines.size() > kLongestReport) return "report length";
+        if (lines[0] != NameText(pilot.Name)) return "report name line";
+        if (lines[1].rfind("Total Score: ", 0) != 0) return "report total line";
+        for (std::size_t i = 2; i < lines.size(); ++i) {
+          if (lines[i].size() > kLongestMissionLine) return "mission line too long: " + lines[i];
+        }
+      }
+    }
+  }
+  return {};
+}
+
+bool MessageBelongsToCode(const IoError& error) {
+  const std::string message = error.what();
+  return message == IoMessage(error.Code()) ||
+         message == "I/O error " + std::to_string(error.Code());
+}
+
+}  // namespace
+
+const std::string& ScratchDir() {
+  static const std::string dir = [] {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quorvex-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+  }();
+  return dir;
+}
+
+std::string CheckPilotFile(const Input& input) {
+  const std::string path = InScratch("pilot.plt");
+  test::WriteBytes(path, input);
+
+  PilotRecord pilot;
+  const unsigned read = ReadPilotFile(path, pilot);
+  if (read != ExpectedReadCount(input.size())) return "read count " + std::to_string(read);
+  if (std::string broken = CheckReports(pilot); !broken.empty()) return broken;
+
+  std::array<std::uint8_t, kNameSize> name{};
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    name[i] = static_cast<std::uint8_t>(input.size() * 7 + i * 31);
+  }
+  const auto rating = static_cast<std::uint8_t>(input.size());
+  if (const unsigned written = WritePilotFields(path, name, rating); written != 0) {
+    return "write count " + std::to_string(written);
+  }
+  const test::Bytes after = test::ReadBytes(path);
+  if (after.size() != std::max<std::size_t>(input.size(), kRatingOffset + 1)) {
+    return "length after save " + std::to_string(after.size());
+  }
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    std::uint8_t expected = i < input.size() ? input[i] : 0;
+    if (i < kNameSize) expected = name[i];
+    if (i == kRatingOffset) expected = rating;
+    if (after[i] != expected) return "byte " + std::to_string(i) + " changed";
+  }
+  return {};
+}
+
+std::string CheckSettingsFile(const Input& input) {
+  const std::string cfg = InScratch("quorvex.cfg");
+  test::WriteBytes(cfg, input);
+  const std::string before = test::CurrentDir();
+  std::filesystem::current_path(ScratchDir());
+  std::string broken;
+  // A short file is replaced by a new record; a whole one is only read.
+  const bool rewritten = input.size() < kSettingsRecordSize;
+  try {
+    const Settings settings = LoadSettings(cfg, true, false);
+    if (rewritten) {
+      if (test::ReadBytes(cfg) != test::SettingsRecordBytes(ScratchDir(), 1, 0)) {
+        broken = "new record";
+      }
+    } else if (test::ReadBytes(cfg) != input ||
+               settings.Directory !=
+                   std::string(input.begin() + kDirectoryTextOffset,
+                               input.begin() + kDirectoryTextOffset +
+                                   input[kDirectoryLengthOffset]) ||
+               settings.CustomOnly != (input[kCustomOnlyOffset] != 0) ||
+               settings.SkipEmpty != (input[kSkipEmptyOffset] != 0)) {
+      broken = "record read back";
+    }
+    if (broken.empty()) {
+      SaveSettings(cfg, settings.Directory, settings.CustomOnly, settings.SkipEmpty);
+      if (test::ReadBytes(cfg) !=
+          test::SettingsRecordBytes(settings.Directory, settings.CustomOnly, settings.SkipEmpty)) {
+        broken = "saved record";
+      }
+    }
+  } catch (const IoError& error) {
+    if (!MessageBelongsToCode(error)) broken = std::string("message ") + error.what();
+    const test::Bytes now = test::ReadBytes(cfg);
+    if (rewritten ? now.size() != kSettingsRecordSize : now != input) {
+      broken = "settings file after an error";
+    }
+  }
+  std::filesystem::current_path(before);
+  return broken;
+}
+
+std::string CheckReportText(const Input& input) {
+  const std::string text(input.begin(), input.end());
+  const auto lines = SplitReportText(text);
+  if (JoinReportLines(lines) != text) return "split and join";
+  const std::string path = InScratch("report.txt");
+  SaveReportText(lines, path);
+  if (test::ReadBytes(path) != input) return "saved text";
+  return {};
+}
+
+std::vector<std::pair<std::string, Input>> PilotFileSeeds() {
+  std::vector<std::pair<std::string, Input>> seeds;
+  for (const std::size_t length : {std::size_t{0}, std::size_t{5}, std::size_t{11}, std::size_t{12},
+                                   std::size_t{8998}, std::size_t{8999}, std::size_t{98506},
+                                   std::size_t{98507}, std::size_t{kGamePilotFileSize}}) {
+    test::PilotImage image(length, static_cast<std::uint32_t>(length));
+    image.Name("Seed").Rating(static_cast<std::uint8_t>(length % 26));
+    image.Mission(MissionCategory::RebelTraining, 1, 1500, 125)
+        .Mission(MissionCategory::RebelMelee, 12, -1, 65535)
+        .Mission(MissionCategory::ImperialCombat, 150, 2147483647, 65536);
+    seeds.emplace_back("length-" + std::to_string(length), image.Bytes());
+  }
+  return seeds;
+}
+
+std::vector<std::pair<std::string, Input>> SettingsFileSeeds() {
+  auto padded = [](test::Bytes bytes, std::size_t length) {
+    bytes.resize(length, 'z');
+    return bytes;
+  };
+  return {
+      {"empty", {}},
+      {"root", test::SettingsRecordBytes("/", 0, 1)},
+      {"stay", test::SettingsRecordBytes("", 1, 0)},
+      {"missing-folder", test::SettingsRecordBytes("/nonexistent/quorvex", 2, 255)},
+      {"zero-byte", test::SettingsRecordBytes(std::string("/tmp\0x", 6), 0, 1)},
+      {"short", padded(test::SettingsRecordBytes("/", 0, 1), 100)},
+      {"long", padded(test::SettingsRecordBytes("/tmp/", 1, 1), 400)},
+  };
+}
+
+std::vector<std::pair<std::string, Input>> ReportTextSeeds() {
+  auto bytes = [](const std::string& text) { return Input(text.begin(), text.end()); };
+  PilotRecord pilot;
+  pilot.Name = NameBytes("Seed");
+  return {
+      {"empty", {}},
+      {"report", bytes(JoinReportLines(
+                     BuildMissionReport(pilot, MissionCategory::RebelCombat, false, false)))},
+      {"line-breaks", bytes("A\r\nB\rC\nD\r\n\r\n")},
+  };
+}
+
+}  // namespace quorvex::fuzz

@@ -1,0 +1,36 @@
+// The properties the fuzz targets hold every input to. The ordinary suite runs the same checks
+// over the seeds and over every input a fuzz run has ever found, so a finding stays fixed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quorvex::fuzz {
+
+using Input = std::vector<std::uint8_t>;
+
+// A folder of its own for one process, made on first use and left for the system to clean.
+const std::string& ScratchDir();
+
+// Each check returns an empty string when the property holds, otherwise what broke.
+
+// The bytes as a pilot file: read, every report, then name and rating written into it; the file
+// must differ only in bytes 0-11 and 8998, and be as long as before or 8999 bytes.
+std::string CheckPilotFile(const Input& input);
+// The bytes as a settings file: load (which returns or raises an I/O error whose message
+// belongs to its code), then save; a written file is exactly one record. The current folder is
+// restored afterwards.
+std::string CheckSettingsFile(const Input& input);
+// The bytes as report text: split and joined they are the same bytes, and saved they are the
+// file's bytes.
+std::string CheckReportText(const Input& input);
+
+// Seed inputs for each target, made by the fixture builder: (name, bytes).
+std::vector<std::pair<std::string, Input>> PilotFileSeeds();
+std::vector<std::pair<std::string, Input>> SettingsFileSeeds();
+std::vector<std::pair<std::string, Input>> ReportTextSeeds();
+
+}  // namespace quorvex::fuzz
