@@ -1,9 +1,6 @@
 #include "fuzz/FuzzChecks.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 
 #include "pilot/IoError.h"
@@ -19,7 +16,9 @@ namespace {
 constexpr std::size_t kLongestMissionLine = 55;
 constexpr std::size_t kLongestReport = 2 + kMissionsPerTable;
 
-std::string InScratch(const char* name) { return ScratchDir() + "/" + name; }
+std::string InScratch(const char* name) {
+  return ScratchDir() + "/" + name;
+}
 
 // The count ReadPilotFile must give for a file of this length.
 unsigned ExpectedReadCount(std::size_t length) {
@@ -55,13 +54,8 @@ bool MessageBelongsToCode(const IoError& error) {
 }  // namespace
 
 const std::string& ScratchDir() {
-  static const std::string dir = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "quorvex-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
-  return dir;
+  static const test::TempDir dir;
+  return dir.Path();
 }
 
 std::string CheckPilotFile(const Input& input) {
@@ -109,10 +103,9 @@ std::string CheckSettingsFile(const Input& input) {
         broken = "new record";
       }
     } else if (test::ReadBytes(cfg) != input ||
-               settings.Directory !=
-                   std::string(input.begin() + kDirectoryTextOffset,
-                               input.begin() + kDirectoryTextOffset +
-                                   input[kDirectoryLengthOffset]) ||
+               settings.Directory != std::string(input.begin() + kDirectoryTextOffset,
+                                                 input.begin() + kDirectoryTextOffset +
+                                                     input[kDirectoryLengthOffset]) ||
                settings.CustomOnly != (input[kCustomOnlyOffset] != 0) ||
                settings.SkipEmpty != (input[kSkipEmptyOffset] != 0)) {
       broken = "record read back";

@@ -12,7 +12,7 @@ namespace quorvex::fuzz {
 
 using Input = std::vector<std::uint8_t>;
 
-// A folder of its own for one process, made on first use and left for the system to clean.
+// A folder of its own for one process, made on first use and removed at exit.
 const std::string& ScratchDir();
 
 // Each check returns an empty string when the property holds, otherwise what broke.

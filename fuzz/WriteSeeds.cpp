@@ -19,7 +19,9 @@ int main(int argc, char* argv[]) {
   for (const auto& [target, seeds] : targets) {
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / target;
     std::filesystem::create_directories(folder);
-    for (const auto& [name, bytes] : seeds) quorvex::test::WriteBytes(folder / name, bytes);
+    for (const auto& [name, bytes] : seeds) {
+      quorvex::test::WriteBytes((folder / name).string(), bytes);
+    }
   }
   return 0;
 }

@@ -83,9 +83,9 @@ bool IsPathSeparator(char c) noexcept;
 // The current folder as an absolute path, without a trailing separator but at a root.
 OsError CurrentDirectory(std::string& path);
 // Makes `path` the current folder.
-OsError SetCurrentDirectory(const std::string& path);
+OsError ChangeDirectory(const std::string& path);
 // Makes drive `letter` current; only meaningful where kHasDriveLetters holds.
-OsError SetCurrentDrive(char letter);
+OsError ChangeDrive(char letter);
 
 // The running executable's full path, or an empty string when the system cannot tell.
 std::string ExecutablePath();

@@ -163,11 +163,11 @@ OsError CurrentDirectory(std::string& path) {
   return {};
 }
 
-OsError SetCurrentDirectory(const std::string& path) {
+OsError ChangeDirectory(const std::string& path) {
   return ::chdir(path.c_str()) != 0 ? FromErrno(errno) : OsError{};
 }
 
-OsError SetCurrentDrive(char) {
+OsError ChangeDrive(char) {
   return {};
 }
 

@@ -65,11 +65,11 @@ std::optional<IoError> TryEnterDirectory(const std::string& directory) {
   if constexpr (os::kHasDriveLetters) {
     if (directory.size() >= 2 && directory[1] == ':' &&
         std::isalpha(static_cast<unsigned char>(directory[0]))) {
-      if (os::SetCurrentDrive(directory[0]).Failed()) return IoError(kIoInvalidDrive);
+      if (os::ChangeDrive(directory[0]).Failed()) return IoError(kIoInvalidDrive);
       if (directory.size() == 2) return std::nullopt;
     }
   }
-  const os::OsError error = os::SetCurrentDirectory(directory);
+  const os::OsError error = os::ChangeDirectory(directory);
   if (error.Failed()) return IoError::FromOs(error);
   return std::nullopt;
 }

@@ -2,10 +2,10 @@
 // fault, with what each operation must report and what must become of the file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -169,7 +169,7 @@ TEST(FaultTable, EveryOperationReportsTheFaultAndLeavesTheFileAsItWas) {
        true},
   };
   const std::map<Operation, const char*> names = {
-      {Operation::Read, "ReadPilotFile"},       {Operation::Write, "WritePilotFields"},
+      {Operation::Read, "ReadPilotFile"},        {Operation::Write, "WritePilotFields"},
       {Operation::LoadSettings, "LoadSettings"}, {Operation::SaveSettings, "SaveSettings"},
       {Operation::SaveReport, "SaveReportText"},
   };
@@ -207,7 +207,6 @@ TEST(FaultTable, EveryOperationReportsTheFaultAndLeavesTheFileAsItWas) {
     }
   }
 }
-
 
 // Thousands of calls of each operation, failing ones among them, leave the process holding
 // exactly the descriptors it held before.

@@ -17,7 +17,9 @@ struct Target {
   std::function<std::vector<std::pair<std::string, Input>>()> seeds;
 };
 
-void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+void PrintTo(const Target& target, std::ostream* out) {
+  *out << target.name;
+}
 
 class FuzzRegression : public testing::TestWithParam<Target> {};
 
@@ -28,19 +30,19 @@ TEST_P(FuzzRegression, SeedsAndFoundInputsHoldTheProperties) {
       std::filesystem::path(QUORVEX_SOURCE_DIR) / "tests" / "regression" / target.name;
   if (std::filesystem::is_directory(found)) {
     for (const auto& entry : std::filesystem::directory_iterator(found)) {
-      inputs.emplace_back(entry.path().filename().string(), test::ReadBytes(entry.path()));
+      inputs.emplace_back(entry.path().filename().string(), test::ReadBytes(entry.path().string()));
     }
   }
   ASSERT_FALSE(inputs.empty());
   for (const auto& [name, bytes] : inputs) EXPECT_EQ(target.check(bytes), "") << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, FuzzRegression,
-    testing::Values(Target{"pilot_file", CheckPilotFile, PilotFileSeeds},
-                    Target{"settings_file", CheckSettingsFile, SettingsFileSeeds},
-                    Target{"report_text", CheckReportText, ReportTextSeeds}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegression,
+                         testing::Values(Target{"pilot_file", CheckPilotFile, PilotFileSeeds},
+                                         Target{"settings_file", CheckSettingsFile,
+                                                SettingsFileSeeds},
+                                         Target{"report_text", CheckReportText, ReportTextSeeds}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quorvex::fuzz

@@ -158,6 +158,7 @@ TEST(SaveReportText, ReportsAFileItCannotCreate) {
   EXPECT_FALSE(test::Exists(path));
 }
 
+#ifndef _WIN32
 TEST(SaveReportText, ReportsAFullDisk) {
   try {
     SaveReportText({"A", "B"}, "/dev/full");
@@ -167,6 +168,7 @@ TEST(SaveReportText, ReportsAFullDisk) {
     EXPECT_EQ(std::string(error.what()), "Disk full");
   }
 }
+#endif
 
 }  // namespace
 }  // namespace quorvex

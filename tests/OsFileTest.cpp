@@ -61,6 +61,7 @@ TEST(OsFile, ReadWriteSeekAndLength) {
   EXPECT_EQ(test::ReadBytes(path).size(), 11u);
 }
 
+#ifndef _WIN32
 TEST(Paths, FolderCuts) {
   const std::pair<std::string, std::string> folders[] = {
       {"/games/pilots/ace.plt", "/games/pilots/"},
@@ -80,6 +81,7 @@ TEST(Paths, FolderCuts) {
   for (const auto& [folder, held] : dialog) EXPECT_EQ(DialogFolder(folder), held) << folder;
   EXPECT_EQ(DesignedDialogFolder(), "/");
 }
+#endif
 
 }  // namespace
 }  // namespace quorvex

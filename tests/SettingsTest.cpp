@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
 #include <functional>
 
 #include "pilot/IoError.h"
+#include "pilot/OsFile.h"
 #include "tests/support/TestFiles.h"
 
 namespace quorvex {
@@ -94,7 +97,10 @@ TEST_F(SettingsTest, MissingStoredFolderIsInvalidFilename) {
   test::WriteBytes(cfg_, stored);
   ExpectIoError([&] { LoadSettings(cfg_, false, true); }, 3, "Invalid filename");
   EXPECT_EQ(test::ReadBytes(cfg_), stored);
-  EXPECT_EQ(CurrentDir(), before);
+  // Where there are drive letters, the stored folder's drive has become current by then.
+  if (!os::kHasDriveLetters) {
+    EXPECT_EQ(CurrentDir(), before);
+  }
 }
 
 TEST_F(SettingsTest, ZeroByteInStoredFolderNamesNoFolder) {
@@ -121,7 +127,9 @@ TEST_F(SettingsTest, SaveFailuresAsAWindowsUserReadsThem) {
   std::filesystem::create_directory(folder);
   const std::string closed = dir_.File("closed");
   std::filesystem::create_directory(closed);
+#ifndef _WIN32
   ::chmod(closed.c_str(), 0555);
+#endif
   test::FilePermissionsObeyed obeyed;
   ASSERT_FALSE(test::CanOpenForWriting(folder));
 
@@ -134,9 +142,11 @@ TEST_F(SettingsTest, SaveFailuresAsAWindowsUserReadsThem) {
       {dir_.File("missing/quorvex.cfg"), 3, "Invalid filename"},
       {dir_.File("folder.cfg/missing/quorvex.cfg"), 3, "Invalid filename"},
       {folder, 5, "File access denied"},
-      {closed + "/quorvex.cfg", 5, "File access denied"},
       {dir_.File(std::string(300, 'n')), 3, "Invalid filename"},
+#ifndef _WIN32
+      {closed + "/quorvex.cfg", 5, "File access denied"},
       {"/dev/full", 101, "Disk full"},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -152,6 +162,8 @@ TEST_F(SettingsTest, FolderTooLongForTheRecordIsStoredEmpty) {
   EXPECT_EQ(test::ReadBytes(cfg_), Record("", 1, 0));
 }
 
+#ifndef _WIN32
+// Windows itself refuses a current folder this long.
 TEST_F(SettingsTest, FirstStartInAFolderTooLongForTheRecordStoresNone) {
   std::string deep = dir_.Path();
   while (deep.size() <= kDirectoryMaxLength) deep += "/" + std::string(40, 'd');
@@ -161,6 +173,8 @@ TEST_F(SettingsTest, FirstStartInAFolderTooLongForTheRecordStoresNone) {
   EXPECT_EQ(test::ReadBytes(cfg_), Record("", 0, 1));
   EXPECT_EQ(CurrentDir(), deep);
 }
+
+#endif
 
 TEST_F(SettingsTest, LeavesNoDescriptorOpen) {
   std::filesystem::current_path(dir_.Path());

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "pilot/OsFile.h"
+
 namespace quorvex::test {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -18,7 +20,7 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
   const std::string& Path() const { return path_; }
   // The path of `name` inside the folder.
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  std::string File(const std::string& name) const { return path_ + os::kPathSeparator + name; }
 
  private:
   std::string path_;
