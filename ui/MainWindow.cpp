@@ -61,9 +61,10 @@ QString HelpText() {
   return QStringList(lines.begin(), lines.end()).join(QLatin1Char('\n'));
 }
 
-// Paths travel through the pilot library as the file system's narrow names.
+// Paths travel through the pilot library as the file system's narrow names, with the system's
+// own separators (Qt's dialogs give "/" everywhere).
 std::string NarrowPath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
+  return QFile::encodeName(QDir::toNativeSeparators(path)).toStdString();
 }
 QString WidePath(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
