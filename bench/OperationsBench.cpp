@@ -1,0 +1,237 @@
+// Each file and report operation against its floor, measured in the same run: the same work
+// done with the fewest system calls (or the plainest code) the operation's meaning allows.
+// Prints one table: figure, floor, ratio, goal.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "pilot/MissionReport.h"
+#include "pilot/PilotFile.h"
+#include "tests/support/PilotImage.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+using quorvex::MissionCategory;
+
+constexpr MissionCategory kReported = MissionCategory::RebelCombat;
+
+// A game-size pilot whose reported category lists all 150 missions.
+quorvex::test::PilotImage BenchPilot() {
+  quorvex::test::PilotImage image;
+  image.Name("Bench Pilot").Rating(12);
+  for (int number = 1; number <= quorvex::kMissionsPerTable; ++number) {
+    image.Mission(kReported, number, number * 1237 - 40000, static_cast<std::uint32_t>(number * 97));
+  }
+  return image;
+}
+
+struct Fixture {
+  quorvex::test::TempDir dir;
+  std::string pilot = dir.File("bench.plt");
+  std::string report = dir.File("report.txt");
+  Fixture() { BenchPilot().WriteTo(pilot); }
+};
+
+Fixture& Files() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void BM_ReadPilotFile(benchmark::State& state) {
+  quorvex::PilotRecord pilot;
+  for (auto _ : state) benchmark::DoNotOptimize(quorvex::ReadPilotFile(Files().pilot, pilot));
+}
+BENCHMARK(BM_ReadPilotFile);
+
+// Three opens and closes, two small reads, six table reads at their offsets, one length query.
+void BM_ReadFloor(benchmark::State& state) {
+  const char* path = Files().pilot.c_str();
+  std::uint8_t name[quorvex::kNameSize];
+  std::uint8_t rating;
+  static std::uint8_t tables[quorvex::kCategoryCount][quorvex::kMissionTableSize];
+  for (auto _ : state) {
+    int fd = ::open(path, O_RDWR | O_CLOEXEC);
+    benchmark::DoNotOptimize(::read(fd, name, sizeof name));
+    ::close(fd);
+    fd = ::open(path, O_RDWR | O_CLOEXEC);
+    benchmark::DoNotOptimize(::pread(fd, &rating, 1, quorvex::kRatingOffset));
+    ::close(fd);
+    fd = ::open(path, O_RDWR | O_CLOEXEC);
+    for (int i = 0; i < quorvex::kCategoryCount; ++i) {
+      benchmark::DoNotOptimize(::pread(fd, tables[i], sizeof tables[i],
+                                       quorvex::TableOffset(quorvex::kAllCategories[i])));
+    }
+    struct stat info {};
+    ::fstat(fd, &info);
+    benchmark::DoNotOptimize(info.st_size);
+    ::close(fd);
+  }
+}
+BENCHMARK(BM_ReadFloor);
+
+void BM_WritePilotFields(benchmark::State& state) {
+  const auto name = quorvex::NameBytes("Bench Pilot");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(quorvex::WritePilotFields(Files().pilot, name, 12));
+  }
+}
+BENCHMARK(BM_WritePilotFields);
+
+// One open, two writes at their offsets, one close.
+void BM_WriteFloor(benchmark::State& state) {
+  const char* path = Files().pilot.c_str();
+  const auto name = quorvex::NameBytes("Bench Pilot");
+  const std::uint8_t rating = 12;
+  for (auto _ : state) {
+    const int fd = ::open(path, O_RDWR | O_CLOEXEC);
+    benchmark::DoNotOptimize(::pwrite(fd, name.data(), name.size(), quorvex::kNameOffset));
+    benchmark::DoNotOptimize(::pwrite(fd, &rating, 1, quorvex::kRatingOffset));
+    ::close(fd);
+  }
+}
+BENCHMARK(BM_WriteFloor);
+
+quorvex::PilotRecord LoadedPilot() {
+  quorvex::PilotRecord pilot;
+  quorvex::ReadPilotFile(Files().pilot, pilot);
+  return pilot;
+}
+
+void BM_BuildMissionReport(benchmark::State& state) {
+  const quorvex::PilotRecord pilot = LoadedPilot();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(quorvex::BuildMissionReport(pilot, kReported, false, false));
+  }
+}
+BENCHMARK(BM_BuildMissionReport);
+
+// The same 152 lines, written with std::to_chars into one reserved buffer.
+void BM_ReportFloor(benchmark::State& state) {
+  const quorvex::PilotRecord pilot = LoadedPilot();
+  const quorvex::MissionTable& table = pilot.Table(kReported);
+  std::string buffer;
+  buffer.reserve(16 * 1024);
+  auto append = [&](std::string_view text) { buffer.append(text); };
+  auto number = [&](long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    buffer.append(digits, end);
+  };
+  for (auto _ : state) {
+    buffer.clear();
+    append(quorvex::NameText(pilot.Name));
+    append("\nTotal Score: ");
+    std::uint32_t total = 0;
+    for (int i = 1; i <= quorvex::kMissionsPerTable; ++i) {
+      total += static_cast<std::uint32_t>(table.Mission(i).Score());
+    }
+    number(static_cast<std::int32_t>(total));
+    for (int i = 1; i <= quorvex::kMissionsPerTable; ++i) {
+      const auto& mission = table.Mission(i);
+      const int seconds = static_cast<std::int16_t>(mission.BestTime() & 0xFFFF);
+      append("\nMission ");
+      number(i);
+      append(" - Score: ");
+      number(mission.Score());
+      append(" - Best Time: ");
+      number(seconds > 59 ? seconds / 60 : 0);
+      append(":");
+      const int rest = seconds > 59 ? seconds % 60 : seconds;
+      if (rest < 10) append("0");
+      number(rest);
+    }
+    benchmark::DoNotOptimize(buffer.data());
+  }
+}
+BENCHMARK(BM_ReportFloor);
+
+void BM_SaveReportText(benchmark::State& state) {
+  const auto lines = quorvex::BuildMissionReport(LoadedPilot(), kReported, false, false);
+  for (auto _ : state) quorvex::SaveReportText(lines, Files().report);
+}
+BENCHMARK(BM_SaveReportText);
+
+// One create, one write of the same bytes, one close.
+void BM_SaveFloor(benchmark::State& state) {
+  const std::string text =
+      quorvex::JoinReportLines(quorvex::BuildMissionReport(LoadedPilot(), kReported, false, false));
+  const char* path = Files().report.c_str();
+  for (auto _ : state) {
+    const int fd = ::open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
+    ::close(fd);
+  }
+}
+BENCHMARK(BM_SaveFloor);
+
+// Keeps the median of each benchmark for the table, and prints the usual lines as well.
+class TableReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintTable() const {
+    struct Row {
+      const char* figure;
+      const char* measured;
+      const char* floor;
+      double goal;
+    };
+    const Row rows[] = {
+        {"ReadPilotFile", "BM_ReadPilotFile", "BM_ReadFloor", 1.5},
+        {"WritePilotFields", "BM_WritePilotFields", "BM_WriteFloor", 1.5},
+        {"BuildMissionReport", "BM_BuildMissionReport", "BM_ReportFloor", 3.0},
+        {"SaveReportText", "BM_SaveReportText", "BM_SaveFloor", 1.5},
+    };
+    std::printf("\n%-20s %12s %12s %7s %6s\n", "figure", "time (ns)", "floor (ns)", "ratio",
+                "goal");
+    for (const Row& row : rows) {
+      const auto measured = medians_.find(row.measured);
+      const auto floor = medians_.find(row.floor);
+      if (measured == medians_.end() || floor == medians_.end()) continue;
+      const double ratio = measured->second / floor->second;
+      std::printf("%-20s %12.0f %12.0f %6.2fx %5.2fx %s\n", row.figure, measured->second,
+                  floor->second, ratio, row.goal, ratio <= row.goal ? "met" : "MISSED");
+    }
+  }
+
+ private:
+  std::map<std::string, double> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // One ReadPilotFile, for counting its system calls from outside.
+  if (argc == 3 && std::strcmp(argv[1], "--read-once") == 0) {
+    quorvex::PilotRecord pilot;
+    return static_cast<int>(quorvex::ReadPilotFile(argv[2], pilot));
+  }
+  // Interleaved repetitions and medians hold up on a busy machine.
+  std::vector<char*> args(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=9";
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char aggregates[] = "--benchmark_report_aggregates_only=true";
+  args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  TableReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintTable();
+  benchmark::Shutdown();
+  return 0;
+}
