@@ -62,18 +62,23 @@ int main(int argc, char* argv[]) {
   // A settings file present, as on every start after the first.
   RunOnce({probe, "form", cfg});
 
-  std::vector<double> formTimes, bareTimes;
-  std::vector<long> formMemory, bareMemory;
+  std::vector<double> formTimes, bareTimes, controlsTimes;
+  std::vector<long> formMemory, bareMemory, controlsMemory;
   for (int i = 0; i < runs; ++i) {
     const Sample form = RunOnce({probe, "form", cfg});
     const Sample bare = RunOnce({probe, "bare"});
+    const Sample controls = RunOnce({probe, "controls"});
     formTimes.push_back(form.milliseconds);
     formMemory.push_back(form.peakKilobytes);
     bareTimes.push_back(bare.milliseconds);
     bareMemory.push_back(bare.peakKilobytes);
+    controlsTimes.push_back(controls.milliseconds);
+    controlsMemory.push_back(controls.peakKilobytes);
   }
   const double formTime = Median(formTimes), bareTime = Median(bareTimes);
   const long formPeak = Median(formMemory), barePeak = Median(bareMemory);
+  const double controlsTime = Median(controlsTimes);
+  const long controlsPeak = Median(controlsMemory);
   std::printf("\n%-20s %12s %12s %7s %6s   (medians of %d runs each)\n", "start-up", "quorvex",
               "bare Qt", "ratio", "goal", runs);
   std::printf("%-20s %10.1fms %10.1fms %6.2fx %5.2fx %s\n", "time to first paint", formTime,
@@ -81,5 +86,9 @@ int main(int argc, char* argv[]) {
   std::printf("%-20s %10ldKB %10ldKB %6.2fx %5.2fx %s\n", "peak memory", formPeak, barePeak,
               static_cast<double>(formPeak) / barePeak, 1.10,
               static_cast<double>(formPeak) / barePeak <= 1.10 ? "met" : "MISSED");
+  // What the design alone costs over a bare window, with none of the program's own work.
+  std::printf("%-20s %10.1fms %10ldKB   (the designed controls in a plain window: %.2fx, %.2fx)\n",
+              "designed controls", controlsTime, controlsPeak, controlsTime / bareTime,
+              static_cast<double>(controlsPeak) / barePeak);
   return 0;
 }

@@ -1,5 +1,6 @@
 // One start of a window, offscreen, ending at its first paint: "form" is the program's main
-// window with a settings file present, "bare" a plain QMainWindow of the same size.
+// window with a settings file present, "bare" a plain QMainWindow of the same size, and
+// "controls" a QMainWindow holding only the designed controls, with none of the program.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -7,6 +8,8 @@
 #include <memory>
 
 #include "ui/MainWindow.h"
+#include "ui/Resources.h"
+#include "ui/ui_MainWindow.h"
 
 namespace {
 
@@ -23,14 +26,20 @@ class FirstPaint : public QObject {
 
 int main(int argc, char* argv[]) {
   const bool form = argc == 3 && std::strcmp(argv[1], "form") == 0;
-  if (!form && !(argc == 2 && std::strcmp(argv[1], "bare") == 0)) {
-    std::fprintf(stderr, "usage: %s form SETTINGS.cfg | bare\n", argv[0]);
+  const bool controls = argc == 2 && std::strcmp(argv[1], "controls") == 0;
+  if (!form && !controls && !(argc == 2 && std::strcmp(argv[1], "bare") == 0)) {
+    std::fprintf(stderr, "usage: %s form SETTINGS.cfg | controls | bare\n", argv[0]);
     return 2;
   }
   QApplication application(argc, argv);
   std::unique_ptr<QMainWindow> window;
+  Ui::TForm1 design;
   if (form) {
     window = std::make_unique<TForm1>(argv[2]);
+  } else if (controls) {
+    quorvex::PrepareWindowResources();
+    window = std::make_unique<QMainWindow>();
+    design.setupUi(window.get());
   } else {
     window = std::make_unique<QMainWindow>();
     window->menuBar()->addMenu(QStringLiteral("File"));

@@ -36,10 +36,10 @@ int main(int argc, char* argv[]) {
     const bool edit = form.grab().save(output + QStringLiteral("/main-window.png"));
     form.findChild<QPushButton*>(QStringLiteral("Button6"))->click();
     const bool report = form.grab().save(output + QStringLiteral("/mission-view.png"));
-    auto* about = form.findChild<TAboutBox*>(QStringLiteral("AboutBox"));
-    about->show();
-    const bool box = about->grab().save(output + QStringLiteral("/about-box.png"));
-    about->hide();
+    TAboutBox about(&form);
+    about.show();
+    const bool box = about.grab().save(output + QStringLiteral("/about-box.png"));
+    about.hide();
     status = edit && report && box ? 0 : 1;
     QApplication::exit(status);
   });

@@ -1,5 +1,6 @@
 #include "pilot/MissionReport.h"
 
+#include <charconv>
 #include <cstdint>
 
 #include "pilot/IoError.h"
@@ -9,6 +10,8 @@ namespace quorvex {
 namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
+// "Mission 150 - Score: -2147483648 - Best Time: 546:07" and the like.
+constexpr std::size_t kLongestMissionLine = 55;
 
 // The first mission number "Get Custom only" keeps: the game's own missions come before it.
 int FirstCustomMission(MissionCategory category) {
@@ -26,18 +29,37 @@ int FirstCustomMission(MissionCategory category) {
   return 1;
 }
 
+void AppendNumber(std::string& text, long long value) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  text.append(digits, static_cast<std::size_t>(end - digits));
+}
+
 // The best time as "<m>:<ss>": only the low 16 bits count, as a signed number of seconds; a
 // negative value is printed as it is, with a "0" before it.
-std::string TimeText(std::uint32_t bestTime) {
+void AppendTime(std::string& text, std::uint32_t bestTime) {
   int seconds = static_cast<std::int16_t>(static_cast<std::uint16_t>(bestTime & 0xFFFF));
   int minutes = 0;
   if (seconds > 59) {
     minutes = seconds / 60;
     seconds %= 60;
   }
-  std::string text = std::to_string(minutes) + ":";
+  AppendNumber(text, minutes);
+  text += ':';
   if (seconds < 10) text += '0';
-  return text + std::to_string(seconds);
+  AppendNumber(text, seconds);
+}
+
+std::string MissionLine(int number, std::int32_t score, std::uint32_t bestTime) {
+  std::string line;
+  line.reserve(kLongestMissionLine);
+  line += "Mission ";
+  AppendNumber(line, number);
+  line += " - Score: ";
+  AppendNumber(line, score);
+  line += " - Best Time: ";
+  AppendTime(line, bestTime);
+  return line;
 }
 
 }  // namespace
@@ -58,15 +80,18 @@ std::vector<std::string> BuildMissionReport(const PilotRecord& pilot, MissionCat
     const std::uint32_t bestTime = mission.BestTime();
     if (skipEmpty && score == 0 && bestTime == 0) continue;
     total += static_cast<std::uint32_t>(score);
-    lines.push_back("Mission " + std::to_string(number) + " - Score: " + std::to_string(score) +
-                    " - Best Time: " + TimeText(bestTime));
+    lines.push_back(MissionLine(number, score, bestTime));
   }
-  lines[1] = "Total Score: " + std::to_string(static_cast<std::int32_t>(total));
+  lines[1] = "Total Score: ";
+  AppendNumber(lines[1], static_cast<std::int32_t>(total));
   return lines;
 }
 
 std::string JoinReportLines(const std::vector<std::string>& lines) {
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + kLineBreak.size();
   std::string text;
+  text.reserve(size);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += kLineBreak;
     text += lines[i];

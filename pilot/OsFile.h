@@ -46,7 +46,7 @@ class File {
   Transfer Read(std::uint8_t* dest, std::size_t size);
   // Writes `size` bytes at the position, growing the file when it ends there.
   Transfer Write(const std::uint8_t* src, std::size_t size);
-  // Makes `position` the position; it may lie beyond the end.
+  // Makes `position` the position; it may lie beyond the end. Fails when no file is open.
   OsError Seek(std::uint64_t position);
   std::uint64_t Position() const noexcept { return position_; }
   // The file's length in bytes, or an error.

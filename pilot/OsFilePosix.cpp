@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <limits>
 #include <vector>
 
 namespace quorvex::os {
@@ -104,7 +105,8 @@ OsError File::Close() {
 Transfer File::Read(std::uint8_t* dest, std::size_t size) {
   Transfer done;
   while (done.Count < size) {
-    const ssize_t got = ::read(fd_, dest + done.Count, size - done.Count);
+    const ssize_t got = ::pread(fd_, dest + done.Count, size - done.Count,
+                                static_cast<off_t>(position_ + done.Count));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       done.Error = FromErrno(errno);
@@ -120,7 +122,8 @@ Transfer File::Read(std::uint8_t* dest, std::size_t size) {
 Transfer File::Write(const std::uint8_t* src, std::size_t size) {
   Transfer done;
   while (done.Count < size) {
-    const ssize_t put = ::write(fd_, src + done.Count, size - done.Count);
+    const ssize_t put = ::pwrite(fd_, src + done.Count, size - done.Count,
+                                 static_cast<off_t>(position_ + done.Count));
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) {
       done.Error = FromErrno(errno);
@@ -137,7 +140,11 @@ Transfer File::Write(const std::uint8_t* src, std::size_t size) {
 }
 
 OsError File::Seek(std::uint64_t position) {
-  if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) return FromErrno(errno);
+  // The position is ours: reads and writes name it, so moving it costs no system call.
+  if (fd_ < 0) return FromErrno(EBADF);
+  if (position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+    return FromErrno(EINVAL);
+  }
   position_ = position;
   return {};
 }

@@ -1,5 +1,7 @@
 #include "pilot/PilotFile.h"
 
+#include <algorithm>
+
 #include "pilot/LittleEndian.h"
 #include "pilot/OsFile.h"
 
@@ -54,8 +56,9 @@ void ReadTable(os::File& file, std::uint32_t offset, MissionTable& table) {
   if (!SeekStep(file, offset)) return;
   std::array<std::uint8_t, kMissionTableSize> buffer;
   const std::size_t got = file.Read(buffer.data(), buffer.size()).Count;
-  for (std::size_t i = 0; i < got; ++i) {
-    table.Records[i / kMissionRecordSize].Bytes[i % kMissionRecordSize] = buffer[i];
+  for (std::size_t start = 0; start < got; start += kMissionRecordSize) {
+    const std::size_t size = std::min(kMissionRecordSize, got - start);
+    std::copy_n(buffer.begin() + start, size, table.Records[start / kMissionRecordSize].Bytes.begin());
   }
 }
 

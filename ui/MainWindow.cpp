@@ -90,22 +90,7 @@ TForm1::TForm1(std::string cfgFileName, QWidget* parent)
   ui_->Memo2->setPlainText(HelpText());
   ui_->Memo1->installEventFilter(this);
 
-  OpenDialog1 = new QFileDialog(this);
-  OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-  OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-  OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-  OpenDialog1->setNameFilters(
-      {QStringLiteral("Pilot File (*.plt)"), QStringLiteral("All Files (*)")});
-  OpenDialog1->setOption(QFileDialog::HideNameFilterDetails);
   SetOpenDialogFolder(DesignedDialogFolder());
-
-  SaveDialog2 = new QFileDialog(this);
-  SaveDialog2->setObjectName(QStringLiteral("SaveDialog2"));
-  SaveDialog2->setFileMode(QFileDialog::AnyFile);
-  SaveDialog2->setAcceptMode(QFileDialog::AcceptSave);
-  SaveDialog2->setNameFilters(
-      {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
-  SaveDialog2->setOption(QFileDialog::HideNameFilterDetails);
 
   connect(ui_->LoadPilot1, &QAction::triggered, this, &TForm1::LoadPilot1Click);
   connect(ui_->SavePilot1, &QAction::triggered, this, &TForm1::SavePilot1Click);
@@ -128,9 +113,6 @@ TForm1::TForm1(std::string cfgFileName, QWidget* parent)
   Timer1->start();
 
   FormCreate();
-
-  AboutBox = new TAboutBox(this);
-  AboutBox->setObjectName(QStringLiteral("AboutBox"));
 }
 
 TForm1::~TForm1() {
@@ -210,12 +192,38 @@ TForm1::LoadResult TForm1::LoadPilotOnce() {
   return LoadResult::Loaded;
 }
 
+// The dialogs are made when first needed: they cost more to build than the rest of the window.
+QFileDialog* TForm1::OpenDialog() {
+  if (OpenDialog1 != nullptr) return OpenDialog1;
+  OpenDialog1 = new QFileDialog(this);
+  OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+  OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+  OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+  OpenDialog1->setNameFilters(
+      {QStringLiteral("Pilot File (*.plt)"), QStringLiteral("All Files (*)")});
+  OpenDialog1->setOption(QFileDialog::HideNameFilterDetails);
+  return OpenDialog1;
+}
+
+QFileDialog* TForm1::SaveDialog() {
+  if (SaveDialog2 != nullptr) return SaveDialog2;
+  SaveDialog2 = new QFileDialog(this);
+  SaveDialog2->setObjectName(QStringLiteral("SaveDialog2"));
+  SaveDialog2->setFileMode(QFileDialog::AnyFile);
+  SaveDialog2->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog2->setNameFilters(
+      {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
+  SaveDialog2->setOption(QFileDialog::HideNameFilterDetails);
+  return SaveDialog2;
+}
+
 bool TForm1::ChooseOpenFile(std::string& fileName) {
-  OpenDialog1->setDirectory(WidePath(openDialogFolder_));
-  if (!openDialogFileName_.empty()) OpenDialog1->selectFile(WidePath(openDialogFileName_));
+  QFileDialog* dialog = OpenDialog();
+  dialog->setDirectory(WidePath(openDialogFolder_));
+  if (!openDialogFileName_.empty()) dialog->selectFile(WidePath(openDialogFileName_));
   for (;;) {
-    if (OpenDialog1->exec() != QDialog::Accepted) return false;
-    const QStringList files = OpenDialog1->selectedFiles();
+    if (dialog->exec() != QDialog::Accepted) return false;
+    const QStringList files = dialog->selectedFiles();
     if (files.isEmpty()) return false;
     fileName = NarrowPath(files.first());
     // Both loading and saving open the file for writing; refuse one that cannot be.
@@ -258,6 +266,11 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::About1Click() {
+  // Made on first use, like the file dialogs; it holds nothing that could change meanwhile.
+  if (AboutBox == nullptr) {
+    AboutBox = new TAboutBox(this);
+    AboutBox->setObjectName(QStringLiteral("AboutBox"));
+  }
   AboutBox->exec();
 }
 
@@ -288,9 +301,10 @@ void TForm1::Button17Click() {
 }
 
 void TForm1::Button5Click() {
-  SaveDialog2->setDirectory(QDir::currentPath());
-  if (SaveDialog2->exec() != QDialog::Accepted) return;
-  const QStringList files = SaveDialog2->selectedFiles();
+  QFileDialog* dialog = SaveDialog();
+  dialog->setDirectory(QDir::currentPath());
+  if (dialog->exec() != QDialog::Accepted) return;
+  const QStringList files = dialog->selectedFiles();
   if (files.isEmpty()) return;
   const std::string path = NarrowPath(files.first());
   RunGuarded([&] {

@@ -56,6 +56,8 @@ class TForm1 : public QMainWindow {
   void FormDestroy();
   // One pass of Load Pilot, from resetting the state to showing the loaded pilot.
   LoadResult LoadPilotOnce();
+  QFileDialog* OpenDialog();
+  QFileDialog* SaveDialog();
   // Shows OpenDialog1 until the user picks a file that can be written, or cancels.
   bool ChooseOpenFile(std::string& fileName);
   void ApplySettings(const quorvex::Settings& settings);

@@ -185,16 +185,6 @@ TEST_F(MainWindowTest, DesignOfTheControls) {
   ASSERT_EQ(rating->count(), 25);
   for (int i = 0; i < 25; ++i) EXPECT_EQ(rating->itemText(i).toStdString(), RatingNames[i]);
 
-  auto* open = form_->findChild<QFileDialog*>("OpenDialog1");
-  ASSERT_NE(open, nullptr);
-  EXPECT_EQ(open->nameFilters(), QStringList({"Pilot File (*.plt)", "All Files (*)"}));
-  EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
-  auto* save = form_->findChild<QFileDialog*>("SaveDialog2");
-  ASSERT_NE(save, nullptr);
-  EXPECT_EQ(save->nameFilters(), QStringList({"Text Files (*.txt)", "All Files (*)"}));
-  EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
-  EXPECT_FALSE(save->testOption(QFileDialog::DontConfirmOverwrite));
-  EXPECT_EQ(save->defaultSuffix(), "");
 }
 
 TEST_F(MainWindowTest, WindowMenuAndTabOrder) {
@@ -262,7 +252,17 @@ TEST_F(MainWindowTest, FirstStartCreatesSettingsAndOpensTheDialogOnce) {
   QElapsedTimer clock;
   qint64 dialogAfterMs = -1;
   ModalScript script;
-  script.Then(Checked([&](QWidget*) { dialogAfterMs = clock.elapsed(); }, ChooseFile(pilot)));
+  script.Then(Checked(
+      [&](QWidget* window) {
+        dialogAfterMs = clock.elapsed();
+        auto* open = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->objectName(), "OpenDialog1");
+        EXPECT_EQ(open->nameFilters(), QStringList({"Pilot File (*.plt)", "All Files (*)"}));
+        EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(open->directory().absolutePath().toStdString(), dir_.Path());
+      },
+      ChooseFile(pilot)));
   clock.start();
   TForm1& form = Create(true);
   // Created silently from the current folder and the designed check box states.
@@ -479,7 +479,18 @@ TEST_F(MainWindowTest, SaveTxtWritesTheMemoByteForByteAndClearEmptiesIt) {
   ASSERT_EQ(edited.substr(edited.size() - 7), " edited");
 
   ModalScript script;
-  script.Then(ChooseFile(report));
+  script.Then(Checked(
+      [&](QWidget* window) {
+        auto* save = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(save, nullptr);
+        EXPECT_EQ(save->objectName(), "SaveDialog2");
+        EXPECT_EQ(save->nameFilters(), QStringList({"Text Files (*.txt)", "All Files (*)"}));
+        EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_FALSE(save->testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_EQ(save->defaultSuffix(), "");
+        EXPECT_EQ(save->directory().absolutePath().toStdString(), test::CurrentDir());
+      },
+      ChooseFile(report)));
   Find<QPushButton>("Button5")->click();
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(test::ReadBytes(report), Bytes(edited.begin(), edited.end()));
@@ -630,14 +641,14 @@ TEST_F(MainWindowTest, EveryByteSurvivesTheNameBoxAndTheMemo) {
 
 TEST_F(MainWindowTest, AboutBoxOpensMailLinksAndClosesOnEnter) {
   Create();
-  auto* about = form_->findChild<TAboutBox*>("AboutBox");
-  ASSERT_NE(about, nullptr);
-  EXPECT_FALSE(about->isVisible());
   std::vector<QString> opened;
-  about->SetUrlOpener([&](const QUrl& url) { opened.push_back(url.toString()); });
+  TAboutBox* about = nullptr;
   ModalScript script;
   script.Then([&](QWidget* box) {
-    EXPECT_EQ(box, about);
+    about = qobject_cast<TAboutBox*>(box);
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->objectName(), "AboutBox");
+    about->SetUrlOpener([&](const QUrl& url) { opened.push_back(url.toString()); });
     QTest::mouseClick(about->findChild<QWidget*>("Label1"), Qt::LeftButton);
     QTest::mouseClick(about->findChild<QWidget*>("Label2"), Qt::LeftButton);
     EXPECT_TRUE(about->isVisible()) << "a name click keeps the box open";
@@ -646,6 +657,16 @@ TEST_F(MainWindowTest, AboutBoxOpensMailLinksAndClosesOnEnter) {
   });
   Trigger("About1");
   EXPECT_TRUE(script.Done());
+  ASSERT_NE(about, nullptr);
+  EXPECT_FALSE(about->isVisible());
+  // The same box comes back, closed by its OK button this time.
+  ModalScript again;
+  again.Then([&](QWidget* box) {
+    EXPECT_EQ(box, about);
+    QTest::mouseClick(about->findChild<QWidget*>("OKButton"), Qt::LeftButton);
+  });
+  Trigger("About1");
+  EXPECT_TRUE(again.Done());
   EXPECT_FALSE(about->isVisible());
   EXPECT_EQ(opened, (std::vector<QString>{QString("mailto:") + AuthorMailAddress,
                                           QString("mailto:") + ContributorMailAddress}));

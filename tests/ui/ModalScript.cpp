@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -13,10 +14,18 @@ namespace quorvex::test {
 namespace {
 
 constexpr int kPollMs = 5;
+constexpr qint64 kStuckMs = 10000;
 
 void Unexpected(QWidget* window, const char* wanted) {
+  std::string detail;
+  if (auto* box = qobject_cast<QMessageBox*>(window)) detail = box->text().toStdString();
+  if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
+    detail = "file name " +
+             dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text().toStdString();
+    for (const QString& file : dialog->selectedFiles()) detail += ", selected " + file.toStdString();
+  }
   ADD_FAILURE() << "expected " << wanted << ", found " << window->metaObject()->className() << " \""
-                << window->windowTitle().toStdString() << "\"";
+                << window->windowTitle().toStdString() << "\" " << detail;
   if (auto* dialog = qobject_cast<QDialog*>(window)) {
     dialog->reject();
   } else {
@@ -53,8 +62,17 @@ void ModalScript::Tick() {
     lastGone_ = true;
     return;
   }
-  // The same window again only counts once it has been away in between.
-  if (window == last_ && !lastGone_) return;
+  // The same window again only counts once it has been away in between. One that stays up
+  // unanswered that long means a step did not do what it should: fail and close it.
+  if (window == last_ && !lastGone_) {
+    if (!stuck_.isValid()) stuck_.start();
+    if (stuck_.elapsed() > kStuckMs) {
+      stuck_.invalidate();
+      Unexpected(window, "the window to close after its step");
+    }
+    return;
+  }
+  stuck_.invalidate();
   Step step = std::move(steps_.front());
   steps_.pop_front();
   last_ = window;
@@ -67,6 +85,9 @@ ModalScript::Step ChooseFile(const std::string& path) {
   return [path](QWidget* window) {
     auto* dialog = qobject_cast<QFileDialog*>(window);
     if (dialog == nullptr) return Unexpected(window, "a file dialog");
+    // A file selected in the dialog's views counts before the typed name, and an earlier
+    // choice may still be selected there when the dialog comes back.
+    for (auto* view : dialog->findChildren<QAbstractItemView*>()) view->clearSelection();
     dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
         ->setText(QFile::decodeName(QByteArray::fromStdString(path)));
     QMetaObject::invokeMethod(dialog, "accept");

@@ -1,6 +1,7 @@
 // Answers the modal windows a test's action opens, in order, from inside their own event loops.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -32,6 +33,7 @@ class ModalScript {
   std::deque<Step> steps_;
   QTimer timer_;
   QPointer<QWidget> last_;
+  QElapsedTimer stuck_;
   bool lastGone_ = true;
   int handled_ = 0;
 };
