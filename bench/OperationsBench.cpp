@@ -29,7 +29,8 @@ quorvex::test::PilotImage BenchPilot() {
   quorvex::test::PilotImage image;
   image.Name("Bench Pilot").Rating(12);
   for (int number = 1; number <= quorvex::kMissionsPerTable; ++number) {
-    image.Mission(kReported, number, number * 1237 - 40000, static_cast<std::uint32_t>(number * 97));
+    image.Mission(kReported, number, number * 1237 - 40000,
+                  static_cast<std::uint32_t>(number * 97));
   }
   return image;
 }
@@ -105,6 +106,23 @@ quorvex::PilotRecord LoadedPilot() {
   quorvex::ReadPilotFile(Files().pilot, pilot);
   return pilot;
 }
+
+// The write's own sequence reopens the file between the name and the rating; this is the floor
+// with that one reopen, to show what the step itself costs.
+void BM_WriteFloorWithReopen(benchmark::State& state) {
+  const char* path = Files().pilot.c_str();
+  const auto name = quorvex::NameBytes("Bench Pilot");
+  const std::uint8_t rating = 12;
+  for (auto _ : state) {
+    int fd = ::open(path, O_RDWR | O_CLOEXEC);
+    benchmark::DoNotOptimize(::pwrite(fd, name.data(), name.size(), quorvex::kNameOffset));
+    ::close(fd);
+    fd = ::open(path, O_RDWR | O_CLOEXEC);
+    benchmark::DoNotOptimize(::pwrite(fd, &rating, 1, quorvex::kRatingOffset));
+    ::close(fd);
+  }
+}
+BENCHMARK(BM_WriteFloorWithReopen);
 
 void BM_BuildMissionReport(benchmark::State& state) {
   const quorvex::PilotRecord pilot = LoadedPilot();
@@ -194,6 +212,7 @@ class TableReporter : public benchmark::ConsoleReporter {
     const Row rows[] = {
         {"ReadPilotFile", "BM_ReadPilotFile", "BM_ReadFloor", 1.5},
         {"WritePilotFields", "BM_WritePilotFields", "BM_WriteFloor", 1.5},
+        {"  (floor + reopen)", "BM_WritePilotFields", "BM_WriteFloorWithReopen", 1.5},
         {"BuildMissionReport", "BM_BuildMissionReport", "BM_ReportFloor", 3.0},
         {"SaveReportText", "BM_SaveReportText", "BM_SaveFloor", 1.5},
     };

@@ -1,5 +1,6 @@
 // Starts the probe as "form" and as "bare", alternating, and prints the median wall time from
 // start to exit and the median peak resident memory of each, with their ratios.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +28,9 @@ Sample RunOnce(const std::vector<std::string>& command) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = ::fork();
   if (child == 0) {
+    // The toolkit's chatter would bury the table.
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(quiet, STDERR_FILENO);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
