@@ -54,6 +54,8 @@ class File {
 
  private:
 #ifdef _WIN32
+  // Opens for reading and writing with a CreateFileA disposition.
+  OsError Open(const std::string& path, unsigned long disposition);
   void* handle_ = reinterpret_cast<void*>(-1);
 #else
   int fd_ = -1;

@@ -59,19 +59,18 @@ bool File::IsOpen() const noexcept {
 }
 
 OsError File::OpenExisting(const std::string& path) {
-  Close();
-  handle_ =
-      ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  position_ = 0;
-  return IsOpen() ? OsError{} : LastError();
+  return Open(path, OPEN_EXISTING);
 }
 
 OsError File::Create(const std::string& path) {
+  return Open(path, CREATE_ALWAYS);
+}
+
+OsError File::Open(const std::string& path, unsigned long disposition) {
   Close();
   handle_ =
       ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                    nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   position_ = 0;
   return IsOpen() ? OsError{} : LastError();
 }

@@ -12,6 +12,7 @@
 
 #include "pilot/IoError.h"
 #include "pilot/OsFile.h"
+#include "tests/ExpectIoError.h"
 #include "tests/support/TestFiles.h"
 
 namespace quorvex {
@@ -25,16 +26,7 @@ Bytes Record(const std::string& directory, std::uint8_t customOnly, std::uint8_t
   return test::SettingsRecordBytes(directory, customOnly, skipEmpty);
 }
 
-// Runs `action`, which must raise an IoError with this code and message.
-void ExpectIoError(const std::function<void()>& action, int code, const std::string& message) {
-  try {
-    action();
-    ADD_FAILURE() << "no error, expected " << message;
-  } catch (const IoError& error) {
-    EXPECT_EQ(error.Code(), code);
-    EXPECT_EQ(std::string(error.what()), message);
-  }
-}
+using test::ExpectIoError;
 
 // Every test starts in a folder of its own and leaves the current folder as it found it.
 class SettingsTest : public testing::Test {

@@ -12,6 +12,7 @@
 #include "pilot/Paths.h"
 #include "pilot/PilotFile.h"
 #include "pilot/Settings.h"
+#include "tests/ExpectIoError.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
 
@@ -35,15 +36,7 @@ std::string Current() {
   return path;
 }
 
-void ExpectIoError(const std::function<void()>& action, int code, const std::string& message) {
-  try {
-    action();
-    ADD_FAILURE() << "no error, expected " << message;
-  } catch (const IoError& error) {
-    EXPECT_EQ(error.Code(), code);
-    EXPECT_EQ(std::string(error.what()), message);
-  }
-}
+using test::ExpectIoError;
 
 class WindowsTest : public testing::Test {
  protected:

@@ -193,27 +193,33 @@ TForm1::LoadResult TForm1::LoadPilotOnce() {
 }
 
 // The dialogs are made when first needed: they cost more to build than the rest of the window.
+QFileDialog* TForm1::MakeDialog(const QString& name, QFileDialog::AcceptMode mode,
+                                const QStringList& filters) {
+  auto* dialog = new QFileDialog(this);
+  dialog->setObjectName(name);
+  dialog->setAcceptMode(mode);
+  dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                      : QFileDialog::AnyFile);
+  dialog->setNameFilters(filters);
+  dialog->setOption(QFileDialog::HideNameFilterDetails);
+  return dialog;
+}
+
 QFileDialog* TForm1::OpenDialog() {
-  if (OpenDialog1 != nullptr) return OpenDialog1;
-  OpenDialog1 = new QFileDialog(this);
-  OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-  OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-  OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-  OpenDialog1->setNameFilters(
-      {QStringLiteral("Pilot File (*.plt)"), QStringLiteral("All Files (*)")});
-  OpenDialog1->setOption(QFileDialog::HideNameFilterDetails);
+  if (OpenDialog1 == nullptr) {
+    OpenDialog1 =
+        MakeDialog(QStringLiteral("OpenDialog1"), QFileDialog::AcceptOpen,
+                   {QStringLiteral("Pilot File (*.plt)"), QStringLiteral("All Files (*)")});
+  }
   return OpenDialog1;
 }
 
 QFileDialog* TForm1::SaveDialog() {
-  if (SaveDialog2 != nullptr) return SaveDialog2;
-  SaveDialog2 = new QFileDialog(this);
-  SaveDialog2->setObjectName(QStringLiteral("SaveDialog2"));
-  SaveDialog2->setFileMode(QFileDialog::AnyFile);
-  SaveDialog2->setAcceptMode(QFileDialog::AcceptSave);
-  SaveDialog2->setNameFilters(
-      {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
-  SaveDialog2->setOption(QFileDialog::HideNameFilterDetails);
+  if (SaveDialog2 == nullptr) {
+    SaveDialog2 =
+        MakeDialog(QStringLiteral("SaveDialog2"), QFileDialog::AcceptSave,
+                   {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
+  }
   return SaveDialog2;
 }
 

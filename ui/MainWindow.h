@@ -3,6 +3,7 @@
 // calls the pilot library and shows the result.
 #pragma once
 
+#include <QFileDialog>
 #include <QMainWindow>
 #include <memory>
 #include <string>
@@ -11,7 +12,6 @@
 #include "pilot/PilotFile.h"
 #include "pilot/Settings.h"
 
-class QFileDialog;
 class QTimer;
 class TAboutBox;
 
@@ -56,6 +56,8 @@ class TForm1 : public QMainWindow {
   void FormDestroy();
   // One pass of Load Pilot, from resetting the state to showing the loaded pilot.
   LoadResult LoadPilotOnce();
+  QFileDialog* MakeDialog(const QString& name, QFileDialog::AcceptMode mode,
+                          const QStringList& filters);
   QFileDialog* OpenDialog();
   QFileDialog* SaveDialog();
   // Shows OpenDialog1 until the user picks a file that can be written, or cancels.
