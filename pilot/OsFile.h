@@ -44,7 +44,8 @@ class File {
   // Reads up to `size` bytes at the position into `dest` and advances past them. Fewer bytes
   // than asked with no error means the end of the file.
   Transfer Read(std::uint8_t* dest, std::size_t size);
-  // Writes `size` bytes at the position, growing the file when it ends there.
+  // Writes `size` bytes at the position, growing the file when it ends there. Where the file
+  // cannot seek (a pipe, a FIFO, a terminal) the bytes go out in order.
   Transfer Write(const std::uint8_t* src, std::size_t size);
   // Makes `position` the position; it may lie beyond the end. Fails when no file is open.
   OsError Seek(std::uint64_t position);

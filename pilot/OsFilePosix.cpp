@@ -121,10 +121,17 @@ Transfer File::Read(std::uint8_t* dest, std::size_t size) {
 
 Transfer File::Write(const std::uint8_t* src, std::size_t size) {
   Transfer done;
+  // A pipe, FIFO or terminal has no positions: it takes the bytes in order instead.
+  bool sequential = false;
   while (done.Count < size) {
-    const ssize_t put = ::pwrite(fd_, src + done.Count, size - done.Count,
-                                 static_cast<off_t>(position_ + done.Count));
+    const ssize_t put = sequential ? ::write(fd_, src + done.Count, size - done.Count)
+                                   : ::pwrite(fd_, src + done.Count, size - done.Count,
+                                              static_cast<off_t>(position_ + done.Count));
     if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno == ESPIPE && !sequential) {
+      sequential = true;
+      continue;
+    }
     if (put < 0) {
       done.Error = FromErrno(errno);
       break;

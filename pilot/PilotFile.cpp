@@ -58,7 +58,8 @@ void ReadTable(os::File& file, std::uint32_t offset, MissionTable& table) {
   const std::size_t got = file.Read(buffer.data(), buffer.size()).Count;
   for (std::size_t start = 0; start < got; start += kMissionRecordSize) {
     const std::size_t size = std::min(kMissionRecordSize, got - start);
-    std::copy_n(buffer.begin() + start, size, table.Records[start / kMissionRecordSize].Bytes.begin());
+    std::copy_n(buffer.begin() + start, size,
+                table.Records[start / kMissionRecordSize].Bytes.begin());
   }
 }
 
@@ -182,6 +183,11 @@ int RatingEntry(std::uint8_t rating) {
 std::uint8_t RatingFromEntry(int entry) {
   // The low byte of the entry, so "no entry" (-1) is stored as 255.
   return static_cast<std::uint8_t>(entry & 0xFF);
+}
+
+std::uint8_t RatingToSave(int entry, std::uint8_t stored) {
+  const bool named = entry >= 0 && entry < static_cast<int>(RatingNames.size());
+  return named ? RatingFromEntry(entry) : stored;
 }
 
 }  // namespace quorvex

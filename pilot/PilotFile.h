@@ -96,5 +96,8 @@ std::array<std::uint8_t, kNameSize> NameBytes(std::string_view text);
 int RatingEntry(std::uint8_t rating);
 // The rating byte for a rating box entry; -1 (no entry) gives 255.
 std::uint8_t RatingFromEntry(int entry);
+// The rating byte Save Pilot stores: the entry's rating when the box names one (0..24),
+// otherwise `stored` unchanged, so that a rating the box cannot show is never lost.
+std::uint8_t RatingToSave(int entry, std::uint8_t stored);
 
 }  // namespace quorvex

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <filesystem>
 #include <functional>
@@ -43,7 +44,8 @@ std::string Outcome(Operation operation, const std::string& path) {
         SaveSettings(path, "/", false, true);
         return "ok";
       case Operation::SaveReport:
-        SaveReportText({"A", "B"}, path);
+        // Longer than the file size limit of that row.
+        SaveReportText({"A", std::string(200, 'B')}, path);
         return "ok";
     }
   } catch (const IoError& error) {
@@ -57,24 +59,46 @@ std::string Outcome(Operation operation, const std::string& path) {
 constexpr Operation kOperations[] = {Operation::Read, Operation::Write, Operation::LoadSettings,
                                      Operation::SaveSettings, Operation::SaveReport};
 
-// Runs the operation with the process allowed no further open file, in a child process so
-// that the limit ends with it; the outcome comes back through a pipe opened before.
-std::string OutcomeWithoutFreeDescriptors(Operation operation, const std::string& path) {
+// Limits a case runs under. They hold in a child process, so that they end with it; the
+// outcome comes back through a pipe opened before.
+enum class Limit {
+  None,
+  // No descriptor number below the limit is free any more.
+  NoFreeDescriptors,
+  // No file may grow past kFileSizeLimit bytes; the write that would gets EFBIG.
+  FileSize,
+};
+
+constexpr rlim_t kFileSizeLimit = 100;
+
+void ApplyLimit(Limit limit, int keep) {
+  if (limit == Limit::NoFreeDescriptors) {
+    int highest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      highest = std::max(highest, std::stoi(entry.path().filename().string()));
+    }
+    for (int fd = 0; fd <= highest; ++fd) {
+      if (::fcntl(fd, F_GETFD) < 0) ::dup2(keep, fd);
+    }
+    const rlimit descriptors{static_cast<rlim_t>(highest + 1), static_cast<rlim_t>(highest + 1)};
+    ::setrlimit(RLIMIT_NOFILE, &descriptors);
+  }
+  if (limit == Limit::FileSize) {
+    // The signal would end the child; the program meets the error instead.
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit size{kFileSizeLimit, kFileSizeLimit};
+    ::setrlimit(RLIMIT_FSIZE, &size);
+  }
+}
+
+std::string OutcomeUnder(Limit limit, Operation operation, const std::string& path) {
+  if (limit == Limit::None) return Outcome(operation, path);
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) return {};
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipeEnds[0]);
-    int highest = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-      highest = std::max(highest, std::stoi(entry.path().filename().string()));
-    }
-    // No descriptor number below the limit is free any more.
-    for (int fd = 0; fd <= highest; ++fd) {
-      if (::fcntl(fd, F_GETFD) < 0) ::dup2(pipeEnds[1], fd);
-    }
-    const rlimit limit{static_cast<rlim_t>(highest + 1), static_cast<rlim_t>(highest + 1)};
-    ::setrlimit(RLIMIT_NOFILE, &limit);
+    ApplyLimit(limit, pipeEnds[1]);
     const std::string outcome = Outcome(operation, path);
     const ssize_t ignored = ::write(pipeEnds[1], outcome.data(), outcome.size());
     (void)ignored;
@@ -107,7 +131,10 @@ struct Fault {
   std::function<std::string(const test::TempDir& dir)> make;
   // Read, Write, LoadSettings, SaveSettings, SaveReport; "<path>" stands for the path.
   std::array<const char*, 5> outcomes;
-  bool withoutFreeDescriptors = false;
+  Limit limit = Limit::None;
+  // A write that failed halfway may leave what it wrote before the failure, as the settings
+  // file and the report may; the pilot file never.
+  bool partialWritesKept = false;
 };
 
 const char* const kCannotCreate = "Cannot create file <path>";
@@ -166,6 +193,20 @@ TEST(FaultTable, EveryOperationReportsTheFaultAndLeavesTheFileAsItWas) {
          return path;
        },
        {"count 6", "count 5", "103 I/O error 103", "4 Too many open files", kCannotCreate},
+       Limit::NoFreeDescriptors},
+      {"immutable file",
+       [](const test::TempDir& dir) {
+         const std::string path = dir.File("immutable");
+         test::PilotImage(10000).WriteTo(path);
+         test::MakeImmutable(path);
+         return path;
+       },
+       {"count 6", "count 5", "103 I/O error 103", "5 File access denied", kCannotCreate}},
+      // EFBIG is 27 on Linux: a write error that is no full disk shows the system's number.
+      {"file size limit",
+       [](const test::TempDir& dir) { return dir.File("limited"); },
+       {"count 6", "count 5", "27 I/O error 27", "27 I/O error 27", "27 I/O error 27"},
+       Limit::FileSize,
        true},
   };
   const std::map<Operation, const char*> names = {
@@ -189,11 +230,11 @@ TEST(FaultTable, EveryOperationReportsTheFaultAndLeavesTheFileAsItWas) {
       std::string outcome;
       {
         test::FilePermissionsObeyed obeyed;
-        if (std::string(fault.name) == "read-only file") {
+        const std::string name = fault.name;
+        if (name == "read-only file" || name == "immutable file") {
           ASSERT_FALSE(test::CanOpenForWriting(path)) << "the case would not test anything";
         }
-        outcome = fault.withoutFreeDescriptors ? OutcomeWithoutFreeDescriptors(operation, path)
-                                               : Outcome(operation, path);
+        outcome = OutcomeUnder(fault.limit, operation, path);
       }
       std::string expected = fault.outcomes[i];
       if (const auto at = expected.find("<path>"); at != std::string::npos) {
@@ -201,7 +242,8 @@ TEST(FaultTable, EveryOperationReportsTheFaultAndLeavesTheFileAsItWas) {
       }
       EXPECT_EQ(outcome, expected);
       const bool failed = expected != "ok" && expected != "count 0";
-      if (failed && !device) {
+      const bool pilotOperation = operation == Operation::Read || operation == Operation::Write;
+      if (failed && !device && (pilotOperation || !fault.partialWritesKept)) {
         EXPECT_EQ(Snapshot(path), before) << "the file changed";
       }
     }

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <filesystem>
 
+#include "pilot/MissionReport.h"
 #include "pilot/Paths.h"
+#include "pilot/PilotFile.h"
 #include "tests/support/TestFiles.h"
 
 namespace quorvex {
@@ -62,6 +70,58 @@ TEST(OsFile, ReadWriteSeekAndLength) {
 }
 
 #ifndef _WIN32
+std::string Drain(int fd) {
+  std::string text;
+  char buffer[256];
+  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  return text;
+}
+
+// A report can go to a pipe or a FIFO, which take bytes in order and have no positions.
+TEST(OsFile, ReportGoesToWhatCannotSeek) {
+  test::TempDir dir;
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int fifoReader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fifoReader, 0);
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  const std::pair<std::string, int> outputs[] = {
+      {fifo, fifoReader},
+      {"/proc/self/fd/" + std::to_string(pipeEnds[1]), pipeEnds[0]},
+  };
+  for (const auto& [path, reader] : outputs) {
+    SCOPED_TRACE(path);
+    SaveReportText({"Wedge", "Total Score: 7"}, path);
+    ::fcntl(reader, F_SETFL, O_NONBLOCK);
+    EXPECT_EQ(Drain(reader), "Wedge\r\nTotal Score: 7");
+  }
+  for (const int fd : {fifoReader, pipeEnds[0], pipeEnds[1]}) ::close(fd);
+}
+
+// Reading still needs positions: a FIFO as a pilot file fails its reads at once instead of
+// waiting for a writer.
+TEST(OsFile, PilotReadOfAFifoFailsAtOnce) {
+  test::TempDir dir;
+  const std::string fifo = dir.File("pilot.plt");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  PilotRecord pilot;
+  EXPECT_EQ(ReadPilotFile(fifo, pilot), 3u);
+}
+
+TEST(OsFile, CreatedFilesHaveModeSixSixSixLessTheUmask) {
+  test::TempDir dir;
+  const mode_t saved = ::umask(027);
+  const std::string path = dir.File("created");
+  os::File file;
+  const bool created = !file.Create(path).Failed();
+  ::umask(saved);
+  ASSERT_TRUE(created);
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
 TEST(Paths, FolderCuts) {
   const std::pair<std::string, std::string> folders[] = {
       {"/games/pilots/ace.plt", "/games/pilots/"},

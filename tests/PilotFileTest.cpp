@@ -130,6 +130,21 @@ TEST(PilotConversions, RatingEntries) {
   EXPECT_EQ(RatingFromEntry(-1), 255);
 }
 
+// Save Pilot keeps the stored byte unless the box names an entry.
+TEST(PilotConversions, RatingToSave) {
+  struct Case {
+    int entry;
+    std::uint8_t stored;
+    std::uint8_t saved;
+  };
+  const Case cases[] = {
+      {0, 30, 0}, {24, 30, 24}, {-1, 30, 30}, {-1, 255, 255}, {-1, 7, 7}, {25, 9, 9}, {12, 12, 12},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RatingToSave(c.entry, c.stored), c.saved) << c.entry << " over " << int{c.stored};
+  }
+}
+
 struct ReadCase {
   const char* label;
   std::size_t length;

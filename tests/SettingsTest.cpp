@@ -95,6 +95,21 @@ TEST_F(SettingsTest, MissingStoredFolderIsInvalidFilename) {
   }
 }
 
+#ifndef _WIN32
+TEST_F(SettingsTest, StoredFolderThatCannotBeEnteredIsAccessDenied) {
+  const std::string before = CurrentDir();
+  const std::string closed = dir_.File("closed");
+  std::filesystem::create_directory(closed);
+  ::chmod(closed.c_str(), 0);
+  const Bytes stored = Record(closed, 0, 1);
+  test::WriteBytes(cfg_, stored);
+  test::FilePermissionsObeyed obeyed;
+  ExpectIoError([&] { LoadSettings(cfg_, false, true); }, 5, "File access denied");
+  EXPECT_EQ(CurrentDir(), before);
+  EXPECT_EQ(test::ReadBytes(cfg_), stored);
+}
+#endif
+
 TEST_F(SettingsTest, ZeroByteInStoredFolderNamesNoFolder) {
   const std::string before = CurrentDir();
   // The bytes before the zero name a folder that exists; it must not be entered.

@@ -8,8 +8,6 @@
 #include <random>
 #include <stdexcept>
 
-#include "pilot/Settings.h"
-
 namespace quorvex::test {
 
 TempDir::TempDir() {
@@ -34,6 +32,7 @@ TempDir::~TempDir() {
   fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
   for (auto it = fs::recursive_directory_iterator(path_, ignored);
        it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+    ClearImmutable(it->path().string());
     fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
   }
   fs::remove_all(path_, ignored);
@@ -48,11 +47,11 @@ CurrentDirGuard::~CurrentDirGuard() {
 
 Bytes SettingsRecordBytes(const std::string& directory, std::uint8_t customOnly,
                           std::uint8_t skipEmpty) {
-  Bytes bytes(kSettingsRecordSize, 0);
-  bytes[kDirectoryLengthOffset] = static_cast<std::uint8_t>(directory.size());
-  std::copy(directory.begin(), directory.end(), bytes.begin() + kDirectoryTextOffset);
-  bytes[kCustomOnlyOffset] = customOnly;
-  bytes[kSkipEmptyOffset] = skipEmpty;
+  Bytes bytes(310, 0);
+  bytes[0] = static_cast<std::uint8_t>(directory.size());
+  std::copy(directory.begin(), directory.end(), bytes.begin() + 1);
+  bytes[256] = customOnly;
+  bytes[257] = skipEmpty;
   return bytes;
 }
 

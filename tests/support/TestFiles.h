@@ -52,7 +52,8 @@ class FilePermissionsObeyed {
   bool changed_ = false;
 };
 
-// One settings record: the folder, the two flag bytes, zeros elsewhere.
+// One settings record, laid out by hand so that it checks the library's layout: the folder's
+// length at 0 and its bytes from 1, the flags at 256 and 257, 310 bytes, zeros elsewhere.
 Bytes SettingsRecordBytes(const std::string& directory, std::uint8_t customOnly,
                           std::uint8_t skipEmpty);
 
@@ -62,6 +63,11 @@ bool Exists(const std::string& path);
 std::string CurrentDir();
 // Removes the write bits of `path`; tests check with CanOpenForWriting that it took effect.
 void MakeReadOnly(const std::string& path);
+// Marks `path` immutable (chattr +i), which refuses even root with EPERM; TempDir takes the
+// mark away again before it removes its files. POSIX only.
+void MakeImmutable(const std::string& path);
+// Takes the immutable mark away, where the system has one.
+void ClearImmutable(const std::string& path);
 bool CanOpenForWriting(const std::string& path);
 // How many file descriptors the process holds.
 int OpenDescriptorCount();

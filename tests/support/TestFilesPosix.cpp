@@ -1,6 +1,8 @@
 // POSIX side of the test file helpers: capabilities, permission bits, descriptors.
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -50,6 +52,29 @@ void MakeReadOnly(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) throw std::runtime_error("cannot stat " + path);
   ::chmod(path.c_str(), info.st_mode & ~static_cast<mode_t>(0222));
+}
+
+namespace {
+
+void SetImmutable(const std::string& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  int flags = 0;
+  if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+    const int wanted = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    if (wanted != flags) ::ioctl(fd, FS_IOC_SETFLAGS, &wanted);
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+void MakeImmutable(const std::string& path) {
+  SetImmutable(path, true);
+}
+
+void ClearImmutable(const std::string& path) {
+  SetImmutable(path, false);
 }
 
 bool CanOpenForWriting(const std::string& path) {

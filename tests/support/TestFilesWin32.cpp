@@ -15,6 +15,9 @@ void MakeReadOnly(const std::string& path) {
   ::SetFileAttributesA(path.c_str(), attributes | FILE_ATTRIBUTE_READONLY);
 }
 
+void MakeImmutable(const std::string&) {}
+void ClearImmutable(const std::string&) {}
+
 bool CanOpenForWriting(const std::string& path) {
   const HANDLE handle =
       ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
