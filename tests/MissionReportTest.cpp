@@ -37,9 +37,9 @@ TEST(MissionReport, LineFormatAndTotal) {
 
 TEST(MissionReport, PrintedTimeUsesLowSixteenBitsSigned) {
   const std::pair<std::uint32_t, const char*> cases[] = {
-      {0, "0:00"},      {9, "0:09"},          {59, "0:59"},          {60, "1:00"},
-      {3599, "59:59"},  {3600, "60:00"},      {32767, "546:07"},     {65600, "1:04"},
-      {65535, "0:0-1"}, {32768, "0:0-32768"}, {65536 + 125, "2:05"},
+      {0, "0:00"},     {9, "0:09"},      {10, "0:10"},         {59, "0:59"},
+      {60, "1:00"},    {3599, "59:59"},  {3600, "60:00"},      {32767, "546:07"},
+      {65600, "1:04"}, {65535, "0:0-1"}, {32768, "0:0-32768"}, {65536 + 125, "2:05"},
   };
   for (const auto& [bestTime, printed] : cases) {
     EXPECT_EQ(OnlyMissionLine(bestTime),

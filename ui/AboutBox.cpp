@@ -1,6 +1,7 @@
 #include "ui/AboutBox.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
@@ -28,7 +29,10 @@ TAboutBox::TAboutBox(QWidget* parent)
   setFixedSize(size());
   setWindowIcon(QIcon(QStringLiteral(":/quorvex/icon.xpm")));
   ui_->OKButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  // On the button face, but in the link's own colour: a background role alone would make Qt
+  // pick the button's text colour for it.
   ui_->Label2->setBackgroundRole(QPalette::Button);
+  ui_->Label2->setForegroundRole(QPalette::WindowText);
   // These labels fit their text; the others keep their designed width.
   for (QLabel* label : {ui_->CreditLabel, ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4}) {
     label->adjustSize();
@@ -59,6 +63,12 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_->Label2) Label2Click();
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+  // The OK button is no cancel button, so Escape does nothing.
+  if (event->key() == Qt::Key_Escape) return;
+  QDialog::keyPressEvent(event);
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {

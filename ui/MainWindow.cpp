@@ -1,10 +1,15 @@
 #include "ui/MainWindow.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
 #include <QStringList>
 #include <QTabBar>
 #include <QTimer>
@@ -14,6 +19,7 @@
 #include "pilot/Settings.h"
 #include "ui/AboutBox.h"
 #include "ui/Contacts.h"
+#include "ui/DesignedGeometry.h"
 #include "ui/Messages.h"
 #include "ui/Resources.h"
 #include "ui/Windows1252.h"
@@ -28,6 +34,17 @@ constexpr int kTimerIntervalMs = 500;
 constexpr int kClientWidth = 544;
 constexpr int kClientHeight = 314;
 constexpr QPoint kDesignedPosition{470, 99};
+// Where the pages begin inside the tab widget, and their size: 5 pixels of border all round
+// but for the tabs above.
+constexpr QRect kPageArea{5, 26, 534, 284};
+constexpr int kRatingRowHeight = 16;
+
+// The dialogs' filters. A pattern in both letter cases, since a native dialog matches them as
+// written and players keep files named ACE.PLT beside ace.plt.
+const QStringList kPilotFilters = {QStringLiteral("Pilot File (*.[pP][lL][tT])"),
+                                   QStringLiteral("All Files (*)")};
+const QStringList kTextFilters = {QStringLiteral("Text Files (*.[tT][xX][tT])"),
+                                  QStringLiteral("All Files (*)")};
 
 QString HelpText() {
   const std::array<QString, 26> lines = {
@@ -70,6 +87,50 @@ QString WidePath(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
+// Qt's own dialog keeps whatever was typed into its name field from one showing to the next;
+// the field shows `name` and nothing else. A native dialog only takes a name to preselect.
+void SetNameField(QFileDialog* dialog, const QString& name) {
+  if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+    for (auto* view : dialog->findChildren<QAbstractItemView*>()) view->clearSelection();
+    edit->setText(name);
+  } else if (!name.isEmpty()) {
+    dialog->selectFile(name);
+  }
+}
+
+// The dialog is kept for the next use, hidden; a completion list it opened must not stay on
+// screen without it.
+void HidePopupsWith(QFileDialog* dialog) {
+  QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+      // The list is a window of its own, with no parent to hide it along.
+      if (QCompleter* completer = edit->completer()) completer->popup()->hide();
+    }
+  });
+}
+
+// Qt's own save dialog stays open when the chosen file's folder is missing. A native one has
+// closed by then, so the caller opens it again.
+class SaveFileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty() && !FolderExists(files.first())) {
+      ShowMissingFolder(files.first());
+      if (findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) != nullptr) return;
+    }
+    QFileDialog::accept();
+  }
+
+  static bool FolderExists(const QString& file) { return QFileInfo(file).absoluteDir().exists(); }
+
+  static void ShowMissingFolder(const QString& file) {
+    ShowInformation(file +
+                    QStringLiteral("\nThis folder does not exist.\nCheck the name and try again."));
+  }
+};
 }  // namespace
 
 TForm1::TForm1(std::string cfgFileName, QWidget* parent)
@@ -83,9 +144,11 @@ TForm1::TForm1(std::string cfgFileName, QWidget* parent)
   setWindowIcon(QIcon(QStringLiteral(":/quorvex/icon.xpm")));
   ui_->centralwidget->setFixedSize(kClientWidth, kClientHeight);
   setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-  move(kDesignedPosition);
+  PlaceOnScreen();
+  PlacePages(ui_->tabs, kPageArea);
   ui_->tabs->tabBar()->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
   for (const std::string_view name : RatingNames) ui_->RatingBox->addItem(FromWindows1252(name));
+  SetListRowHeight(ui_->RatingBox, kRatingRowHeight);
   ui_->RatingBox->setCurrentIndex(-1);
   ui_->Memo2->setPlainText(HelpText());
   ui_->Memo1->installEventFilter(this);
@@ -117,6 +180,23 @@ TForm1::TForm1(std::string cfgFileName, QWidget* parent)
 
 TForm1::~TForm1() {
   FormDestroy();
+}
+
+void TForm1::PlaceOnScreen() {
+  // Whole on screen even where the designed place would push it off (a small or scaled one).
+  const QScreen* shownOn = screen();
+  move(shownOn != nullptr ? PositionOnScreen(kDesignedPosition, frameGeometry().size(),
+                                             shownOn->availableGeometry())
+                          : kDesignedPosition);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The frame is known once the window exists on screen; place it again with the frame.
+  if (!placedWithFrame_) {
+    placedWithFrame_ = true;
+    PlaceOnScreen();
+  }
 }
 
 void TForm1::FormCreate() {
@@ -195,30 +275,28 @@ TForm1::LoadResult TForm1::LoadPilotOnce() {
 // The dialogs are made when first needed: they cost more to build than the rest of the window.
 QFileDialog* TForm1::MakeDialog(const QString& name, QFileDialog::AcceptMode mode,
                                 const QStringList& filters) {
-  auto* dialog = new QFileDialog(this);
+  QFileDialog* dialog =
+      mode == QFileDialog::AcceptSave ? new SaveFileDialog(this) : new QFileDialog(this);
   dialog->setObjectName(name);
   dialog->setAcceptMode(mode);
   dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                       : QFileDialog::AnyFile);
   dialog->setNameFilters(filters);
   dialog->setOption(QFileDialog::HideNameFilterDetails);
+  HidePopupsWith(dialog);
   return dialog;
 }
 
 QFileDialog* TForm1::OpenDialog() {
   if (OpenDialog1 == nullptr) {
-    OpenDialog1 =
-        MakeDialog(QStringLiteral("OpenDialog1"), QFileDialog::AcceptOpen,
-                   {QStringLiteral("Pilot File (*.plt)"), QStringLiteral("All Files (*)")});
+    OpenDialog1 = MakeDialog(QStringLiteral("OpenDialog1"), QFileDialog::AcceptOpen, kPilotFilters);
   }
   return OpenDialog1;
 }
 
 QFileDialog* TForm1::SaveDialog() {
   if (SaveDialog2 == nullptr) {
-    SaveDialog2 =
-        MakeDialog(QStringLiteral("SaveDialog2"), QFileDialog::AcceptSave,
-                   {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
+    SaveDialog2 = MakeDialog(QStringLiteral("SaveDialog2"), QFileDialog::AcceptSave, kTextFilters);
   }
   return SaveDialog2;
 }
@@ -226,7 +304,10 @@ QFileDialog* TForm1::SaveDialog() {
 bool TForm1::ChooseOpenFile(std::string& fileName) {
   QFileDialog* dialog = OpenDialog();
   dialog->setDirectory(WidePath(openDialogFolder_));
-  if (!openDialogFileName_.empty()) dialog->selectFile(WidePath(openDialogFileName_));
+  // The file chosen last: by its name where the dialog starts in its folder.
+  const bool sameFolder = DialogFolder(FolderOfFile(openDialogFileName_)) == openDialogFolder_;
+  SetNameField(dialog, sameFolder ? QFileInfo(WidePath(openDialogFileName_)).fileName()
+                                  : WidePath(openDialogFileName_));
   for (;;) {
     if (dialog->exec() != QDialog::Accepted) return false;
     const QStringList files = dialog->selectedFiles();
@@ -239,6 +320,8 @@ bool TForm1::ChooseOpenFile(std::string& fileName) {
         QStringLiteral("\nThis file cannot be opened for writing.\nChoose another file."));
   }
   openDialogFileName_ = fileName;
+  // From now on the dialog belongs in the chosen file's folder; the end stores that one.
+  SetOpenDialogFolder(FolderOfFile(fileName));
   return true;
 }
 
@@ -253,9 +336,9 @@ void TForm1::SetOpenDialogFolder(const std::string& folder) {
 
 void TForm1::SavePilot1Click() {
   const auto name = NameBytes(ToWindows1252(ui_->PilotName->text()));
-  // A typed text that names no entry selects none.
+  // A typed text that names no entry selects none, and keeps the stored rating.
   const int entry = ui_->RatingBox->findText(ui_->RatingBox->currentText(), Qt::MatchExactly);
-  const std::uint8_t rating = RatingFromEntry(entry);
+  const std::uint8_t rating = RatingToSave(entry, pilot_.Rating);
   pilot_.Name = name;
   pilot_.Rating = rating;
   // Before any pilot was loaded there is no file: the empty name opens nothing and the save
@@ -309,9 +392,16 @@ void TForm1::Button17Click() {
 void TForm1::Button5Click() {
   QFileDialog* dialog = SaveDialog();
   dialog->setDirectory(QDir::currentPath());
-  if (dialog->exec() != QDialog::Accepted) return;
-  const QStringList files = dialog->selectedFiles();
-  if (files.isEmpty()) return;
+  SetNameField(dialog, QString());
+  QStringList files;
+  for (;;) {
+    if (dialog->exec() != QDialog::Accepted) return;
+    files = dialog->selectedFiles();
+    if (files.isEmpty()) return;
+    if (SaveFileDialog::FolderExists(files.first())) break;
+    // Only a native dialog gets here, after it has told the player: again, with that name.
+    dialog->selectFile(files.first());
+  }
   const std::string path = NarrowPath(files.first());
   RunGuarded([&] {
     const std::string text = MemoBytesFromText(ui_->Memo1->document()->toRawText());

@@ -48,12 +48,14 @@ class TForm1 : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   enum class LoadResult { Loaded, NotLoaded, Stopped };
 
   void FormCreate();
   void FormDestroy();
+  void PlaceOnScreen();
   // One pass of Load Pilot, from resetting the state to showing the loaded pilot.
   LoadResult LoadPilotOnce();
   QFileDialog* MakeDialog(const QString& name, QFileDialog::AcceptMode mode,
@@ -78,4 +80,5 @@ class TForm1 : public QMainWindow {
   QFileDialog* SaveDialog2 = nullptr;
   QTimer* Timer1 = nullptr;
   TAboutBox* AboutBox = nullptr;
+  bool placedWithFrame_ = false;
 };

@@ -55,8 +55,10 @@ void ShowInformation(const QString& text) {
 
 bool AskYesOrAbort(const QString& text) {
   QuestionBox box(QMessageBox::Information, kInformationTitle, text);
-  QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-  QPushButton* abort = box.addButton(QStringLiteral("Abort"), QMessageBox::RejectRole);
+  // One role for both: every platform lays out the buttons of one action role in the order
+  // they were added, where a Yes and a Reject role swap places on GNOME.
+  QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::ActionRole);
+  QPushButton* abort = box.addButton(QStringLiteral("Abort"), QMessageBox::ActionRole);
   box.setDefaultButton(yes);
   box.setEscapeButton(abort);
   box.exec();

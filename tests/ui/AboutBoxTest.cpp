@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -69,6 +71,52 @@ TEST(AboutBox, Design) {
     EXPECT_TRUE(label->font().bold()) << link;
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 160)) << link;
   }
+}
+
+// Pixels, not palettes: what the player sees.
+TEST(AboutBox, LinksAreDarkBlueAndThePanelIsEtched) {
+  TAboutBox about;
+  for (const char* link : {"Label1", "Label2"}) {
+    const QImage image = about.findChild<QLabel*>(link)->grab().toImage();
+    int blue = 0;
+    int black = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c == QColor(0, 0, 160)) ++blue;
+        if (c.red() < 40 && c.green() < 40 && c.blue() < 40) ++black;
+      }
+    }
+    EXPECT_GT(blue, 0) << link << " has no dark blue text";
+    EXPECT_EQ(black, 0) << link << " has black text";
+  }
+
+  // A lowered outer bevel and a raised inner one: the outer line is dark at the top and left
+  // and light at the bottom and right, the inner line the other way round.
+  auto* panel = about.findChild<QFrame*>("Panel1");
+  const QImage image = panel->grab().toImage();
+  const int w = image.width();
+  const int h = image.height();
+  auto lightness = [&](int x, int y) { return image.pixelColor(x, y).lightness(); };
+  const int face = lightness(w / 2, h / 2 + 30);
+  EXPECT_LT(lightness(0, h / 2), face) << "outer left";
+  EXPECT_GT(lightness(1, h / 2), face) << "inner left";
+  EXPECT_LT(lightness(w / 2, 0), face) << "outer top";
+  EXPECT_GT(lightness(w / 2, 1), face) << "inner top";
+  EXPECT_GT(lightness(w - 1, h / 2), face) << "outer right";
+  EXPECT_LT(lightness(w - 2, h / 2), face) << "inner right";
+  EXPECT_GT(lightness(w / 2, h - 1), face) << "outer bottom";
+  EXPECT_LT(lightness(w / 2, h - 2), face) << "inner bottom";
+}
+
+// The OK button is no cancel button: Escape leaves the box open; Enter closes it.
+TEST(AboutBox, EscapeDoesNotCloseIt) {
+  TAboutBox about;
+  about.show();
+  QTest::keyClick(&about, Qt::Key_Escape);
+  EXPECT_TRUE(about.isVisible());
+  QTest::keyClick(&about, Qt::Key_Return);
+  EXPECT_FALSE(about.isVisible());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <QAction>
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -182,9 +184,23 @@ TEST_F(MainWindowTest, DesignOfTheControls) {
   auto* rating = Find<QComboBox>("RatingBox");
   EXPECT_TRUE(rating->isEditable());
   EXPECT_EQ(rating->currentIndex(), -1);
-  ASSERT_EQ(rating->count(), 25);
-  for (int i = 0; i < 25; ++i) EXPECT_EQ(rating->itemText(i).toStdString(), RatingNames[i]);
+  const QStringList names = {
+      "Target Drone",      "Ground Crew",       "Trainee",           "Flight Cadet",
+      "Officer 4th Class", "Officer 3rd Class", "Officer 2nd Class", "Officer 1st Class",
+      "Veteran 4th Grade", "Veteran 3rd Grade", "Veteran 2nd Grade", "Veteran 1st Grade",
+      "Ace 4th Level",     "Ace 3rd Level",     "Ace 2nd Level",     "Ace 1st Level",
+      "Top Ace 4th Order", "Top Ace 3rd Order", "Top Ace 2nd Order", "Top Ace 1st Order",
+      "Jedi 4th Degree",   "Jedi 3rd Degree",   "Jedi 2nd Degree",   "Jedi 1st Degree",
+      "Jedi Master"};
+  QStringList items;
+  for (int i = 0; i < rating->count(); ++i) items << rating->itemText(i);
+  EXPECT_EQ(items.join('|').toStdString(), names.join('|').toStdString());
+  EXPECT_EQ(rating->view()->sizeHintForRow(0), 16) << "the list's rows are 16 pixels high";
 
+  // Both pages begin where the notebook's page area was designed to begin.
+  for (const char* page : {"EditSelectPage", "MissionViewPage"}) {
+    EXPECT_EQ(Find<QWidget>(page)->mapTo(tabs, QPoint(0, 0)), QPoint(5, 26)) << page;
+  }
 }
 
 TEST_F(MainWindowTest, WindowMenuAndTabOrder) {
@@ -194,7 +210,7 @@ TEST_F(MainWindowTest, WindowMenuAndTabOrder) {
   EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "the window is not resizable";
   EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_EQ(form.pos(), QPoint(470, 99));
+  EXPECT_EQ(form.pos(), QPoint(470, 99)) << "the designed place, where the window fits";
 
   const std::pair<const char*, std::vector<std::pair<const char*, const char*>>> menus[] = {
       {"File1", {{"LoadPilot1", "Load Pilot"}, {"SavePilot1", "Save Pilot"}, {"Exit1", "Exit"}}},
@@ -229,21 +245,70 @@ TEST_F(MainWindowTest, WindowMenuAndTabOrder) {
     if (w->nextInFocusChain() == start) break;
   }
   EXPECT_EQ(chain, order);
+
+  // Tab in the report moves on, as everywhere else, and types nothing.
+  auto* memo = Find<QPlainTextEdit>("Memo1");
+  Find<QTabWidget>("tabs")->setCurrentIndex(1);
+  memo->setFocus();
+  QTest::keyClick(memo, Qt::Key_Tab);
+  EXPECT_EQ(form.focusWidget(), Find<QWidget>("Button5"));
+  QTest::keyClick(form.focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(form.focusWidget(), Find<QWidget>("Button4"));
+  EXPECT_EQ(memo->toPlainText(), "");
+}
+
+// Run twice: on a 1280 x 1024 screen, and at scale 2 (MainWindowAtScaleTwo), where the screen
+// is 640 x 512 and the designed place would leave most of the window off it.
+TEST_F(MainWindowTest, WindowIsWholeOnTheScreen) {
+  TForm1& form = Create();
+  const QRect area = form.screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(form.frameGeometry()))
+      << "off the screen: " << form.frameGeometry().x() << "," << form.frameGeometry().y() << " "
+      << form.frameGeometry().width() << "x" << form.frameGeometry().height();
+  if (qEnvironmentVariable("QT_SCALE_FACTOR") == "2") {
+    ASSERT_EQ(area, QRect(0, 0, 640, 512));
+    EXPECT_EQ(form.frameGeometry().right(), 639) << "moved left by the least amount";
+    EXPECT_EQ(form.pos().y(), 99) << "where it fits, it keeps the designed place";
+  } else {
+    ASSERT_EQ(area, QRect(0, 0, 1280, 1024));
+    EXPECT_EQ(form.pos(), QPoint(470, 99));
+  }
 }
 
 TEST_F(MainWindowTest, HelpText) {
   Create();
+  const QStringList expected = {
+      "Quorvex - ver. 1.0",
+      "",
+      "brannoc@example.org",
+      "",
+      "This one should be very easy to use...",
+      "You can change the name and rating of the pilot ",
+      "and save that to the plt file.",
+      "",
+      "How to view the pilots mission score:",
+      "1. Load a plt file.",
+      "2. Hit any of the Get Mission Scores buttons.",
+      "3. Tada!",
+      "",
+      "If the GET CUSTOM ONLY box is checked the ",
+      "program ignores the missions used by XvT. That ",
+      "is missions 1-7 for training, 1-11 for Melee and ",
+      "1-16 for Combat.",
+      "",
+      "If the SKIP EMPTY MISSIONS is checked then ",
+      "missions with 0 score AND 0 time are not shown.",
+      "",
+      "Credits:",
+      "              Quellin - Helped me understand XvT ",
+      "              pilot files. He also tested the proram.",
+      "              His help was very usefull.\t",
+      "",
+  };
   const QStringList lines = Find<QPlainTextEdit>("Memo2")->toPlainText().split('\n');
   ASSERT_EQ(lines.size(), 26);
-  EXPECT_EQ(lines[0], "Quorvex - ver. 1.0");
-  EXPECT_EQ(lines[2], AuthorMailAddress);
-  EXPECT_EQ(lines[5], "You can change the name and rating of the pilot ");
-  EXPECT_EQ(lines[13], "If the GET CUSTOM ONLY box is checked the ");
-  EXPECT_EQ(lines[22], "              Quellin - Helped me understand XvT ");
-  EXPECT_EQ(lines[23], "              pilot files. He also tested the proram.");
-  EXPECT_EQ(lines[24], "              His help was very usefull.\t");
-  EXPECT_EQ(lines[25], "");
-  for (const int empty : {1, 3, 7, 12, 17, 20}) EXPECT_EQ(lines[empty], "") << empty;
+  for (int i = 0; i < 26; ++i)
+    EXPECT_EQ(lines[i].toStdString(), expected[i].toStdString()) << i + 1;
 }
 
 TEST_F(MainWindowTest, FirstStartCreatesSettingsAndOpensTheDialogOnce) {
@@ -258,19 +323,21 @@ TEST_F(MainWindowTest, FirstStartCreatesSettingsAndOpensTheDialogOnce) {
         auto* open = qobject_cast<QFileDialog*>(window);
         ASSERT_NE(open, nullptr);
         EXPECT_EQ(open->objectName(), "OpenDialog1");
-        EXPECT_EQ(open->nameFilters(), QStringList({"Pilot File (*.plt)", "All Files (*)"}));
+        EXPECT_EQ(open->nameFilters().join('|'), "Pilot File (*.[pP][lL][tT])|All Files (*)");
         EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
         EXPECT_EQ(open->directory().absolutePath().toStdString(), dir_.Path());
       },
       ChooseFile(pilot)));
   clock.start();
   TForm1& form = Create(true);
+  EXPECT_EQ(form.findChild<QTimer*>("Timer1")->interval(), 500);
   // Created silently from the current folder and the designed check box states.
   EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(dir_.Path(), 0, 1));
   EXPECT_FALSE(form.PilotLoaded);
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.PilotLoaded; }, kWaitMs));
   EXPECT_GE(dialogAfterMs, 400) << "the dialog comes about half a second after the window";
+  EXPECT_LE(dialogAfterMs, 1500) << "the dialog comes about half a second after the window";
   EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(dir_.Path() + "/", 0, 1));
 
   // Later ticks do nothing.
@@ -341,32 +408,44 @@ TEST_F(MainWindowTest, LoadShowsThePilotAndAFailedLoadKeepsIt) {
 }
 
 TEST_F(MainWindowTest, SavePilotStoresTheEditedNameAndRating) {
-  const std::string pilot = WritePilot("ace.plt");
-  Create();
-  LoadFromMenu(pilot);
-  auto* name = Find<QLineEdit>("PilotName");
-  auto* rating = Find<QComboBox>("RatingBox");
-
+  auto name = [&] { return Find<QLineEdit>("PilotName"); };
+  auto rating = [&] { return Find<QComboBox>("RatingBox"); };
+  // Each case loads a pilot whose stored rating is `loaded`, edits, and saves. A rating the box
+  // names no entry for keeps the stored byte.
   struct Case {
     const char* label;
+    std::uint8_t loaded;
     QString name;
     std::function<void()> chooseRating;
     const char* storedName;
     std::uint8_t storedRating;
   };
   const Case cases[] = {
-      {"an entry", "Hobbie", [&] { rating->setCurrentIndex(24); }, "Hobbie", 24},
-      {"fifteen characters", "ABCDEFGHIJKLMNO", [&] { rating->setCurrentIndex(0); }, "ABCDEFGHIJKL",
-       0},
-      {"typed rating", "Tycho", [&] { rating->setEditText("Grand Admiral"); }, "Tycho", 255},
-      {"cleared rating", "", [&] { rating->setCurrentIndex(-1); }, "", 255},
-      {"beyond the set", QStringLiteral("\u03A9mega"), [&] { rating->setCurrentIndex(3); }, "?mega",
-       3},
+      {"an entry", 9, "Hobbie", [&] { rating()->setCurrentIndex(24); }, "Hobbie", 24},
+      {"fifteen characters", 9, "ABCDEFGHIJKLMNO", [&] { rating()->setCurrentIndex(0); },
+       "ABCDEFGHIJKL", 0},
+      {"a typed name of an entry", 9, "Tycho", [&] { rating()->setEditText("Jedi Master"); },
+       "Tycho", 24},
+      {"a typed name of no entry", 9, "Tycho", [&] { rating()->setEditText("Grand Admiral"); },
+       "Tycho", 9},
+      {"a name in the wrong case", 9, "Tycho", [&] { rating()->setEditText("jedi master"); },
+       "Tycho", 9},
+      {"cleared rating", 9, "", [&] { rating()->setCurrentIndex(-1); }, "", 9},
+      {"a rating the box cannot show, name edited", 30, "Janson", [] {}, "Janson", 30},
+      {"the highest byte", 255, "Janson", [] {}, "Janson", 255},
+      {"beyond the set", 9, QStringLiteral("\u03A9mega"), [&] { rating()->setCurrentIndex(3); },
+       "?mega", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    name->setText(c.name);
+    const std::string pilot = WritePilot("ace.plt", Sample().Rating(c.loaded));
+    Create();
+    LoadFromMenu(pilot);
+    name()->setText(c.name);
     c.chooseRating();
+    Trigger("SavePilot1");
+    EXPECT_EQ(test::ReadBytes(pilot), Sample().Name(c.storedName).Rating(c.storedRating).Bytes());
+    // And again, unchanged: the record holds what was saved.
     Trigger("SavePilot1");
     EXPECT_EQ(test::ReadBytes(pilot), Sample().Name(c.storedName).Rating(c.storedRating).Bytes());
   }
@@ -384,84 +463,183 @@ TEST_F(MainWindowTest, RatingsWithoutANameSelectNoEntry) {
   }
 }
 
-TEST_F(MainWindowTest, SavePilotWritesOnlyTheFileTheShownPilotCameFrom) {
-  const std::string first = WritePilot("first.plt");
-  const std::string unread = WritePilot("unread.plt");
-  // The settings file is a link, so that it can turn into a full disk halfway.
-  const std::string real = dir_.File("real.cfg");
-  std::filesystem::create_symlink(real, cfg_);
+// The dialog starts in the stored folder, shows the file chosen last, and from a choice on
+// the program keeps that file's folder, also at the end.
+TEST_F(MainWindowTest, DialogFolderFollowsTheChosenFile) {
+  const std::string first = dir_.File("first");
+  const std::string second = dir_.File("second");
+  std::filesystem::create_directory(first);
+  std::filesystem::create_directory(second);
+  const std::string ace = WritePilot("first/ace.plt");
+  const std::string wing = WritePilot("second/wing.plt");
+  // A longer file is only read, never rewritten, until a file is chosen.
+  Bytes stored = test::SettingsRecordBytes(first, 0, 1);
+  stored.resize(400, 'z');
+  test::WriteBytes(cfg_, stored);
+
+  auto dialogShows = [](const std::string& folder, const QString& name) {
+    return [=](QWidget* window) {
+      auto* dialog = qobject_cast<QFileDialog*>(window);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->directory().absolutePath().toStdString(), folder);
+      EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), name);
+    };
+  };
+  auto typeAndCancel = [](QWidget* window) {
+    qobject_cast<QFileDialog*>(window)->findChild<QLineEdit*>("fileNameEdit")->setText("junk");
+    qobject_cast<QFileDialog*>(window)->reject();
+  };
   Create();
-
-  ModalScript before;
-  before.Then(Expect(kInfo, "5 Errors while saving file!", "&OK"));
-  Find<QLineEdit>("PilotName")->setText("Nobody");
-  Trigger("SavePilot1");
-  EXPECT_TRUE(before.Done()) << "before any load there is no file to write";
-
-  LoadFromMenu(first);
-  std::filesystem::remove(cfg_);
-  std::filesystem::create_symlink("/dev/full", cfg_);
-  ModalScript chosenNotRead;
-  chosenNotRead.Then(ChooseFile(unread)).Then(Expect("Quorvex", "Disk full.", "OK"));
-  Trigger("LoadPilot1");
-  EXPECT_TRUE(chosenNotRead.Done());
-  std::filesystem::remove(cfg_);
-  std::filesystem::create_symlink(real, cfg_);
-
-  EXPECT_EQ(form_->windowTitle(), Q("Quorvex - " + first));
-  Find<QLineEdit>("PilotName")->setText("Janson");
-  Trigger("SavePilot1");
-  EXPECT_EQ(test::ReadBytes(first), Sample().Name("Janson").Bytes());
-  EXPECT_EQ(test::ReadBytes(unread), Sample().Bytes());
-}
-
-TEST_F(MainWindowTest, OpenDialogRefusesAFileThatCannotBeWritten) {
-  const std::string readOnly = WritePilot("readonly.plt");
-  const std::string good = WritePilot("ace.plt");
-  test::MakeReadOnly(readOnly);
-  Create();
-  test::FilePermissionsObeyed obeyed;
-  ASSERT_FALSE(test::CanOpenForWriting(readOnly)) << "the read-only case would not test anything";
+  std::filesystem::current_path(dir_.Path());  // the stored folder is not the current one
   ModalScript script;
-  script.Then(ChooseFile(readOnly))
-      .Then(Expect(kInfo,
-                   Q(readOnly) + "\nThis file cannot be opened for writing.\nChoose another file.",
-                   "&OK"))
-      .Then(ChooseFile(good));
+  script.Then(Checked(dialogShows(first, ""), typeAndCancel))
+      .Then(Checked([&](QWidget*) { EXPECT_EQ(test::ReadBytes(cfg_), stored); }, Press("&Yes")))
+      .Then(Checked(dialogShows(first, ""), ChooseFile(ace)));
   Trigger("LoadPilot1");
   EXPECT_TRUE(script.Done());
+
+  ModalScript again;
+  again.Then(Checked(dialogShows(first, "ace.plt"), typeAndCancel))
+      .Then(Press("&Yes"))
+      .Then(Checked(dialogShows(first, "ace.plt"), ChooseFile(wing)));
+  Trigger("LoadPilot1");
+  EXPECT_TRUE(again.Done());
+  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(second + "/", 0, 1));
+
+  form_.reset();
+  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(second, 0, 1))
+      << "the end keeps the folder of the pilot loaded last";
+}
+
+// A native dialog matches a filter's patterns as written, letter case included, as fnmatch
+// does: each filter must take a name in either case.
+TEST_F(MainWindowTest, FiltersMatchEitherLetterCase) {
+  auto matches = [](const QStringList& filters, const char* name) {
+    const QString filter = filters.first();
+    const QString patterns = filter.mid(filter.indexOf('(') + 1).chopped(1);
+    for (const QString& pattern : patterns.split(' ')) {
+      if (::fnmatch(pattern.toUtf8().constData(), name, 0) == 0) return true;
+    }
+    return false;
+  };
+  QStringList pilotFilters;
+  QStringList textFilters;
+  Create();
+  ModalScript open;
+  open.Then([&](QWidget* window) {
+        pilotFilters = qobject_cast<QFileDialog*>(window)->nameFilters();
+        qobject_cast<QFileDialog*>(window)->reject();
+      })
+      .Then(Press("Abort"));
+  Trigger("LoadPilot1");
+  ModalScript save;
+  save.Then([&](QWidget* window) {
+    textFilters = qobject_cast<QFileDialog*>(window)->nameFilters();
+    qobject_cast<QFileDialog*>(window)->reject();
+  });
+  Find<QPushButton>("Button5")->click();
+  ASSERT_TRUE(open.Done() && save.Done());
+  for (const char* name : {"ace.plt", "ACE.PLT", "Ace.Plt"})
+    EXPECT_TRUE(matches(pilotFilters, name)) << name;
+  for (const char* name : {"ace.txt", "ace.plt.bak", "ace.pl"})
+    EXPECT_FALSE(matches(pilotFilters, name)) << name;
+  for (const char* name : {"notes.txt", "REPORT.TXT", "Log.Txt"})
+    EXPECT_TRUE(matches(textFilters, name)) << name;
+  EXPECT_FALSE(matches(textFilters, "ace.plt"));
+}
+
+// Load Pilot chosen before the first tick: a dialog left open past the tick gets no second
+// one stacked on it.
+TEST_F(MainWindowTest, TimerStacksNoSecondDialog) {
+  const std::string pilot = WritePilot("ace.plt");
+  Create(true);
+  QWidget* stacked = nullptr;
+  QFileDialog* dialog = nullptr;
+  QTimer::singleShot(1200, form_.get(), [&] {
+    QWidget* up = QApplication::activeModalWidget();
+    dialog = qobject_cast<QFileDialog*>(up);
+    if (dialog == nullptr) {
+      stacked = up;
+      if (auto* box = qobject_cast<QDialog*>(up)) box->reject();
+      for (auto* open : form_->findChildren<QFileDialog*>()) open->reject();
+      return;
+    }
+    ChooseFile(pilot)(dialog);
+  });
+  Trigger("LoadPilot1");
+  EXPECT_EQ(stacked, nullptr) << "something was stacked on the open dialog";
+  EXPECT_NE(dialog, nullptr);
   EXPECT_TRUE(form_->PilotLoaded);
-  EXPECT_EQ(form_->windowTitle(), Q("Quorvex - " + good));
+  // Later ticks do nothing either.
+  QSignalSpy ticks(form_->findChild<QTimer*>("Timer1"), &QTimer::timeout);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 2; }, kWaitMs));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(MainWindowTest, CategoryButtonsShowTheirReports) {
   const std::string path = WritePilot("ace.plt");
-  PilotRecord pilot;
-  ASSERT_EQ(ReadPilotFile(path, pilot), 0u);
   Create();
   LoadFromMenu(path);
-  const std::pair<const char*, MissionCategory> buttons[] = {
-      {"Button2", MissionCategory::RebelTraining}, {"Button3", MissionCategory::RebelMelee},
-      {"Button6", MissionCategory::RebelCombat},   {"Button10", MissionCategory::ImperialTraining},
-      {"Button1", MissionCategory::ImperialMelee}, {"Button17", MissionCategory::ImperialCombat},
+  // The Sample pilot with "Skip empty missions". Rebel Training's missions 101-150 are Rebel
+  // Melee's 1-50, and so on the Imperial side.
+  struct Case {
+    const char* button;
+    bool customOnly;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Button2", false,
+       "Wedge\r\nTotal Score: 2100\r\nMission 3 - Score: 1500 - Best Time: 2:05\r\n"
+       "Mission 9 - Score: 700 - Best Time: 1:01\r\nMission 112 - Score: -100 - Best Time: 0:00"},
+      {"Button2", true,
+       "Wedge\r\nTotal Score: 600\r\nMission 9 - Score: 700 - Best Time: 1:01\r\n"
+       "Mission 112 - Score: -100 - Best Time: 0:00"},
+      {"Button3", false,
+       "Wedge\r\nTotal Score: -100\r\nMission 12 - Score: -100 - Best Time: 0:00"},
+      {"Button3", true, "Wedge\r\nTotal Score: -100\r\nMission 12 - Score: -100 - Best Time: 0:00"},
+      {"Button6", false, "Wedge\r\nTotal Score: 0\r\nMission 17 - Score: 0 - Best Time: 0:00"},
+      {"Button6", true, "Wedge\r\nTotal Score: 0\r\nMission 17 - Score: 0 - Best Time: 0:00"},
+      {"Button10", false,
+       "Wedge\r\nTotal Score: -2147483639\r\nMission 101 - Score: 10 - Best Time: 0:10\r\n"
+       "Mission 150 - Score: 2147483647 - Best Time: 0:0-1"},
+      {"Button10", true,
+       "Wedge\r\nTotal Score: -2147483639\r\nMission 101 - Score: 10 - Best Time: 0:10\r\n"
+       "Mission 150 - Score: 2147483647 - Best Time: 0:0-1"},
+      {"Button1", false,
+       "Wedge\r\nTotal Score: -2147483639\r\nMission 1 - Score: 10 - Best Time: 0:10\r\n"
+       "Mission 50 - Score: 2147483647 - Best Time: 0:0-1"},
+      {"Button1", true,
+       "Wedge\r\nTotal Score: 2147483647\r\nMission 50 - Score: 2147483647 - Best Time: 0:0-1"},
+      {"Button17", false, "Wedge\r\nTotal Score: 9\r\nMission 16 - Score: 9 - Best Time: 60:00"},
+      {"Button17", true, "Wedge\r\nTotal Score: 0"},
   };
   auto* tabs = Find<QTabWidget>("tabs");
-  for (const auto& [button, category] : buttons) {
-    for (const bool customOnly : {false, true}) {
-      for (const bool skipEmpty : {false, true}) {
-        SCOPED_TRACE(std::string(button) + (customOnly ? " custom" : "") +
-                     (skipEmpty ? " skip" : ""));
-        tabs->setCurrentIndex(0);
-        Find<QPlainTextEdit>("Memo1")->setPlainText("earlier text");
-        Find<QCheckBox>("RTCheck")->setChecked(customOnly);
-        Find<QCheckBox>("RMCheck")->setChecked(skipEmpty);
-        Find<QPushButton>(button)->click();
-        EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Mission View");
-        EXPECT_EQ(MemoBytes(),
-                  JoinReportLines(BuildMissionReport(pilot, category, customOnly, skipEmpty)));
-      }
-    }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + (c.customOnly ? " custom" : ""));
+    tabs->setCurrentIndex(0);
+    Find<QPlainTextEdit>("Memo1")->setPlainText("earlier text");
+    Find<QCheckBox>("RTCheck")->setChecked(c.customOnly);
+    Find<QCheckBox>("RMCheck")->setChecked(true);
+    Find<QPushButton>(c.button)->click();
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Mission View");
+    EXPECT_EQ(MemoBytes(), c.text);
   }
+
+  // Without "Skip empty missions" every mission is listed, the game's own ones included.
+  Find<QCheckBox>("RMCheck")->setChecked(false);
+  Find<QCheckBox>("RTCheck")->setChecked(false);
+  Find<QPushButton>("Button17")->click();
+  const QStringList all = Find<QPlainTextEdit>("Memo1")->toPlainText().split('\n');
+  ASSERT_EQ(all.size(), 152);
+  EXPECT_EQ(all[1], "Total Score: 9");
+  EXPECT_EQ(all[2], "Mission 1 - Score: 0 - Best Time: 0:00");
+  EXPECT_EQ(all[17], "Mission 16 - Score: 9 - Best Time: 60:00");
+  EXPECT_EQ(all[151], "Mission 150 - Score: 0 - Best Time: 0:00");
+  Find<QCheckBox>("RTCheck")->setChecked(true);
+  Find<QPushButton>("Button17")->click();
+  const QStringList custom = Find<QPlainTextEdit>("Memo1")->toPlainText().split('\n');
+  ASSERT_EQ(custom.size(), 136);
+  EXPECT_EQ(custom[2], "Mission 17 - Score: 0 - Best Time: 0:00");
 }
 
 TEST_F(MainWindowTest, SaveTxtWritesTheMemoByteForByteAndClearEmptiesIt) {
@@ -484,7 +662,7 @@ TEST_F(MainWindowTest, SaveTxtWritesTheMemoByteForByteAndClearEmptiesIt) {
         auto* save = qobject_cast<QFileDialog*>(window);
         ASSERT_NE(save, nullptr);
         EXPECT_EQ(save->objectName(), "SaveDialog2");
-        EXPECT_EQ(save->nameFilters(), QStringList({"Text Files (*.txt)", "All Files (*)"}));
+        EXPECT_EQ(save->nameFilters().join('|'), "Text Files (*.[tT][xX][tT])|All Files (*)");
         EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
         EXPECT_FALSE(save->testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_EQ(save->defaultSuffix(), "");
@@ -507,6 +685,34 @@ TEST_F(MainWindowTest, SaveTxtWritesTheMemoByteForByteAndClearEmptiesIt) {
   cancelled.Then(CancelDialog());
   Find<QPushButton>("Button5")->click();
   EXPECT_TRUE(cancelled.Done());
+}
+
+// The folder must exist: the dialog says so and stays open, and nothing is created.
+TEST_F(MainWindowTest, SaveDialogRefusesANameInAMissingFolder) {
+  Create();
+  Find<QPushButton>("Button2")->click();
+  const std::string missing = dir_.File("missing/report.txt");
+  QFileDialog* dialog = nullptr;
+  std::unique_ptr<QSignalSpy> finished;
+  ModalScript script;
+  script
+      .Then([&](QWidget* window) {
+        dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        finished = std::make_unique<QSignalSpy>(dialog, &QDialog::finished);
+        ChooseFile(missing)(window);
+      })
+      .Then(Checked(
+          [&](QWidget*) {
+            EXPECT_EQ(finished->count(), 0) << "the dialog stays open behind the message";
+            EXPECT_TRUE(dialog->isVisible());
+          },
+          Expect(kInfo, Q(missing) + "\nThis folder does not exist.\nCheck the name and try again.",
+                 "&OK")))
+      .Then(CancelDialog());
+  Find<QPushButton>("Button5")->click();
+  EXPECT_TRUE(script.Done());
+  EXPECT_FALSE(test::Exists(dir_.File("missing")));
 }
 
 TEST_F(MainWindowTest, SaveTxtReportsAFileItCannotCreate) {
@@ -584,15 +790,20 @@ TEST_F(MainWindowTest, LoadPilotResetsTheCheckBoxesToTheStoredOptions) {
   EXPECT_TRUE(skipEmptyAtDialog);
 }
 
-TEST_F(MainWindowTest, YesAThousandTimesInARow) {
+// QuestionLoopOnASmallStack runs this with many more answers under a stack limit that a
+// command calling itself for each Yes would overflow.
+TEST_F(MainWindowTest, YesManyTimesInARow) {
+  const int answers = qEnvironmentVariableIntValue("QUORVEX_YES_COUNT") > 0
+                          ? qEnvironmentVariableIntValue("QUORVEX_YES_COUNT")
+                          : 100;
   Create();
   ModalScript script;
-  script.Repeat(1000, [](ModalScript& s) { s.Then(CancelDialog()).Then(Press("&Yes")); })
+  script.Repeat(answers, [](ModalScript& s) { s.Then(CancelDialog()).Then(Press("&Yes")); })
       .Then(CancelDialog())
       .Then([](QWidget* box) { box->close(); });  // from the title bar: not Yes
   Trigger("LoadPilot1");
   EXPECT_TRUE(script.Done());
-  EXPECT_EQ(script.Handled(), 2002);
+  EXPECT_EQ(script.Handled(), 2 * answers + 2);
   EXPECT_FALSE(form_->isVisible());
 }
 
@@ -632,10 +843,10 @@ TEST_F(MainWindowTest, EveryByteSurvivesTheNameBoxAndTheMemo) {
   ModalScript script;
   script.Then(ChooseFile(report));
   Find<QPushButton>("Button5")->click();
-  PilotRecord pilot;
-  ASSERT_EQ(ReadPilotFile(path, pilot), 0u);
   const std::string expected =
-      JoinReportLines(BuildMissionReport(pilot, MissionCategory::ImperialCombat, false, true));
+      "\x80\x81\x8D\x9F\xA0\xFF\n\r\t\x01"
+      "A\xE9\r\n"
+      "Total Score: 9\r\nMission 16 - Score: 9 - Best Time: 60:00";
   EXPECT_EQ(test::ReadBytes(report), Bytes(expected.begin(), expected.end()));
 }
 

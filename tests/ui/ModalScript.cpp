@@ -13,7 +13,7 @@
 namespace quorvex::test {
 namespace {
 
-constexpr int kPollMs = 5;
+constexpr int kPollMs = 1;
 constexpr qint64 kStuckMs = 10000;
 
 void Unexpected(QWidget* window, const char* wanted) {
@@ -22,7 +22,8 @@ void Unexpected(QWidget* window, const char* wanted) {
   if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
     detail = "file name " +
              dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text().toStdString();
-    for (const QString& file : dialog->selectedFiles()) detail += ", selected " + file.toStdString();
+    for (const QString& file : dialog->selectedFiles())
+      detail += ", selected " + file.toStdString();
   }
   ADD_FAILURE() << "expected " << wanted << ", found " << window->metaObject()->className() << " \""
                 << window->windowTitle().toStdString() << "\" " << detail;
@@ -90,7 +91,9 @@ ModalScript::Step ChooseFile(const std::string& path) {
     for (auto* view : dialog->findChildren<QAbstractItemView*>()) view->clearSelection();
     dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
         ->setText(QFile::decodeName(QByteArray::fromStdString(path)));
-    QMetaObject::invokeMethod(dialog, "accept");
+    // Queued: an accept that opens a box of its own must not run inside this step, whose timer
+    // cannot fire again until the step returns.
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
   };
 }
 
