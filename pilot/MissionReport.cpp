@@ -38,7 +38,7 @@ void AppendNumber(std::string& text, long long value) {
 // The best time as "<m>:<ss>": only the low 16 bits count, as a signed number of seconds; a
 // negative value is printed as it is, with a "0" before it.
 void AppendTime(std::string& text, std::uint32_t bestTime) {
-  int seconds = static_cast<std::int16_t>(static_cast<std::uint16_t>(bestTime & 0xFFFF));
+  int seconds = PrintedSeconds(bestTime);
   int minutes = 0;
   if (seconds > 59) {
     minutes = seconds / 60;
@@ -50,40 +50,62 @@ void AppendTime(std::string& text, std::uint32_t bestTime) {
   AppendNumber(text, seconds);
 }
 
-std::string MissionLine(int number, std::int32_t score, std::uint32_t bestTime) {
+std::string MissionLine(const ListedMission& mission) {
   std::string line;
   line.reserve(kLongestMissionLine);
   line += "Mission ";
-  AppendNumber(line, number);
+  AppendNumber(line, mission.Number);
   line += " - Score: ";
-  AppendNumber(line, score);
+  AppendNumber(line, mission.Score);
   line += " - Best Time: ";
-  AppendTime(line, bestTime);
+  AppendTime(line, mission.BestTime);
   return line;
 }
 
 }  // namespace
 
-std::vector<std::string> BuildMissionReport(const PilotRecord& pilot, MissionCategory category,
-                                            bool customOnly, bool skipEmpty) {
+std::vector<ListedMission> ListedMissions(const PilotRecord& pilot, MissionCategory category,
+                                          bool customOnly, bool skipEmpty) {
   const MissionTable& table = pilot.Table(category);
   const int firstKept = customOnly ? FirstCustomMission(category) : 1;
-  std::vector<std::string> lines;
-  lines.reserve(2 + kMissionsPerTable);
-  lines.push_back(NameText(pilot.Name));
-  lines.emplace_back();  // the total, once it is known
+  std::vector<ListedMission> missions;
+  missions.reserve(kMissionsPerTable);
+  for (int number = firstKept; number <= kMissionsPerTable; ++number) {
+    const MissionRecord& record = table.Mission(number);
+    const ListedMission mission{number, record.Score(), record.BestTime()};
+    if (skipEmpty && mission.Score == 0 && mission.BestTime == 0) continue;
+    missions.push_back(mission);
+  }
+  return missions;
+}
+
+std::int32_t ReportTotal(const std::vector<ListedMission>& missions) {
   // Summed unsigned so that an overflow wraps as a 32-bit register does.
   std::uint32_t total = 0;
-  for (int number = firstKept; number <= kMissionsPerTable; ++number) {
-    const MissionRecord& mission = table.Mission(number);
-    const std::int32_t score = mission.Score();
-    const std::uint32_t bestTime = mission.BestTime();
-    if (skipEmpty && score == 0 && bestTime == 0) continue;
-    total += static_cast<std::uint32_t>(score);
-    lines.push_back(MissionLine(number, score, bestTime));
-  }
-  lines[1] = "Total Score: ";
-  AppendNumber(lines[1], static_cast<std::int32_t>(total));
+  for (const ListedMission& mission : missions) total += static_cast<std::uint32_t>(mission.Score);
+  return static_cast<std::int32_t>(total);
+}
+
+std::int16_t PrintedSeconds(std::uint32_t bestTime) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bestTime & 0xFFFF));
+}
+
+std::string TimeText(std::uint32_t bestTime) {
+  std::string text;
+  AppendTime(text, bestTime);
+  return text;
+}
+
+std::vector<std::string> BuildMissionReport(const PilotRecord& pilot, MissionCategory category,
+                                            bool customOnly, bool skipEmpty) {
+  const std::vector<ListedMission> missions =
+      ListedMissions(pilot, category, customOnly, skipEmpty);
+  std::vector<std::string> lines;
+  lines.reserve(2 + missions.size());
+  lines.push_back(NameText(pilot.Name));
+  lines.emplace_back("Total Score: ");
+  AppendNumber(lines[1], ReportTotal(missions));
+  for (const ListedMission& mission : missions) lines.push_back(MissionLine(mission));
   return lines;
 }
 
@@ -110,9 +132,12 @@ std::vector<std::string> SplitReportText(std::string_view text) {
 }
 
 void SaveReportText(const std::vector<std::string>& lines, const std::string& path) {
+  SaveText(JoinReportLines(lines), path);
+}
+
+void SaveText(std::string_view text, const std::string& path) {
   os::File file;
   if (file.Create(path).Failed()) throw FileCreateError(path);
-  const std::string text = JoinReportLines(lines);
   const os::Transfer written =
       file.Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   const os::OsError closed = file.Close();

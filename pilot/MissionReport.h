@@ -1,6 +1,7 @@
 // The mission score report of one category, and its text form on screen and on disk.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,24 @@
 #include "pilot/PilotFile.h"
 
 namespace quorvex {
+
+// One mission a report lists, with its fields as read.
+struct ListedMission {
+  int Number = 0;
+  std::int32_t Score = 0;
+  std::uint32_t BestTime = 0;
+};
+
+// The missions of one category that a report lists, in order: `customOnly` leaves out the
+// game's own missions, `skipEmpty` those with 0 score and 0 time (all 32 bits of each).
+std::vector<ListedMission> ListedMissions(const PilotRecord& pilot, MissionCategory category,
+                                          bool customOnly, bool skipEmpty);
+// The sum of their scores, wrapping at 32 bits.
+std::int32_t ReportTotal(const std::vector<ListedMission>& missions);
+// The seconds the printed time stands for: the low 16 bits of the best time, signed.
+std::int16_t PrintedSeconds(std::uint32_t bestTime);
+// The printed time, "<m>:<ss>": "2:05" for 125, "0:0-1" for 65535.
+std::string TimeText(std::uint32_t bestTime);
 
 // The report lines: the name, "Total Score: <n>", then "Mission <i> - Score: <s> - Best Time:
 // <m>:<ss>" for each listed mission. `customOnly` leaves out the game's own missions, `skipEmpty`
@@ -24,5 +43,7 @@ std::vector<std::string> SplitReportText(std::string_view text);
 // FileCreateError when the file cannot be created, IoError when the write fails (101 "Disk
 // full" for a full disk). The file is closed in every case.
 void SaveReportText(const std::vector<std::string>& lines, const std::string& path);
+// Creates or empties `path` and writes `text` as it is, with the errors of SaveReportText.
+void SaveText(std::string_view text, const std::string& path);
 
 }  // namespace quorvex

@@ -90,6 +90,10 @@ OsError ChangeDirectory(const std::string& path);
 // Makes drive `letter` current; only meaningful where kHasDriveLetters holds.
 OsError ChangeDrive(char letter);
 
+// True when both paths name one existing file (the same device and inode, or volume and file
+// index), however they are spelled.
+bool SameFile(const std::string& first, const std::string& second);
+
 // The running executable's full path, or an empty string when the system cannot tell.
 std::string ExecutablePath();
 

@@ -1,18 +1,13 @@
 #include "ui/Windows1252.h"
 
-#include <array>
 #include <cstdint>
+#include <optional>
+
+#include "pilot/Windows1252.h"
 
 namespace quorvex {
 namespace {
 
-// Characters of 0x80..0x9F; the rest of the set is Latin-1.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-constexpr std::uint8_t kHighControlsFirst = 0x80;
 constexpr char kUnmappable = '?';
 
 constexpr char16_t kCarriageReturnPicture = 0x240D;
@@ -20,19 +15,14 @@ constexpr char16_t kLineFeedPicture = 0x240A;
 constexpr char16_t kLineSeparator = 0x2028;
 constexpr char16_t kParagraphSeparator = 0x2029;
 
+// The set's characters all lie in the 16-bit range.
 char16_t CharOf(std::uint8_t byte) {
-  if (byte >= kHighControlsFirst && byte < kHighControlsFirst + kHighControls.size()) {
-    return kHighControls[byte - kHighControlsFirst];
-  }
-  return byte;
+  return static_cast<char16_t>(Windows1252Char(byte));
 }
 
 char ByteOf(char16_t c) {
-  if (c < kHighControlsFirst || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-    if (kHighControls[i] == c) return static_cast<char>(kHighControlsFirst + i);
-  }
-  return kUnmappable;
+  const std::optional<unsigned char> byte = Windows1252Byte(c);
+  return byte ? static_cast<char>(*byte) : kUnmappable;
 }
 
 void AppendEncoded(std::string& out, QStringView text) {

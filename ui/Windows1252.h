@@ -1,5 +1,6 @@
 // The game's single-byte texts (names, report lines) in Qt's controls: each byte is shown as
-// its Windows-1252 character and read back as the same byte.
+// its Windows-1252 character and read back as the same byte (pilot/Windows1252.h holds the
+// set).
 #pragma once
 
 #include <QString>

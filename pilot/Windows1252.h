@@ -1,0 +1,22 @@
+// The game's single-byte texts and Unicode: each byte is its Windows-1252 character, and back.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvex {
+
+// The character of `byte`. Bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D, which the set leaves
+// undefined, are the control characters of the same number, so every byte has one.
+char32_t Windows1252Char(unsigned char byte) noexcept;
+// The byte of `c`, or none for a character outside the set.
+std::optional<unsigned char> Windows1252Byte(char32_t c) noexcept;
+
+// The bytes as UTF-8, one character each, control characters included.
+std::string Windows1252ToUtf8(std::string_view bytes);
+// UTF-8 as Windows-1252 bytes; none when a character lies outside the set or the text is not
+// valid UTF-8.
+std::optional<std::string> Utf8ToWindows1252(std::string_view utf8);
+
+}  // namespace quorvex

@@ -1,0 +1,309 @@
+// quorvex-cli run in this process: its output for a small fixture pilot in each format,
+// written out here, and one table of bad input.
+#include "cli/Cli.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/PilotImage.h"
+#include "tests/support/TestFiles.h"
+
+namespace quorvex {
+namespace {
+
+using test::Bytes;
+using test::PilotImage;
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Result Cli(std::vector<std::string> args) {
+  args.insert(args.begin(), "quorvex-cli");
+  Result result;
+  result.status = cli::RunCli(args, result.out, result.err);
+  return result;
+}
+
+// A name that CSV must quote and JSON escape, a time that prints negative, a total that wraps
+// at 32 bits, and the Imperial Combat mission 17 at exactly ten seconds.
+PilotImage Fixture() {
+  PilotImage image(98507, 5);
+  image.ClearMissions();
+  image.NameBytes({'A', 'n', 't', ',', ' ', '"', 'L', 'e', 'e', '"', 0xE9, 0});
+  image.Rating(9);
+  image.Mission(MissionCategory::RebelTraining, 3, 1500, 125)
+      .Mission(MissionCategory::RebelTraining, 9, -100, 65535)
+      .Mission(MissionCategory::ImperialCombat, 16, 1, 0)
+      .Mission(MissionCategory::ImperialCombat, 17, 2147483647, 10);
+  return image;
+}
+
+class CliTest : public testing::Test {
+ protected:
+  void SetUp() override { Fixture().WriteTo(pilot_); }
+  test::TempDir dir_;
+  std::string pilot_ = dir_.File("ace.plt");
+};
+
+TEST_F(CliTest, ShowInBothFormats) {
+  const Result text = Cli({"show", pilot_});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.out, pilot_ + "\tAnt, \"Lee\"\xC3\xA9\t9\tVeteran 3rd Grade\t0\n");
+  EXPECT_EQ(text.err, "");
+
+  const Result json = Cli({"show", pilot_, "--format", "json"});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(json.out, "[\n  {\n    \"file\": " + nlohmann::json(pilot_).dump() +
+                          ",\n    \"name\": \"Ant, \\\"Lee\\\"\xC3\xA9\",\n    \"rating\": 9,\n"
+                          "    \"ratingName\": \"Veteran 3rd Grade\",\n    \"failedSteps\": 0\n"
+                          "  }\n]\n");
+}
+
+TEST_F(CliTest, ReportAsTheWindowShowsItAndAsSaveTxtWritesIt) {
+  const Result text = Cli({"report", pilot_, "--category", "rebel-training", "--skip-empty"});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.out,
+            "Ant, \"Lee\"\xC3\xA9\nTotal Score: 1400\n"
+            "Mission 3 - Score: 1500 - Best Time: 2:05\n"
+            "Mission 9 - Score: -100 - Best Time: 0:0-1\n");
+
+  const Result txt = Cli({"report", pilot_, "--category", "imperial-combat", "--custom-only",
+                          "--skip-empty", "--format", "txt"});
+  EXPECT_EQ(txt.status, 0);
+  EXPECT_EQ(txt.out,
+            "Ant, \"Lee\"\xE9\r\nTotal Score: 2147483647\r\n"
+            "Mission 17 - Score: 2147483647 - Best Time: 0:10");
+
+  // Two reports: each headed by its file and category.
+  const std::string other = dir_.File("other.plt");
+  PilotImage(98507, 6).ClearMissions().Name("Wes").WriteTo(other);
+  const Result two =
+      Cli({"report", pilot_, other, "--category", "imperial-combat", "--skip-empty"});
+  EXPECT_EQ(two.status, 0);
+  EXPECT_EQ(two.out, "== " + pilot_ +
+                         ": Imperial Combat\nAnt, \"Lee\"\xC3\xA9\nTotal Score: -2147483648\n"
+                         "Mission 16 - Score: 1 - Best Time: 0:00\n"
+                         "Mission 17 - Score: 2147483647 - Best Time: 0:10\n"
+                         "== " +
+                         other + ": Imperial Combat\nWes\nTotal Score: 0\n");
+}
+
+TEST_F(CliTest, ReportAsCsv) {
+  const Result csv = Cli({"report", pilot_, "--category", "rebel-training", "--category",
+                          "imperial-combat", "--custom-only", "--skip-empty", "--format", "csv"});
+  EXPECT_EQ(csv.status, 0);
+  const std::string prefix = pilot_ + ",\"Ant, \"\"Lee\"\"\xC3\xA9\",";
+  EXPECT_EQ(csv.out, "file,name,category,mission,score,best_time_seconds,best_time\r\n" + prefix +
+                         "rebel-training,9,-100,-1,0:0-1\r\n" + prefix +
+                         "imperial-combat,17,2147483647,10,0:10\r\n");
+}
+
+TEST_F(CliTest, ReportAsJsonReadsBack) {
+  const Result result = Cli({"report", pilot_, "--category", "rebel-training", "--category",
+                             "imperial-combat", "--skip-empty", "--format", "json"});
+  ASSERT_EQ(result.status, 0);
+  const nlohmann::json json = nlohmann::json::parse(result.out);
+  ASSERT_EQ(json.size(), 1u);
+  EXPECT_EQ(json[0]["file"], pilot_);
+  EXPECT_EQ(json[0]["name"], "Ant, \"Lee\"\xC3\xA9");
+  EXPECT_EQ(json[0]["rating"], 9);
+  EXPECT_EQ(json[0]["ratingName"], "Veteran 3rd Grade");
+  const nlohmann::json& reports = json[0]["reports"];
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0]["category"], "rebel-training");
+  EXPECT_EQ(reports[0]["total"], 1400);
+  EXPECT_EQ(reports[0]["missions"], nlohmann::json::parse(R"([
+              {"mission": 3, "score": 1500, "bestTimeSeconds": 125, "bestTime": "2:05"},
+              {"mission": 9, "score": -100, "bestTimeSeconds": -1, "bestTime": "0:0-1"}])"));
+  EXPECT_EQ(reports[1]["category"], "imperial-combat");
+  EXPECT_EQ(reports[1]["total"], -2147483648LL) << "the window's wrapping total";
+  EXPECT_EQ(reports[1]["missions"].size(), 2u);
+
+  // A rating without a name is null.
+  const std::string odd = dir_.File("odd.plt");
+  Fixture().Rating(30).WriteTo(odd);
+  const nlohmann::json shown = nlohmann::json::parse(Cli({"show", odd, "--format", "json"}).out);
+  EXPECT_EQ(shown[0]["rating"], 30);
+  EXPECT_TRUE(shown[0]["ratingName"].is_null());
+  EXPECT_EQ(Cli({"show", odd}).out, odd + "\tAnt, \"Lee\"\xC3\xA9\t30\tnone\t0\n");
+}
+
+TEST_F(CliTest, SetChangesOnlyTheNameAndTheRating) {
+  // Bytes after the name's zero byte survive a rating written alone.
+  PilotImage image = Fixture();
+  image.NameBytes({'A', 'B', 0, 'x', 'y', 'z', 1, 2, 3, 4, 5, 6});
+  image.WriteTo(pilot_);
+  struct Case {
+    std::vector<std::string> options;
+    std::array<std::uint8_t, 12> name;
+    std::uint8_t rating;
+  };
+  const Case cases[] = {
+      {{"--rating", "24"}, {'A', 'B', 0, 'x', 'y', 'z', 1, 2, 3, 4, 5, 6}, 24},
+      {{"--rating", "ace 1st level"}, {'A', 'B', 0, 'x', 'y', 'z', 1, 2, 3, 4, 5, 6}, 15},
+      {{"--name", "Wedge"}, {'W', 'e', 'd', 'g', 'e'}, 15},
+      {{"--name",
+        "\xE2\x82\xAC"
+        "uro Pilot 1",
+        "--rating", "0"},
+       {0x80, 'u', 'r', 'o', ' ', 'P', 'i', 'l', 'o', 't', ' ', '1'},
+       0},
+      {{"--name", ""}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"set", pilot_};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Result result = Cli(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    image.NameBytes(c.name).Rating(c.rating);
+    EXPECT_EQ(test::ReadBytes(pilot_), image.Bytes()) << c.options.back();
+  }
+}
+
+TEST_F(CliTest, OutputGoesToTheNamedFile) {
+  const std::string output = dir_.File("scores.csv");
+  const Result result = Cli({"report", pilot_, "--category", "imperial-combat", "--custom-only",
+                             "--skip-empty", "--format", "csv", "--output", output});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  const std::string expected =
+      "file,name,category,mission,score,best_time_seconds,best_time\r\n" + pilot_ +
+      ",\"Ant, \"\"Lee\"\"\xC3\xA9\",imperial-combat,17,2147483647,10,0:10\r\n";
+  EXPECT_EQ(test::ReadBytes(output), Bytes(expected.begin(), expected.end()));
+}
+
+// Each bad input: its exit status, its message, and the pilot file left as it was.
+TEST_F(CliTest, BadInput) {
+  const Bytes original = test::ReadBytes(pilot_);
+  const std::string folder = dir_.File("folder.plt");
+  std::filesystem::create_directory(folder);
+  const std::string shortFile = dir_.File("short.plt");
+  PilotImage(50000).WriteTo(shortFile);
+  const std::string tenBytes = dir_.File("ten.plt");
+  PilotImage(10).WriteTo(tenBytes);
+  const std::string readOnly = dir_.File("readonly.plt");
+  Fixture().WriteTo(readOnly);
+  test::MakeReadOnly(readOnly);
+  const std::string missing = dir_.File("missing.plt");
+  const std::string unmade = dir_.File("missing") + std::string(1, os::kPathSeparator) + "out.txt";
+  const std::string ratings =
+      "0 to 24, or one of: Target Drone, Ground Crew, Trainee, Flight Cadet, Officer 4th Class, "
+      "Officer 3rd Class, Officer 2nd Class, Officer 1st Class, Veteran 4th Grade, Veteran 3rd "
+      "Grade, Veteran 2nd Grade, Veteran 1st Grade, Ace 4th Level, Ace 3rd Level, Ace 2nd "
+      "Level, Ace 1st Level, Top Ace 4th Order, Top Ace 3rd Order, Top Ace 2nd Order, Top Ace "
+      "1st Order, Jedi 4th Degree, Jedi 3rd Degree, Jedi 2nd Degree, Jedi 1st Degree, Jedi Master";
+  const std::string usage = "\nRun with --help for more information.\n";
+
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // the whole of standard error, or its start when `errStartsWith`
+    bool errStartsWith = false;
+  };
+  const Case cases[] = {
+      {"missing file", {"show", missing}, 1, "quorvex-cli: " + missing + ": File not found\n"},
+      {"a folder", {"show", folder}, 1, "quorvex-cli: " + folder + ": File access denied\n"},
+      {"a short file",
+       {"report", shortFile},
+       1,
+       "quorvex-cli: " + shortFile + ": 1 errors while loading file\n"},
+      {"a 10-byte file",
+       {"show", tenBytes},
+       1,
+       "quorvex-cli: " + tenBytes + ": 3 errors while loading file\n"},
+      {"the good file still counts",
+       {"show", missing, pilot_},
+       1,
+       "quorvex-cli: " + missing + ": File not found\n"},
+      {"a read-only file for set",
+       {"set", readOnly, "--rating", "3"},
+       1,
+       "quorvex-cli: " + readOnly + ": File access denied\n"},
+      {"a 13-character name",
+       {"set", pilot_, "--name", "ABCDEFGHIJKLM"},
+       1,
+       "quorvex-cli: " + pilot_ + ": name \"ABCDEFGHIJKLM\" is longer than 12 characters\n"},
+      {"a name outside Windows-1252",
+       {"set", pilot_, "--name", "\xCE\xA9mega"},
+       1,
+       "quorvex-cli: " + pilot_ + ": name \"\xCE\xA9mega\" has a character outside Windows-1252\n"},
+      {"an unknown rating",
+       {"set", pilot_, "--rating", "Grand Admiral"},
+       1,
+       "quorvex-cli: " + pilot_ + ": unknown rating \"Grand Admiral\"; the ratings are " + ratings +
+           "\n"},
+      {"a rating out of range",
+       {"set", pilot_, "--rating", "25"},
+       1,
+       "quorvex-cli: " + pilot_ + ": unknown rating \"25\"; the ratings are " + ratings + "\n"},
+      {"an unknown category",
+       {"report", pilot_, "--category", "rebel-dogfight"},
+       2,
+       "--category: rebel-dogfight not in {rebel-training,rebel-melee,rebel-combat,"
+       "imperial-training,imperial-melee,imperial-combat,all}",
+       true},
+      {"no files", {"report"}, 2, "FILE is required", true},
+      {"no command", {}, 2, "A subcommand is required", true},
+      {"txt with two files",
+       {"report", pilot_, shortFile, "--category", "rebel-melee", "--format", "txt"},
+       2,
+       "quorvex-cli: --format txt needs exactly one FILE and one --category other than all" +
+           usage},
+      {"txt of all categories",
+       {"report", pilot_, "--format", "txt"},
+       2,
+       "quorvex-cli: --format txt needs exactly one FILE and one --category other than all" +
+           usage},
+      {"--output naming an input",
+       {"report", pilot_, "--output", pilot_},
+       2,
+       "quorvex-cli: --output " + pilot_ + " is one of the input files" + usage},
+      {"--output that cannot be created",
+       {"show", pilot_, "--output", unmade},
+       1,
+       "quorvex-cli: Cannot create file " + unmade + "\n"},
+  };
+  test::FilePermissionsObeyed obeyed;
+  ASSERT_FALSE(test::CanOpenForWriting(readOnly)) << "the read-only case would not test anything";
+  const Bytes readOnlyBefore = test::ReadBytes(readOnly);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Result result = Cli(c.args);
+    EXPECT_EQ(result.status, c.status);
+    if (c.errStartsWith) {
+      EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << result.err;
+    } else {
+      EXPECT_EQ(result.err, c.err);
+    }
+    EXPECT_EQ(test::ReadBytes(pilot_), original);
+    EXPECT_EQ(test::ReadBytes(readOnly), readOnlyBefore);
+  }
+  EXPECT_FALSE(test::Exists(unmade));
+}
+
+TEST(CliHelp, HelpAndVersionAnswerOnStandardOutput) {
+  const Result version = Cli({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "quorvex-cli 1.0\n");
+  for (const char* command : {"show", "report", "set"}) {
+    const Result help = Cli({command, "--help"});
+    EXPECT_EQ(help.status, 0) << command;
+    EXPECT_NE(help.out.find(std::string("quorvex-cli ") + command), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+  }
+  const Result help = Cli({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* command : {"show", "report", "set"}) {
+    EXPECT_NE(help.out.find(command), std::string::npos) << command;
+  }
+}
+
+}  // namespace
+}  // namespace quorvex
