@@ -28,19 +28,33 @@ unsigned ExpectedReadCount(std::size_t length) {
   return 0;
 }
 
-std::string CheckReports(const PilotRecord& pilot) {
-  for (const MissionCategory category : kAllCategories) {
-    for (const bool customOnly : {false, true}) {
-      for (const bool skipEmpty : {false, true}) {
-        const auto lines = BuildMissionReport(pilot, category, customOnly, skipEmpty);
-        if (lines.size() < 2 || lines.size() > kLongestReport) return "report length";
-        if (lines[0] != NameText(pilot.Name)) return "report name line";
-        if (lines[1].rfind("Total Score: ", 0) != 0) return "report total line";
-        for (std::size_t i = 2; i < lines.size(); ++i) {
-          if (lines[i].size() > kLongestMissionLine) return "mission line too long: " + lines[i];
-        }
-      }
-    }
+std::string CheckReport(const PilotRecord& pilot, MissionCategory category, bool customOnly,
+                        bool skipEmpty) {
+  const auto lines = BuildMissionReport(pilot, category, customOnly, skipEmpty);
+  if (lines.size() < 2 || lines.size() > kLongestReport) return "report length";
+  if (lines[0] != NameText(pilot.Name)) return "report name line";
+  if (lines[1].rfind("Total Score: ", 0) != 0) return "report total line";
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    if (lines[i].size() > kLongestMissionLine) return "mission line too long: " + lines[i];
+  }
+  return {};
+}
+
+std::string CheckReports(const PilotRecord& pilot, const Input& input, Reports reports) {
+  constexpr int kPairs = kCategoryCount * 4;
+  int first = 0;
+  int last = kPairs;
+  if (reports == Reports::OnePair) {
+    // Chosen from the input, so that the fuzzer's variations reach every pair.
+    unsigned pick = static_cast<unsigned>(input.size());
+    if (!input.empty()) pick += input[input.size() / 2] + input.front();
+    first = static_cast<int>(pick % kPairs);
+    last = first + 1;
+  }
+  for (int pair = first; pair < last; ++pair) {
+    const MissionCategory category = kAllCategories[static_cast<std::size_t>(pair / 4)];
+    std::string broken = CheckReport(pilot, category, (pair & 1) != 0, (pair & 2) != 0);
+    if (!broken.empty()) return broken;
   }
   return {};
 }
@@ -54,18 +68,19 @@ bool MessageBelongsToCode(const IoError& error) {
 }  // namespace
 
 const std::string& ScratchDir() {
-  static const test::TempDir dir;
+  // A tmpfs folder spares every input a trip through a disk file system's journal.
+  static const test::TempDir dir(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "");
   return dir.Path();
 }
 
-std::string CheckPilotFile(const Input& input) {
+std::string CheckPilotFile(const Input& input, Reports reports) {
   const std::string path = InScratch("pilot.plt");
   test::WriteBytes(path, input);
 
   PilotRecord pilot;
   const unsigned read = ReadPilotFile(path, pilot);
   if (read != ExpectedReadCount(input.size())) return "read count " + std::to_string(read);
-  if (std::string broken = CheckReports(pilot); !broken.empty()) return broken;
+  if (std::string broken = CheckReports(pilot, input, reports); !broken.empty()) return broken;
 
   std::array<std::uint8_t, kNameSize> name{};
   for (std::size_t i = 0; i < name.size(); ++i) {
@@ -75,15 +90,17 @@ std::string CheckPilotFile(const Input& input) {
   if (const unsigned written = WritePilotFields(path, name, rating); written != 0) {
     return "write count " + std::to_string(written);
   }
+  // The file as it must be: the input, grown with zeros to hold the rating, name and rating
+  // in place; compared whole.
+  test::Bytes expected = input;
+  expected.resize(std::max<std::size_t>(input.size(), kRatingOffset + 1), 0);
+  std::copy(name.begin(), name.end(), expected.begin() + kNameOffset);
+  expected[kRatingOffset] = rating;
   const test::Bytes after = test::ReadBytes(path);
-  if (after.size() != std::max<std::size_t>(input.size(), kRatingOffset + 1)) {
-    return "length after save " + std::to_string(after.size());
-  }
-  for (std::size_t i = 0; i < after.size(); ++i) {
-    std::uint8_t expected = i < input.size() ? input[i] : 0;
-    if (i < kNameSize) expected = name[i];
-    if (i == kRatingOffset) expected = rating;
-    if (after[i] != expected) return "byte " + std::to_string(i) + " changed";
+  if (after.size() != expected.size()) return "length after save " + std::to_string(after.size());
+  if (after != expected) {
+    const auto differs = std::mismatch(after.begin(), after.end(), expected.begin()).first;
+    return "byte " + std::to_string(differs - after.begin()) + " changed";
   }
   return {};
 }

@@ -12,14 +12,20 @@ namespace quorvex::fuzz {
 
 using Input = std::vector<std::uint8_t>;
 
-// A folder of its own for one process, made on first use and removed at exit.
+// A folder of its own for one process, made on first use and removed at exit; on tmpfs
+// (/dev/shm) where one is mounted.
 const std::string& ScratchDir();
 
 // Each check returns an empty string when the property holds, otherwise what broke.
 
-// The bytes as a pilot file: read, every report, then name and rating written into it; the file
+// Which reports a pilot-file check builds: all 24 category and option pairs (the suite's
+// replay), or one pair chosen from the input itself (the fuzz entry, for speed; across inputs
+// every pair is still met).
+enum class Reports { AllPairs, OnePair };
+
+// The bytes as a pilot file: read, reports, then name and rating written into it; the file
 // must differ only in bytes 0-11 and 8998, and be as long as before or 8999 bytes.
-std::string CheckPilotFile(const Input& input);
+std::string CheckPilotFile(const Input& input, Reports reports = Reports::AllPairs);
 // The bytes as a settings file: load (which returns or raises an I/O error whose message
 // belongs to its code), then save; a written file is exactly one record. The current folder is
 // restored afterwards.

@@ -6,7 +6,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const quorvex::fuzz::Input input(data, data + size);
-  if (const std::string broken = quorvex::fuzz::CheckPilotFile(input); !broken.empty()) {
+  if (const std::string broken =
+          quorvex::fuzz::CheckPilotFile(input, quorvex::fuzz::Reports::OnePair);
+      !broken.empty()) {
     std::fprintf(stderr, "property broken: %s\n", broken.c_str());
     std::abort();
   }

@@ -1,6 +1,8 @@
 #include "pilot/PilotFile.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include "pilot/LittleEndian.h"
 #include "pilot/OsFile.h"
@@ -15,7 +17,7 @@ struct CategoryInfo {
 
 // Indexed by category number - 1.
 constexpr std::array<CategoryInfo, kCategoryCount> kCategories = {{
-    {"Rebel Training", 21078},
+    {"Rebel Training", kTableSpanOffset},
     {"Rebel Melee", 24678},
     {"Rebel Combat", 33678},
     {"Imperial Training", 80506},
@@ -50,24 +52,36 @@ bool ReopenStep(os::File& file, const std::string& fileName) {
   return closed && opened;
 }
 
-// One read per table; the bytes read go into consecutive records, so a cut record keeps its
-// earlier bytes past the end of the file, as when reading record by record.
-void ReadTable(os::File& file, std::uint32_t offset, MissionTable& table) {
-  if (!SeekStep(file, offset)) return;
-  std::array<std::uint8_t, kMissionTableSize> buffer;
-  const std::size_t got = file.Read(buffer.data(), buffer.size()).Count;
-  for (std::size_t start = 0; start < got; start += kMissionRecordSize) {
-    const std::size_t size = std::min(kMissionRecordSize, got - start);
-    std::copy_n(buffer.begin() + start, size,
-                table.Records[start / kMissionRecordSize].Bytes.begin());
+// A table's records from the span buffer, of which `got` bytes were read: a record the end
+// of the file cuts keeps its earlier bytes past the end, as when reading it alone.
+void TableFromSpan(const std::uint8_t* span, std::size_t got, std::uint32_t offset,
+                   MissionTable& table) {
+  const std::size_t start = offset - kTableSpanOffset;
+  if (got <= start) return;
+  const std::size_t available = std::min(kMissionTableSize, got - start);
+  for (std::size_t at = 0; at < available; at += kMissionRecordSize) {
+    const std::size_t size = std::min(kMissionRecordSize, available - at);
+    std::copy_n(span + start + at, size, table.Records[at / kMissionRecordSize].Bytes.begin());
   }
 }
 
-// The end test: true when the position is at or past the end of the file.
-bool AtEnd(const os::File& file) {
-  std::uint64_t length = 0;
-  if (!file.IsOpen() || file.Length(length).Failed()) return true;
-  return file.Position() >= length;
+// The table reads and the end test: one read of the span, so one system call instead of six
+// and no length query. The count read tells where the file ends.
+bool ReadTablesAndTestEnd(os::File& file, PilotRecord& pilot) {
+  if (!SeekStep(file, kTableSpanOffset)) return true;
+  // 77 KB: on the heap, not on a stack a caller may keep small.
+  struct AlignedDelete {
+    void operator()(std::uint8_t* bytes) const {
+      ::operator delete[](bytes, std::align_val_t{kReadBufferAlignment});
+    }
+  };
+  const std::unique_ptr<std::uint8_t[], AlignedDelete> span(
+      new (std::align_val_t{kReadBufferAlignment}) std::uint8_t[kTableSpanSize]);
+  const std::size_t got = file.Read(span.get(), kTableSpanSize).Count;
+  for (const MissionCategory category : kAllCategories) {
+    TableFromSpan(span.get(), got, TableOffset(category), pilot.Table(category));
+  }
+  return got < kTableSpanSize;
 }
 
 }  // namespace
@@ -135,10 +149,7 @@ unsigned ReadPilotFile(const std::string& fileName, PilotRecord& pilot) {
   if (!ReadStep(file, &pilot.Rating, 1)) ++failed;
   if (!ReopenStep(file, fileName)) return failed + 1;
   // The table reads are not counted one by one: the end test stands for all of them.
-  for (const MissionCategory category : kAllCategories) {
-    ReadTable(file, TableOffset(category), pilot.Table(category));
-  }
-  if (AtEnd(file)) ++failed;
+  if (ReadTablesAndTestEnd(file, pilot)) ++failed;
   return failed;
 }
 

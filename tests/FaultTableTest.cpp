@@ -173,9 +173,11 @@ TEST(FaultTable, EveryOperationReportsTheFaultAndLeavesTheFileAsItWas) {
       {"name longer than the system allows",
        [](const test::TempDir& dir) { return dir.File(std::string(300, 'n')); },
        {"count 6", "count 5", "103 I/O error 103", "3 Invalid filename", kCannotCreate}},
+      // A device that reads zeros without end: the end test, taken from the read's count, finds
+      // the file going on past the tables.
       {"full disk",
        [](const test::TempDir&) { return std::string("/dev/full"); },
-       {"count 1", "count 2", "ok", "101 Disk full", "101 Disk full"}},
+       {"count 0", "count 2", "ok", "101 Disk full", "101 Disk full"}},
       {"pilot file shortened between load and save",
        [](const test::TempDir& dir) {
          const std::string path = dir.File("pilot");

@@ -38,7 +38,12 @@ TEST_P(FuzzRegression, SeedsAndFoundInputsHoldTheProperties) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegression,
-                         testing::Values(Target{"pilot_file", CheckPilotFile, PilotFileSeeds},
+                         testing::Values(Target{"pilot_file",
+                                                [](const Input& input) {
+                                                  // Every report pair, not one as in fuzzing.
+                                                  return CheckPilotFile(input, Reports::AllPairs);
+                                                },
+                                                PilotFileSeeds},
                                          Target{"settings_file", CheckSettingsFile,
                                                 SettingsFileSeeds},
                                          Target{"report_text", CheckReportText, ReportTextSeeds}),

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 
 namespace quorvex::test {
 
-TempDir::TempDir() {
+TempDir::TempDir(const std::string& under) {
   std::random_device random;
-  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  const std::filesystem::path base =
+      under.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(under);
   for (int attempt = 0; attempt < 100; ++attempt) {
     char name[32];
     std::snprintf(name, sizeof name, "quorvex-test-%08x", static_cast<unsigned>(random()));
@@ -56,9 +56,15 @@ Bytes SettingsRecordBytes(const std::string& directory, std::uint8_t customOnly,
 }
 
 Bytes ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  // One read of the whole file: byte by byte through a stream iterator is slow enough to
+  // dominate a fuzz run.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw std::runtime_error("cannot read " + path);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  Bytes bytes(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return bytes;
 }
 
 void WriteBytes(const std::string& path, const Bytes& bytes) {

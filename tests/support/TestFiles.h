@@ -14,7 +14,8 @@ using Bytes = std::vector<std::uint8_t>;
 // A fresh folder under the system's temporary folder, removed with all it holds.
 class TempDir {
  public:
-  TempDir();
+  // Under `base`, or under the system's temporary folder when `base` is empty.
+  explicit TempDir(const std::string& base = "");
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
