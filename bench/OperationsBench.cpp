@@ -47,37 +47,77 @@ Fixture& Files() {
   return fixture;
 }
 
+// The floors' buffers, aligned as the library's are.
+alignas(quorvex::kReadBufferAlignment) std::uint8_t floorBytes[quorvex::kLastUsedByteEnd + 1];
+
+// The honest floor: the least any program needs for the same fields. One open, one read of the
+// 98,507 bytes they lie in (the last one tells that the file goes on), one close.
+void ReadHonest(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  benchmark::DoNotOptimize(::read(fd, floorBytes, sizeof floorBytes));
+  ::close(fd);
+}
+
+// The defined steps at their cheapest: three opens for the name, the rating and the tables,
+// the tables in one read of their span with one byte more for the end test.
+void ReadSequenceSpan(const char* path) {
+  int fd = ::open(path, O_RDWR | O_CLOEXEC);
+  benchmark::DoNotOptimize(::pread(fd, floorBytes, quorvex::kNameSize, 0));
+  ::close(fd);
+  fd = ::open(path, O_RDWR | O_CLOEXEC);
+  benchmark::DoNotOptimize(
+      ::pread(fd, floorBytes + quorvex::kRatingOffset, 1, quorvex::kRatingOffset));
+  ::close(fd);
+  fd = ::open(path, O_RDWR | O_CLOEXEC);
+  benchmark::DoNotOptimize(::pread(fd, floorBytes + quorvex::kTableSpanOffset,
+                                   quorvex::kTableSpanSize, quorvex::kTableSpanOffset));
+  ::close(fd);
+}
+
+// The same with the six tables read one by one and the end test asked of the file's length.
+void ReadSequenceSix(const char* path) {
+  int fd = ::open(path, O_RDWR | O_CLOEXEC);
+  benchmark::DoNotOptimize(::pread(fd, floorBytes, quorvex::kNameSize, 0));
+  ::close(fd);
+  fd = ::open(path, O_RDWR | O_CLOEXEC);
+  benchmark::DoNotOptimize(
+      ::pread(fd, floorBytes + quorvex::kRatingOffset, 1, quorvex::kRatingOffset));
+  ::close(fd);
+  fd = ::open(path, O_RDWR | O_CLOEXEC);
+  for (const MissionCategory category : quorvex::kAllCategories) {
+    const std::uint32_t offset = quorvex::TableOffset(category);
+    benchmark::DoNotOptimize(::pread(fd, floorBytes + offset, quorvex::kMissionTableSize, offset));
+  }
+  struct stat info {};
+  ::fstat(fd, &info);
+  benchmark::DoNotOptimize(info.st_size);
+  ::close(fd);
+}
+
+void ReadLibrary(const char* path) {
+  static quorvex::PilotRecord pilot;
+  benchmark::DoNotOptimize(quorvex::ReadPilotFile(path, pilot));
+}
+
 void BM_ReadPilotFile(benchmark::State& state) {
-  quorvex::PilotRecord pilot;
-  for (auto _ : state) benchmark::DoNotOptimize(quorvex::ReadPilotFile(Files().pilot, pilot));
+  for (auto _ : state) ReadLibrary(Files().pilot.c_str());
 }
 BENCHMARK(BM_ReadPilotFile);
 
-// Three opens and closes, two small reads, six table reads at their offsets, one length query.
-void BM_ReadFloor(benchmark::State& state) {
-  const char* path = Files().pilot.c_str();
-  std::uint8_t name[quorvex::kNameSize];
-  std::uint8_t rating;
-  static std::uint8_t tables[quorvex::kCategoryCount][quorvex::kMissionTableSize];
-  for (auto _ : state) {
-    int fd = ::open(path, O_RDWR | O_CLOEXEC);
-    benchmark::DoNotOptimize(::read(fd, name, sizeof name));
-    ::close(fd);
-    fd = ::open(path, O_RDWR | O_CLOEXEC);
-    benchmark::DoNotOptimize(::pread(fd, &rating, 1, quorvex::kRatingOffset));
-    ::close(fd);
-    fd = ::open(path, O_RDWR | O_CLOEXEC);
-    for (int i = 0; i < quorvex::kCategoryCount; ++i) {
-      benchmark::DoNotOptimize(::pread(fd, tables[i], sizeof tables[i],
-                                       quorvex::TableOffset(quorvex::kAllCategories[i])));
-    }
-    struct stat info {};
-    ::fstat(fd, &info);
-    benchmark::DoNotOptimize(info.st_size);
-    ::close(fd);
-  }
+void BM_ReadHonestFloor(benchmark::State& state) {
+  for (auto _ : state) ReadHonest(Files().pilot.c_str());
 }
-BENCHMARK(BM_ReadFloor);
+BENCHMARK(BM_ReadHonestFloor);
+
+void BM_ReadSequenceSpan(benchmark::State& state) {
+  for (auto _ : state) ReadSequenceSpan(Files().pilot.c_str());
+}
+BENCHMARK(BM_ReadSequenceSpan);
+
+void BM_ReadSequenceSix(benchmark::State& state) {
+  for (auto _ : state) ReadSequenceSix(Files().pilot.c_str());
+}
+BENCHMARK(BM_ReadSequenceSix);
 
 void BM_WritePilotFields(benchmark::State& state) {
   const auto name = quorvex::NameBytes("Bench Pilot");
@@ -209,10 +249,18 @@ class TableReporter : public benchmark::ConsoleReporter {
       const char* floor;
       double goal;
     };
+    // The read's sequence floor is the cheaper of its two forms. A goal of 0 prints the
+    // ratio for information.
+    const double span =
+        medians_.count("BM_ReadSequenceSpan") ? medians_.at("BM_ReadSequenceSpan") : 0;
+    const double six = medians_.count("BM_ReadSequenceSix") ? medians_.at("BM_ReadSequenceSix") : 0;
+    const char* sequence = span <= six ? "BM_ReadSequenceSpan" : "BM_ReadSequenceSix";
     const Row rows[] = {
-        {"ReadPilotFile", "BM_ReadPilotFile", "BM_ReadFloor", 1.5},
-        {"WritePilotFields", "BM_WritePilotFields", "BM_WriteFloor", 1.5},
-        {"  (floor + reopen)", "BM_WritePilotFields", "BM_WriteFloorWithReopen", 1.5},
+        {"ReadPilotFile", "BM_ReadPilotFile", sequence, 1.15},
+        {"  (honest floor)", "BM_ReadPilotFile", "BM_ReadHonestFloor", 0},
+        {"  (span, six forms)", "BM_ReadSequenceSix", "BM_ReadSequenceSpan", 0},
+        {"WritePilotFields", "BM_WritePilotFields", "BM_WriteFloorWithReopen", 1.10},
+        {"  (one open)", "BM_WritePilotFields", "BM_WriteFloor", 0},
         {"BuildMissionReport", "BM_BuildMissionReport", "BM_ReportFloor", 3.0},
         {"SaveReportText", "BM_SaveReportText", "BM_SaveFloor", 1.5},
     };
@@ -223,6 +271,11 @@ class TableReporter : public benchmark::ConsoleReporter {
       const auto floor = medians_.find(row.floor);
       if (measured == medians_.end() || floor == medians_.end()) continue;
       const double ratio = measured->second / floor->second;
+      if (row.goal == 0) {
+        std::printf("%-20s %12.0f %12.0f %6.2fx   (for information)\n", row.figure,
+                    measured->second, floor->second, ratio);
+        continue;
+      }
       std::printf("%-20s %12.0f %12.0f %6.2fx %5.2fx %s\n", row.figure, measured->second,
                   floor->second, ratio, row.goal, ratio <= row.goal ? "met" : "MISSED");
     }
@@ -235,10 +288,17 @@ class TableReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // One ReadPilotFile, for counting its system calls from outside.
-  if (argc == 3 && std::strcmp(argv[1], "--read-once") == 0) {
-    quorvex::PilotRecord pilot;
-    return static_cast<int>(quorvex::ReadPilotFile(argv[2], pilot));
+  // One read of each form, for counting its system calls from outside:
+  // --read-once library|honest|span|six FILE.
+  if (argc == 4 && std::strcmp(argv[1], "--read-once") == 0) {
+    const std::map<std::string, void (*)(const char*)> forms = {{"library", ReadLibrary},
+                                                                {"honest", ReadHonest},
+                                                                {"span", ReadSequenceSpan},
+                                                                {"six", ReadSequenceSix}};
+    const auto form = forms.find(argv[2]);
+    if (form == forms.end()) return 2;
+    form->second(argv[3]);
+    return 0;
   }
   // Interleaved repetitions and medians hold up on a busy machine.
   std::vector<char*> args(argv, argv + argc);

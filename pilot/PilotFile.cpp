@@ -1,6 +1,7 @@
 #include "pilot/PilotFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -59,9 +60,14 @@ void TableFromSpan(const std::uint8_t* span, std::size_t got, std::uint32_t offs
   const std::size_t start = offset - kTableSpanOffset;
   if (got <= start) return;
   const std::size_t available = std::min(kMissionTableSize, got - start);
-  for (std::size_t at = 0; at < available; at += kMissionRecordSize) {
-    const std::size_t size = std::min(kMissionRecordSize, available - at);
-    std::copy_n(span + start + at, size, table.Records[at / kMissionRecordSize].Bytes.begin());
+  const std::size_t whole = available / kMissionRecordSize;
+  const std::uint8_t* from = span + start;
+  // A copy of a size known here compiles to a few moves; 900 records make it count.
+  for (std::size_t i = 0; i < whole; ++i, from += kMissionRecordSize) {
+    std::memcpy(table.Records[i].Bytes.data(), from, kMissionRecordSize);
+  }
+  if (const std::size_t cut = available % kMissionRecordSize; cut > 0) {
+    std::memcpy(table.Records[whole].Bytes.data(), from, cut);
   }
 }
 
