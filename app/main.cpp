@@ -1,14 +1,76 @@
-// The program's entry: the main window (which reads the settings as it is created and writes
-// them as it goes), its message loop, and exit code 0 however the window was closed.
+// The program's entry: the options, the settings file's place, the main window (which reads
+// the settings as it is created and writes them as it goes), its message loop, and exit code
+// 0 however the window was closed.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "pilot/OsFile.h"
 #include "pilot/Settings.h"
 #include "ui/MainWindow.h"
 
+namespace {
+
+constexpr int kUsageError = 2;
+
+const char kUsage[] =
+    "Usage: quorvex [FILE]\n"
+    "Edits the name and rating of an XvT pilot file (.plt) and lists its mission scores.\n"
+    "\n"
+    "  FILE       a pilot file to load at start-up, in place of the first dialog\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  // The options are answered before any connection to a window system, so that they work
+  // with no display.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  QCommandLineParser parser;
+  const QCommandLineOption help(QStringLiteral("help"));
+  const QCommandLineOption version(QStringLiteral("version"));
+  parser.addOption(help);
+  parser.addOption(version);
+  parser.addPositionalArgument(QStringLiteral("FILE"), QString());
+  // parse(), not process(): process() ends the program with status 1 on its own.
+  if (!parser.parse(arguments) || parser.positionalArguments().size() > 1) {
+    const QString error = parser.positionalArguments().size() > 1 ? QStringLiteral("only one FILE")
+                                                                  : parser.errorText();
+    std::fprintf(stderr, "quorvex: %s\n%s", error.toLocal8Bit().constData(), kUsage);
+    return kUsageError;
+  }
+  if (parser.isSet(help)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (parser.isSet(version)) {
+    std::puts("quorvex 1.0");
+    return 0;
+  }
+  // Absolute now: loading changes the current folder.
+  std::string startFile;
+  if (!parser.positionalArguments().isEmpty()) {
+    startFile = QFile::encodeName(QDir::toNativeSeparators(QDir::current().absoluteFilePath(
+                                      parser.positionalArguments().first())))
+                    .toStdString();
+  }
+
+  const quorvex::SettingsPlaces places{quorvex::os::ExecutablePath(), QUORVEX_INSTALL_BINDIR,
+                                       Environment("XDG_CONFIG_HOME"), Environment("HOME"),
+                                       Environment("APPDATA")};
   QApplication application(argc, argv);
-  TForm1 form(quorvex::CfgFileNameFor(quorvex::os::ExecutablePath()));
+  TForm1 form(quorvex::ChooseCfgFileName(places), startFile);
   form.show();
   QApplication::exec();
   return 0;

@@ -90,6 +90,16 @@ OsError ChangeDirectory(const std::string& path);
 // Makes drive `letter` current; only meaningful where kHasDriveLetters holds.
 OsError ChangeDrive(char letter);
 
+// True when `path` is an existing file that can be opened for writing; it is not changed.
+bool CanOpenForWriting(const std::string& path);
+// True when something exists at `path`.
+bool Exists(const std::string& path);
+// True when a new file can be made in `folder`.
+bool CanCreateIn(const std::string& folder);
+// Makes `folder` and the folders above it that are missing, each private to the user where
+// the system has such modes (0700). Succeeds when the folder exists afterwards.
+OsError MakeDirectories(const std::string& folder);
+
 // True when both paths name one existing file (the same device and inode, or volume and file
 // index), however they are spelled.
 bool SameFile(const std::string& first, const std::string& second);

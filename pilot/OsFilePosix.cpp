@@ -185,6 +185,33 @@ OsError ChangeDrive(char) {
   return {};
 }
 
+bool CanOpenForWriting(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool CanCreateIn(const std::string& folder) {
+  // The effective rights, as an open would meet them (root's dropped capabilities included).
+  return IsDirectory(folder) && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+OsError MakeDirectories(const std::string& folder) {
+  if (folder.empty() || IsDirectory(folder)) return {};
+  const std::string parent = ParentOf(folder);
+  if (parent != folder) {
+    if (const OsError error = MakeDirectories(parent); error.Failed()) return error;
+  }
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return FromErrno(errno);
+  return {};
+}
+
 bool SameFile(const std::string& first, const std::string& second) {
   struct stat a {};
   struct stat b {};

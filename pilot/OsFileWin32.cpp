@@ -163,6 +163,46 @@ OsError ChangeDrive(char letter) {
   return ChangeDirectory(drive);
 }
 
+bool CanOpenForWriting(const std::string& path) {
+  const HANDLE handle =
+      ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(handle);
+  return true;
+}
+
+bool Exists(const std::string& path) {
+  return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool CanCreateIn(const std::string& folder) {
+  // Windows tells by trying: a file that is gone when closed.
+  const std::string probe = folder + "\\quorvex-probe.tmp";
+  const HANDLE handle =
+      ::CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(handle);
+  return true;
+}
+
+OsError MakeDirectories(const std::string& folder) {
+  const DWORD attributes = ::GetFileAttributesA(folder.c_str());
+  if (folder.empty() ||
+      (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))) {
+    return {};
+  }
+  const auto cut = folder.find_last_of("\\/");
+  if (cut != std::string::npos && cut > 2) {
+    if (const OsError error = MakeDirectories(folder.substr(0, cut)); error.Failed()) return error;
+  }
+  if (!::CreateDirectoryA(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+    return LastError();
+  }
+  return {};
+}
+
 namespace {
 
 bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {

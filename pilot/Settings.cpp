@@ -13,6 +13,15 @@ namespace {
 
 using SettingsBytes = std::array<std::uint8_t, kSettingsRecordSize>;
 
+// The folder `path` lies in, without its final separator ("." for a bare name).
+std::string FolderOf(const std::string& path) {
+  std::size_t end = path.size();
+  while (end > 0 && !os::IsPathSeparator(path[end - 1])) --end;
+  if (end == 0) return ".";
+  return end == 1 || (os::kHasDriveLetters && end == 3 && path[1] == ':') ? path.substr(0, end)
+                                                                          : path.substr(0, end - 1);
+}
+
 // Reserved bytes and the unused tail of the folder are written as zero.
 SettingsBytes EncodeSettings(const std::string& directory, bool customOnly, bool skipEmpty) {
   SettingsBytes bytes{};
@@ -82,6 +91,48 @@ std::string CfgFileNameFor(const std::string& executablePath) {
   const auto dot = executablePath.find_last_of('.');
   const bool hasExtension = dot != std::string::npos && dot >= nameStart;
   return executablePath.substr(0, hasExtension ? dot : executablePath.size()) + ".cfg";
+}
+
+namespace {
+
+constexpr char kUserCfgName[] = "quorvex.cfg";
+
+std::string Joined(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && os::IsPathSeparator(folder.back())) return folder + name;
+  return folder + os::kPathSeparator + name;
+}
+
+bool IsAbsolute(const std::string& path) {
+  if constexpr (os::kHasDriveLetters) {
+    return path.size() >= 3 && path[1] == ':' && os::IsPathSeparator(path[2]);
+  }
+  return !path.empty() && path.front() == '/';
+}
+
+// The user's own settings folder, as the platform's conventions name it.
+std::string UserSettingsFolder(const SettingsPlaces& places) {
+  if constexpr (os::kHasDriveLetters) return Joined(places.AppData, "Quorvex");
+  if (IsAbsolute(places.ConfigHome)) return Joined(places.ConfigHome, "quorvex");
+  return Joined(Joined(places.Home, ".config"), "quorvex");
+}
+
+// A file this copy may keep its settings in: one it can write, or none yet where it may make one.
+bool Writable(const std::string& cfgFileName) {
+  if (os::CanOpenForWriting(cfgFileName)) return true;
+  return !os::Exists(cfgFileName) && os::CanCreateIn(FolderOf(cfgFileName));
+}
+
+}  // namespace
+
+std::string ChooseCfgFileName(const SettingsPlaces& places) {
+  const std::string beside = CfgFileNameFor(places.ExecutablePath);
+  const bool installed = !places.InstalledBinDir.empty() &&
+                         os::SameFile(FolderOf(places.ExecutablePath), places.InstalledBinDir);
+  if (!installed && Writable(beside)) return beside;
+  const std::string folder = UserSettingsFolder(places);
+  // A folder that cannot be made shows as the settings errors it then leads to.
+  os::MakeDirectories(folder);
+  return Joined(folder, kUserCfgName);
 }
 
 Settings LoadSettings(const std::string& cfgFileName, bool customOnly, bool skipEmpty) {

@@ -24,6 +24,24 @@ struct Settings {
 // ".cfg" appended when it has none).
 std::string CfgFileNameFor(const std::string& executablePath);
 
+// What the choice of the settings file depends on, gathered by the program's entry.
+struct SettingsPlaces {
+  std::string ExecutablePath;
+  // The folder programs are installed to; an executable in it is the installed copy.
+  std::string InstalledBinDir;
+  // XDG_CONFIG_HOME and HOME (APPDATA on Windows), as the environment has them.
+  std::string ConfigHome;
+  std::string Home;
+  std::string AppData;
+};
+
+// The settings file for this copy of the program. A portable copy (not in InstalledBinDir)
+// keeps it beside itself, as CfgFileNameFor says, when that file can be opened for writing or
+// is absent from a folder that can be written. Otherwise, and always for the installed copy,
+// it is quorvex.cfg in the user's folder: $XDG_CONFIG_HOME/quorvex (~/.config/quorvex when that
+// is unset or not absolute), %APPDATA%\Quorvex on Windows; that folder is made when missing.
+std::string ChooseCfgFileName(const SettingsPlaces& places);
+
 // Reads the first record of `cfgFileName`; when no whole record can be read, writes a new one
 // from the current folder and the two given flags. Then makes the stored folder current.
 // Throws IoError on a failure to write the new file or to change folder.

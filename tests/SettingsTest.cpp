@@ -198,6 +198,63 @@ TEST_F(SettingsTest, LeavesNoDescriptorOpen) {
   EXPECT_EQ(test::OpenDescriptorCount(), before);
 }
 
+#ifndef _WIN32
+// Portable beside itself where it can write, otherwise (and always when installed) per user.
+TEST(CfgFileName, PortableCopyBesideItselfElseInTheUsersFolder) {
+  test::TempDir dir;
+  const std::string open = dir.File("open");
+  const std::string closed = dir.File("closed");
+  const std::string withReadOnly = dir.File("readonly");
+  const std::string withWritable = dir.File("writable");
+  const std::string bin = dir.File("bin");
+  for (const std::string& folder : {open, closed, withReadOnly, withWritable, bin}) {
+    std::filesystem::create_directory(folder);
+  }
+  test::WriteBytes(withReadOnly + "/quorvex.cfg", {1});
+  test::MakeReadOnly(withReadOnly + "/quorvex.cfg");
+  test::WriteBytes(withWritable + "/quorvex.cfg", {1});
+  test::WriteBytes(closed + "/quorvex.cfg.keep", {1});
+  ::chmod(closed.c_str(), 0555);
+  const std::string home = dir.File("home");
+  const std::string xdg = dir.File("xdg");
+
+  struct Case {
+    const char* label;
+    std::string executable;
+    std::string configHome;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"portable, folder writable", open + "/quorvex", xdg, open + "/quorvex.cfg"},
+      {"portable, file writable", withWritable + "/quorvex", xdg, withWritable + "/quorvex.cfg"},
+      {"portable, file read-only", withReadOnly + "/quorvex", xdg, xdg + "/quorvex/quorvex.cfg"},
+      {"portable, folder closed", closed + "/quorvex", xdg, xdg + "/quorvex/quorvex.cfg"},
+      {"installed, folder writable", bin + "/quorvex", xdg, xdg + "/quorvex/quorvex.cfg"},
+      {"installed, no XDG_CONFIG_HOME", bin + "/quorvex", "",
+       home + "/.config/quorvex/quorvex.cfg"},
+      {"installed, a relative XDG_CONFIG_HOME", bin + "/quorvex", "relative",
+       home + "/.config/quorvex/quorvex.cfg"},
+  };
+  test::FilePermissionsObeyed obeyed;
+  ASSERT_FALSE(test::CanOpenForWriting(withReadOnly + "/quorvex.cfg"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(xdg);
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directory(home);
+    const SettingsPlaces places{c.executable, bin, c.configHome, home, ""};
+    EXPECT_EQ(ChooseCfgFileName(places), c.expected);
+    const std::string folder = std::filesystem::path(c.expected).parent_path().string();
+    EXPECT_TRUE(std::filesystem::is_directory(folder)) << "the folder is made on first use";
+    if (c.expected.rfind(dir.File("xdg"), 0) == 0 || c.expected.rfind(home, 0) == 0) {
+      EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+                std::filesystem::perms::owner_all)
+          << "private to the user";
+    }
+  }
+}
+#endif
+
 TEST(CfgFileName, ReplacesOrAddsTheExtension) {
   const std::pair<std::string, std::string> cases[] = {
       {"/opt/quorvex/bin/quorvex", "/opt/quorvex/bin/quorvex.cfg"},

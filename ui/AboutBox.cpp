@@ -27,7 +27,11 @@ TAboutBox::TAboutBox(QWidget* parent)
   quorvex::PrepareWindowResources();
   ui_->setupUi(this);
   setFixedSize(size());
-  setWindowIcon(QIcon(QStringLiteral(":/quorvex/icon.xpm")));
+  setWindowIcon(quorvex::ProgramIcon());
+  // Stretched in whole pixels for the device, so that it stays sharp at any scale.
+  ui_->ProgramIcon->setScaledContents(false);
+  ui_->ProgramIcon->setPixmap(
+      quorvex::ProgramPicture(ui_->ProgramIcon->size(), devicePixelRatioF()));
   ui_->OKButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
   // On the button face, but in the link's own colour: a background role alone would make Qt
   // pick the button's text colour for it.

@@ -4,16 +4,20 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QScreen>
 #include <QStringList>
 #include <QTabBar>
 #include <QTimer>
 #include <array>
+#include <utility>
 
 #include "pilot/Paths.h"
 #include "pilot/Settings.h"
@@ -30,6 +34,11 @@ using namespace quorvex;
 namespace {
 
 const QString kProgramTitle = QStringLiteral("Quorvex");
+// The open dialog's refusals, also of a file given from outside.
+const QString kCannotWriteMessage =
+    QStringLiteral("\nThis file cannot be opened for writing.\nChoose another file.");
+const QString kNotFoundMessage =
+    QStringLiteral("\nFile not found.\nPlease verify the correct file name was given.");
 constexpr int kTimerIntervalMs = 500;
 constexpr int kClientWidth = 544;
 constexpr int kClientHeight = 314;
@@ -133,15 +142,16 @@ class SaveFileDialog : public QFileDialog {
 };
 }  // namespace
 
-TForm1::TForm1(std::string cfgFileName, QWidget* parent)
+TForm1::TForm1(std::string cfgFileName, std::string startFile, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TForm1>()),
-      cfgFileName_(std::move(cfgFileName)) {
+      cfgFileName_(std::move(cfgFileName)),
+      startFile_(std::move(startFile)) {
   PrepareWindowResources();
   ui_->setupUi(this);
-  setWindowIcon(QIcon(QStringLiteral(":/quorvex/icon.xpm")));
+  setWindowIcon(ProgramIcon());
   ui_->centralwidget->setFixedSize(kClientWidth, kClientHeight);
   setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
   PlaceOnScreen();
@@ -152,6 +162,7 @@ TForm1::TForm1(std::string cfgFileName, QWidget* parent)
   ui_->RatingBox->setCurrentIndex(-1);
   ui_->Memo2->setPlainText(HelpText());
   ui_->Memo1->installEventFilter(this);
+  setAcceptDrops(true);
 
   SetOpenDialogFolder(DesignedDialogFolder());
 
@@ -223,13 +234,18 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::Timer1Timer() {
-  if (!PilotLoaded && !AutoLoadBlocked) LoadPilot1Click();
+  if (!PilotLoaded && !AutoLoadBlocked) LoadPilotLoop(std::exchange(startFile_, {}));
 }
 
 void TForm1::LoadPilot1Click() {
+  LoadPilotLoop({});
+}
+
+void TForm1::LoadPilotLoop(std::string given) {
   // Each Yes starts the command afresh; a loop, so that any number of them costs no stack.
   for (;;) {
-    if (LoadPilotOnce() != LoadResult::NotLoaded) return;
+    if (LoadPilotOnce(given) != LoadResult::NotLoaded) return;
+    given.clear();
     if (!AskYesOrAbort(QStringLiteral("No pilot file loaded! Load one now?"))) {
       close();
       return;
@@ -237,7 +253,7 @@ void TForm1::LoadPilot1Click() {
   }
 }
 
-TForm1::LoadResult TForm1::LoadPilotOnce() {
+TForm1::LoadResult TForm1::LoadPilotOnce(const std::string& given) {
   PilotLoaded = false;
   AutoLoadBlocked = true;
   std::string fileName;
@@ -247,7 +263,7 @@ TForm1::LoadResult TForm1::LoadPilotOnce() {
         LoadSettings(cfgFileName_, ui_->RTCheck->isChecked(), ui_->RMCheck->isChecked());
     ApplySettings(stored);
     SetOpenDialogFolder(stored.Directory);
-    chosen = ChooseOpenFile(fileName);
+    chosen = given.empty() ? ChooseOpenFile(fileName) : TakeGivenFile(given, fileName);
     if (!chosen) return;
     SaveSettings(cfgFileName_, FolderOfFile(fileName), ui_->RTCheck->isChecked(),
                  ui_->RMCheck->isChecked());
@@ -315,14 +331,44 @@ bool TForm1::ChooseOpenFile(std::string& fileName) {
     fileName = NarrowPath(files.first());
     // Both loading and saving open the file for writing; refuse one that cannot be.
     if (CanOpenPilotFile(fileName)) break;
-    ShowInformation(
-        files.first() +
-        QStringLiteral("\nThis file cannot be opened for writing.\nChoose another file."));
+    ShowInformation(files.first() + kCannotWriteMessage);
   }
   openDialogFileName_ = fileName;
   // From now on the dialog belongs in the chosen file's folder; the end stores that one.
   SetOpenDialogFolder(FolderOfFile(fileName));
   return true;
+}
+
+bool TForm1::TakeGivenFile(const std::string& given, std::string& fileName) {
+  // Refused as the dialog refuses such a file; the caller goes on as after a cancel.
+  if (!CanOpenPilotFile(given)) {
+    const QString shown = WidePath(given);
+    ShowInformation(QFileInfo::exists(shown) ? shown + kCannotWriteMessage
+                                             : shown + kNotFoundMessage);
+    return false;
+  }
+  fileName = given;
+  openDialogFileName_ = given;
+  SetOpenDialogFolder(FolderOfFile(given));
+  return true;
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() == 1 && urls.first().isLocalFile()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() != 1 || !urls.first().isLocalFile()) return;
+  event->acceptProposedAction();
+  const std::string fileName = NarrowPath(urls.first().toLocalFile());
+  // After the drop has ended: the dialogs and boxes that may follow have loops of their own.
+  QTimer::singleShot(0, this, [this, fileName] { FormDragDrop(fileName); });
+}
+
+void TForm1::FormDragDrop(const std::string& fileName) {
+  LoadPilotLoop(fileName);
 }
 
 void TForm1::ApplySettings(const Settings& settings) {

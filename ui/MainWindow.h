@@ -23,8 +23,9 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  // `cfgFileName` is the settings file the window reads and writes for the whole run.
-  explicit TForm1(std::string cfgFileName, QWidget* parent = nullptr);
+  // `cfgFileName` is the settings file the window reads and writes for the whole run. A
+  // `startFile` is loaded in place of the first automatic dialog, as if chosen in it.
+  explicit TForm1(std::string cfgFileName, std::string startFile = {}, QWidget* parent = nullptr);
   // Writes the settings once more (FormDestroy).
   ~TForm1() override;
 
@@ -49,6 +50,8 @@ class TForm1 : public QMainWindow {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   enum class LoadResult { Loaded, NotLoaded, Stopped };
@@ -56,8 +59,15 @@ class TForm1 : public QMainWindow {
   void FormCreate();
   void FormDestroy();
   void PlaceOnScreen();
+  // Load Pilot with its question loop; the first pass takes `given` in place of the dialog
+  // when it is not empty.
+  void LoadPilotLoop(std::string given);
   // One pass of Load Pilot, from resetting the state to showing the loaded pilot.
-  LoadResult LoadPilotOnce();
+  LoadResult LoadPilotOnce(const std::string& given);
+  // A file given from outside (command line, drop) taken as the dialog would take it.
+  bool TakeGivenFile(const std::string& given, std::string& fileName);
+  // A file dropped on the window: Load Pilot with it.
+  void FormDragDrop(const std::string& fileName);
   QFileDialog* MakeDialog(const QString& name, QFileDialog::AcceptMode mode,
                           const QStringList& filters);
   QFileDialog* OpenDialog();
@@ -81,4 +91,5 @@ class TForm1 : public QMainWindow {
   QTimer* Timer1 = nullptr;
   TAboutBox* AboutBox = nullptr;
   bool placedWithFrame_ = false;
+  std::string startFile_;
 };

@@ -1,6 +1,7 @@
 #include "ui/Resources.h"
 
 #include <QFont>
+#include <QImage>
 #include <QStringList>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
@@ -25,6 +26,26 @@ void PrepareWindowResources() {
     return true;
   }();
   (void)prepared;
+}
+
+QIcon ProgramIcon() {
+  PrepareWindowResources();
+  const QImage picture(QStringLiteral(":/quorvex/icon.xpm"));
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    icon.addPixmap(QPixmap::fromImage(
+        picture.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+  }
+  return icon;
+}
+
+QPixmap ProgramPicture(QSize size, qreal devicePixelRatio) {
+  PrepareWindowResources();
+  const QImage picture(QStringLiteral(":/quorvex/picture.xpm"));
+  QPixmap pixmap = QPixmap::fromImage(
+      picture.scaled(size * devicePixelRatio, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  pixmap.setDevicePixelRatio(devicePixelRatio);
+  return pixmap;
 }
 
 }  // namespace quorvex

@@ -2,10 +2,21 @@
 // fonts they were designed with.
 #pragma once
 
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+
 namespace quorvex {
 
 // Registers the windows' pictures and, where the designed fonts ("System", "MS Sans Serif",
 // "Times New Roman") are missing, fonts of like width. Safe to call more than once.
 void PrepareWindowResources();
+
+// The window icon, at every size a desktop asks for: the 32 x 32 picture in whole pixels,
+// so that it stays sharp at any scale.
+QIcon ProgramIcon();
+// The About box's picture at `size` (logical pixels) for a device of `devicePixelRatio`,
+// stretched in whole pixels as designed.
+QPixmap ProgramPicture(QSize size, qreal devicePixelRatio);
 
 }  // namespace quorvex

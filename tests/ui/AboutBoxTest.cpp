@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <set>
 
 namespace {
 
@@ -107,6 +108,36 @@ TEST(AboutBox, LinksAreDarkBlueAndThePanelIsEtched) {
   EXPECT_LT(lightness(w - 2, h / 2), face) << "inner right";
   EXPECT_GT(lightness(w / 2, h - 1), face) << "outer bottom";
   EXPECT_LT(lightness(w / 2, h - 2), face) << "inner bottom";
+}
+
+std::set<QRgb> ColoursOf(const QImage& image) {
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+  }
+  return colours;
+}
+
+// Also run at scale 2 (MainWindowAtScaleTwo): the picture and the icon are drawn for the
+// device's pixels, in whole pixels of the designed pictures, so no colour is blended.
+TEST(AboutBox, PictureAndIconStaySharpAtEveryScale) {
+  TAboutBox about;
+  const qreal ratio = about.devicePixelRatioF();
+  const QPixmap picture = about.findChild<QLabel*>("ProgramIcon")->pixmap();
+  EXPECT_EQ(picture.size(), QSize(65, 57) * ratio);
+  EXPECT_EQ(picture.devicePixelRatio(), ratio);
+  const std::set<QRgb> designed =
+      ColoursOf(QImage(":/quorvex/picture.xpm").convertToFormat(QImage::Format_ARGB32));
+  for (const QRgb colour : ColoursOf(picture.toImage().convertToFormat(QImage::Format_ARGB32))) {
+    EXPECT_TRUE(designed.count(colour)) << "a blended colour " << std::hex << colour;
+  }
+  const std::set<QRgb> icon =
+      ColoursOf(QImage(":/quorvex/icon.xpm").convertToFormat(QImage::Format_ARGB32));
+  const QPixmap large = about.windowIcon().pixmap(QSize(32, 32), ratio);
+  EXPECT_EQ(large.size(), QSize(32, 32) * ratio);
+  for (const QRgb colour : ColoursOf(large.toImage().convertToFormat(QImage::Format_ARGB32))) {
+    EXPECT_TRUE(icon.count(colour)) << "a blended colour " << std::hex << colour;
+  }
 }
 
 // The OK button is no cancel button: Escape leaves the box open; Enter closes it.

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -805,6 +806,88 @@ TEST_F(MainWindowTest, YesManyTimesInARow) {
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(script.Handled(), 2 * answers + 2);
   EXPECT_FALSE(form_->isVisible());
+}
+
+// A file from the command line is taken in place of the first dialog, as if chosen there.
+TEST_F(MainWindowTest, StartFileIsLoadedInPlaceOfTheFirstDialog) {
+  const std::string good = WritePilot("ace.plt");
+  const std::string shortFile = dir_.File("short.plt");
+  PilotImage(20000).WriteTo(shortFile);
+  const std::string readOnly = WritePilot("readonly.plt");
+  test::MakeReadOnly(readOnly);
+  const std::string missing = dir_.File("missing.plt");
+  struct Case {
+    const char* label;
+    std::string file;
+    std::function<void(ModalScript&)> steps;
+    bool loaded;
+  };
+  const Case cases[] = {
+      {"a pilot", good, [](ModalScript&) {}, true},
+      {"a missing file", missing,
+       [&](ModalScript& s) {
+         s.Then(Expect(kInfo,
+                       Q(missing) +
+                           "\nFile not found.\nPlease verify the correct file name was given.",
+                       "&OK"))
+             .Then(Expect(kInfo, kAsk, "Abort"));
+       },
+       false},
+      {"a read-only file", readOnly,
+       [&](ModalScript& s) {
+         s.Then(Expect(
+                    kInfo,
+                    Q(readOnly) + "\nThis file cannot be opened for writing.\nChoose another file.",
+                    "&OK"))
+             .Then(Press("&Yes"))
+             .Then(ChooseFile(good));
+       },
+       true},
+      {"a short file", shortFile,
+       [](ModalScript& s) {
+         s.Then(Expect(kInfo, "1 Errors while loading file!", "&OK")).Then(Press("Abort"));
+       },
+       false},
+  };
+  test::FilePermissionsObeyed obeyed;
+  ASSERT_FALSE(test::CanOpenForWriting(readOnly)) << "the read-only case would not test anything";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove(cfg_);
+    ModalScript script;
+    c.steps(script);
+    form_ = std::make_unique<TForm1>(cfg_, c.file);
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return script.Done() && (form_->PilotLoaded || !form_->isVisible()); }, kWaitMs));
+    EXPECT_EQ(form_->PilotLoaded, c.loaded);
+    // Later ticks open nothing: the file took the first dialog's place.
+    QSignalSpy ticks(form_->findChild<QTimer*>("Timer1"), &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 2; }, kWaitMs));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    if (c.file == good) {
+      EXPECT_EQ(form_->windowTitle(), Q("Quorvex - " + good));
+      EXPECT_EQ(Find<QLineEdit>("PilotName")->text(), "Wedge");
+      EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(dir_.Path() + "/", 0, 1))
+          << "the settings keep its folder, as after a choice in the dialog";
+    }
+    form_.reset();
+  }
+}
+
+TEST_F(MainWindowTest, DroppedFileIsLoaded) {
+  const std::string pilot = WritePilot("ace.plt");
+  TForm1& form = Create();
+  EXPECT_TRUE(form.acceptDrops());
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(Q(pilot))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &drop);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.PilotLoaded; }, kWaitMs));
+  EXPECT_EQ(form.windowTitle(), Q("Quorvex - " + pilot));
 }
 
 TEST_F(MainWindowTest, ExitEndsTheLoopWithCodeZeroAndWritesTheSettings) {
