@@ -12,6 +12,7 @@
 #include "pilot/OsFile.h"
 #include "pilot/Settings.h"
 #include "ui/MainWindow.h"
+#include "ui/Resources.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ int main(int argc, char* argv[]) {
                                        Environment("XDG_CONFIG_HOME"), Environment("HOME"),
                                        Environment("APPDATA")};
   QApplication application(argc, argv);
+  // Style and font before the first widget, so that nothing is polished twice.
+  quorvex::PrepareWindowResources();
   TForm1 form(quorvex::ChooseCfgFileName(places), startFile);
   form.show();
   QApplication::exec();

@@ -1,9 +1,12 @@
-// One start of a window, offscreen, ending at its first paint: "form" is the program's main
+// One start of a window, offscreen, closed at its first paint: "form" is the program's main
 // window with a settings file present, "bare" a plain QMainWindow of the same size, and
 // "controls" a QMainWindow holding only the designed controls, with none of the program.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -13,13 +16,34 @@
 
 namespace {
 
-// Ends the loop at the window's first paint.
+long long Now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// At the window's first paint, prints the time and closes the window as a player would, which
+// ends the loop when it is the last one; prints the time of the close too. steady_clock is
+// the system's monotonic clock, shared with the process that started this one.
 class FirstPaint : public QObject {
  public:
+  explicit FirstPaint(QWidget* window) : window_(window) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) QCoreApplication::exit(0);
+    if (event->type() == QEvent::Paint && !painted_) {
+      painted_ = true;
+      std::printf("paint %lld\n", Now());
+      QTimer::singleShot(0, window_, [this] {
+        std::printf("close %lld\n", Now());
+        std::fflush(stdout);
+        window_->close();
+      });
+    }
     return QObject::eventFilter(watched, event);
   }
+
+ private:
+  QWidget* window_;
+  bool painted_ = false;
 };
 
 }  // namespace
@@ -35,6 +59,7 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<QMainWindow> window;
   Ui::TForm1 design;
   if (form) {
+    quorvex::PrepareWindowResources();
     window = std::make_unique<TForm1>(argv[2]);
   } else if (controls) {
     quorvex::PrepareWindowResources();
@@ -45,7 +70,7 @@ int main(int argc, char* argv[]) {
     window->menuBar()->addMenu(QStringLiteral("File"));
     window->setFixedSize(544, 314 + window->menuBar()->sizeHint().height());
   }
-  FirstPaint probe;
+  FirstPaint probe(window.get());
   window->installEventFilter(&probe);
   window->show();
   return QApplication::exec();

@@ -6,10 +6,12 @@
 #include "cli/Cli.h"
 
 #ifdef _WIN32
+// In a block of its own, so that no sorting puts shellapi.h, which needs it, before it.
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 
 namespace {
 

@@ -3,27 +3,65 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QItemDelegate>
+#include <QPainter>
 #include <QProxyStyle>
-#include <QStyleFactory>
 #include <QTabWidget>
+#include <QVariant>
 #include <algorithm>
 
 namespace quorvex {
 namespace {
 
-// The application's style, but for where the tab widget puts its pages.
-class PageAreaStyle : public QProxyStyle {
- public:
-  PageAreaStyle(QStyle* base, const QRect& pageArea) : QProxyStyle(base), pageArea_(pageArea) {}
+constexpr char kPageAreaProperty[] = "quorvexPageArea";
 
+// Qt's raster engine hands a fill of more than about 96 lines to a pool of threads; the tall
+// frames and scroll bars of the window would start that pool at its first paint, for a few
+// pixels each. Drawn in bands of this height, the pixels are the same and no pool starts.
+constexpr int kBandHeight = 64;
+
+// The application's own style, but for two things: the pages of a tab widget go where its
+// page area property says, and tall things are drawn in bands.
+class DesignedStyle : public QProxyStyle {
+ public:
   QRect subElementRect(SubElement element, const QStyleOption* option,
                        const QWidget* widget) const override {
-    if (element == SE_TabWidgetTabContents) return pageArea_;
+    if (element == SE_TabWidgetTabContents && widget != nullptr) {
+      const QVariant area = widget->property(kPageAreaProperty);
+      if (area.isValid()) return area.toRect();
+    }
     return QProxyStyle::subElementRect(element, option, widget);
   }
 
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    InBands(option, painter, [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
+  }
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    InBands(option, painter, [&] { QProxyStyle::drawControl(element, option, painter, widget); });
+  }
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    InBands(option, painter,
+            [&] { QProxyStyle::drawComplexControl(control, option, painter, widget); });
+  }
+
  private:
-  QRect pageArea_;
+  template <class Draw>
+  static void InBands(const QStyleOption* option, QPainter* painter, const Draw& draw) {
+    if (option == nullptr || painter == nullptr || option->rect.height() <= kBandHeight) {
+      return draw();
+    }
+    const QRect all = option->rect;
+    for (int top = all.top(); top <= all.bottom(); top += kBandHeight) {
+      painter->save();
+      painter->setClipRect(QRect(all.left(), top, all.width(), kBandHeight), Qt::IntersectClip);
+      draw();
+      painter->restore();
+    }
+  }
 };
 
 class RowHeightDelegate : public QItemDelegate {
@@ -51,11 +89,18 @@ QPoint PositionOnScreen(QPoint designed, QSize size, const QRect& area) {
           Fit(designed.y(), size.height(), area.top(), area.height())};
 }
 
+void UseDesignedStyle() {
+  // A proxy with no base takes the application's default style (or -style) as its base.
+  if (dynamic_cast<DesignedStyle*>(QApplication::style()) == nullptr) {
+    QApplication::setStyle(new DesignedStyle);
+  }
+}
+
 void PlacePages(QTabWidget* tabs, const QRect& pageArea) {
-  // A widget does not own the style it is given; the tab widget does here.
-  auto* style = new PageAreaStyle(QStyleFactory::create(QApplication::style()->name()), pageArea);
-  style->setParent(tabs);
-  tabs->setStyle(style);
+  UseDesignedStyle();
+  tabs->setProperty(kPageAreaProperty, pageArea);
+  // The layout asks the style where the pages go; ask again now that the answer changed.
+  tabs->setStyle(nullptr);
 }
 
 void SetListRowHeight(QComboBox* box, int height) {

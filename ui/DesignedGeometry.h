@@ -15,6 +15,11 @@ namespace quorvex {
 // by the least amount that makes it fit; a window larger than the area gets its top-left.
 QPoint PositionOnScreen(QPoint designed, QSize size, const QRect& area);
 
+// Makes the application's style a proxy of itself that draws exactly as it does, but places
+// tab pages as PlacePages asks and draws tall things in bands (which keeps Qt's painting from
+// starting a pool of threads for them). Call before the first widget is made.
+void UseDesignedStyle();
+
 // Puts the pages of `tabs` at `pageArea`, in the tab widget's own coordinates, whatever the
 // style would do; the style's looks are kept.
 void PlacePages(QTabWidget* tabs, const QRect& pageArea);

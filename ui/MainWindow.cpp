@@ -156,7 +156,7 @@ TForm1::TForm1(std::string cfgFileName, std::string startFile, QWidget* parent)
   setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
   PlaceOnScreen();
   PlacePages(ui_->tabs, kPageArea);
-  ui_->tabs->tabBar()->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  ui_->tabs->tabBar()->setFont(QFont(QStringLiteral("Liberation Sans"), 8));
   for (const std::string_view name : RatingNames) ui_->RatingBox->addItem(FromWindows1252(name));
   SetListRowHeight(ui_->RatingBox, kRatingRowHeight);
   ui_->RatingBox->setCurrentIndex(-1);

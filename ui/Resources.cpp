@@ -1,8 +1,12 @@
 #include "ui/Resources.h"
 
+#include "ui/DesignedGeometry.h"
+
+#include <QApplication>
 #include <QFont>
+#include <QIconEngine>
 #include <QImage>
-#include <QStringList>
+#include <QPainter>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void RegisterPictures() {
@@ -10,19 +14,38 @@ static void RegisterPictures() {
 }
 
 namespace quorvex {
+namespace {
+
+// "System", 13 pixels high at 96 pixels per inch.
+constexpr int kSystemFontPoints = 10;
+
+// An icon drawn at whatever size is asked, in whole pixels of its picture: nothing is made
+// before a desktop asks, and nothing is smoothed.
+class PixelArtIconEngine : public QIconEngine {
+ public:
+  explicit PixelArtIconEngine(QImage picture) : picture_(std::move(picture)) {}
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return QPixmap::fromImage(picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect,
+                        pixmap(rect.size() * painter->device()->devicePixelRatio(), mode, state));
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+  QIconEngine* clone() const override { return new PixelArtIconEngine(picture_); }
+
+ private:
+  QImage picture_;
+};
+
+}  // namespace
 
 void PrepareWindowResources() {
   static const bool prepared = [] {
     RegisterPictures();
-    // Metric-compatible fonts first, so the designed positions still fit the text.
-    const QStringList sans = {QStringLiteral("Microsoft Sans Serif"),
-                              QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                              QStringLiteral("DejaVu Sans Condensed")};
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
-    QFont::insertSubstitutions(QStringLiteral("System"), sans);
-    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
-                               {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
-                                QStringLiteral("DejaVu Serif")});
+    UseDesignedStyle();
+    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), kSystemFontPoints));
     return true;
   }();
   (void)prepared;
@@ -30,13 +53,7 @@ void PrepareWindowResources() {
 
 QIcon ProgramIcon() {
   PrepareWindowResources();
-  const QImage picture(QStringLiteral(":/quorvex/icon.xpm"));
-  QIcon icon;
-  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-    icon.addPixmap(QPixmap::fromImage(
-        picture.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-  }
-  return icon;
+  return QIcon(new PixelArtIconEngine(QImage(QStringLiteral(":/quorvex/icon.xpm"))));
 }
 
 QPixmap ProgramPicture(QSize size, qreal devicePixelRatio) {

@@ -8,8 +8,10 @@
 
 namespace quorvex {
 
-// Registers the windows' pictures and, where the designed fonts ("System", "MS Sans Serif",
-// "Times New Roman") are missing, fonts of like width. Safe to call more than once.
+// Registers the windows' pictures and sets the application's font. The designs name the
+// metric twins of the designed fonts directly ("Liberation Sans" for "System" and "MS Sans
+// Serif", "Liberation Serif" for "Times New Roman"), so that no substitution search runs.
+// Safe to call more than once.
 void PrepareWindowResources();
 
 // The window icon, at every size a desktop asks for: the 32 x 32 picture in whole pixels,
