@@ -69,7 +69,11 @@ bool MessageBelongsToCode(const IoError& error) {
 
 const std::string& ScratchDir() {
   // A tmpfs folder spares every input a trip through a disk file system's journal.
+#ifdef _WIN32
+  static const test::TempDir dir;
+#else
   static const test::TempDir dir(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "");
+#endif
   return dir.Path();
 }
 

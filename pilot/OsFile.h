@@ -1,5 +1,6 @@
 // The thin layer between the pilot library and the operating system. Everything above it is
 // platform-free; only OsFilePosix.cpp and OsFileWin32.cpp know which system they run on.
+// Paths are the file system's own bytes on POSIX and UTF-8 on Windows.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,9 @@
-// Win32 side of the OS layer. Paths are narrow strings in the system's ANSI code page.
+// Win32 side of the OS layer. Paths are UTF-8 throughout the program and become UTF-16 at
+// the Win32 calls here: the ANSI code page may be 1250, 932 or 65001 rather than 1252, and
+// the A functions would read the same bytes as other names.
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "pilot/OsFile.h"
@@ -38,6 +41,26 @@ OsError LastError() {
   return FromWin32(::GetLastError());
 }
 
+// UTF-8 to UTF-16 and back; a byte that is no UTF-8 becomes U+FFFD and names no file.
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int size =
+      ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+  return wide;
+}
+
+std::string Narrow(const wchar_t* wide, std::size_t length) {
+  if (length == 0) return {};
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), nullptr, 0,
+                                         nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), utf8.data(), size, nullptr,
+                        nullptr);
+  return utf8;
+}
+
 HANDLE AsHandle(void* handle) {
   return static_cast<HANDLE>(handle);
 }
@@ -46,6 +69,18 @@ HANDLE AsHandle(void* handle) {
 DWORD Chunk(std::size_t left) {
   constexpr std::size_t kLargest = 1u << 30;
   return static_cast<DWORD>(left < kLargest ? left : kLargest);
+}
+
+// NTFS, FAT and exFAT hold at most 255 UTF-16 units in one name.
+constexpr std::size_t kLongestName = 255;
+
+bool HasOverlongName(const std::wstring& path) {
+  std::size_t length = 0;
+  for (const wchar_t c : path) {
+    length = (c == L'\\' || c == L'/') ? 0 : length + 1;
+    if (length > kLongestName) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -68,9 +103,13 @@ OsError File::Create(const std::string& path) {
 
 OsError File::Open(const std::string& path, unsigned long disposition) {
   Close();
-  handle_ =
-      ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  position_ = 0;
+  // No file system of Windows holds a name this long; Windows calls it an invalid name, where
+  // Wine looks for it and reports it missing.
+  if (HasOverlongName(Wide(path))) return {static_cast<int>(ERROR_INVALID_NAME), kPathNotFound};
+  handle_ = ::CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
   position_ = 0;
   return IsOpen() ? OsError{} : LastError();
 }
@@ -137,17 +176,17 @@ bool IsPathSeparator(char c) noexcept {
 }
 
 OsError CurrentDirectory(std::string& path) {
-  const DWORD needed = ::GetCurrentDirectoryA(0, nullptr);
+  const DWORD needed = ::GetCurrentDirectoryW(0, nullptr);
   if (needed == 0) return LastError();
-  std::vector<char> buffer(needed);
-  const DWORD size = ::GetCurrentDirectoryA(needed, buffer.data());
+  std::vector<wchar_t> buffer(needed);
+  const DWORD size = ::GetCurrentDirectoryW(needed, buffer.data());
   if (size == 0 || size >= needed) return LastError();
-  path.assign(buffer.data(), size);
+  path = Narrow(buffer.data(), size);
   return {};
 }
 
 OsError ChangeDirectory(const std::string& path) {
-  if (::SetCurrentDirectoryA(path.c_str())) return {};
+  if (::SetCurrentDirectoryW(Wide(path).c_str())) return {};
   const DWORD error = ::GetLastError();
   // A folder that is not there is a path not found, whichever part of it is missing.
   if (error == ERROR_FILE_NOT_FOUND) return {static_cast<int>(error), kPathNotFound};
@@ -156,8 +195,8 @@ OsError ChangeDirectory(const std::string& path) {
 
 OsError ChangeDrive(char letter) {
   // Windows reports a missing drive as a missing path; ask for the drive itself first.
-  const char root[] = {letter, ':', '\\', '\0'};
-  if (::GetDriveTypeA(root) == DRIVE_NO_ROOT_DIR)
+  const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
+  if (::GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR)
     return {static_cast<int>(ERROR_INVALID_DRIVE), kInvalidDrive};
   const char drive[] = {letter, ':', '\0'};
   return ChangeDirectory(drive);
@@ -165,7 +204,7 @@ OsError ChangeDrive(char letter) {
 
 bool CanOpenForWriting(const std::string& path) {
   const HANDLE handle =
-      ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+      ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   ::CloseHandle(handle);
@@ -173,14 +212,14 @@ bool CanOpenForWriting(const std::string& path) {
 }
 
 bool Exists(const std::string& path) {
-  return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return ::GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool CanCreateIn(const std::string& folder) {
   // Windows tells by trying: a file that is gone when closed.
   const std::string probe = folder + "\\quorvex-probe.tmp";
   const HANDLE handle =
-      ::CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+      ::CreateFileW(Wide(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   ::CloseHandle(handle);
@@ -188,7 +227,7 @@ bool CanCreateIn(const std::string& folder) {
 }
 
 OsError MakeDirectories(const std::string& folder) {
-  const DWORD attributes = ::GetFileAttributesA(folder.c_str());
+  const DWORD attributes = ::GetFileAttributesW(Wide(folder).c_str());
   if (folder.empty() ||
       (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))) {
     return {};
@@ -197,7 +236,8 @@ OsError MakeDirectories(const std::string& folder) {
   if (cut != std::string::npos && cut > 2) {
     if (const OsError error = MakeDirectories(folder.substr(0, cut)); error.Failed()) return error;
   }
-  if (!::CreateDirectoryA(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+  if (!::CreateDirectoryW(Wide(folder).c_str(), nullptr) &&
+      ::GetLastError() != ERROR_ALREADY_EXISTS) {
     return LastError();
   }
   return {};
@@ -208,7 +248,7 @@ namespace {
 bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
   // No access asked: a folder or a file in use can still tell who it is.
   const HANDLE handle =
-      ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      ::CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   const BOOL known = ::GetFileInformationByHandle(handle, &info);
@@ -227,12 +267,12 @@ bool SameFile(const std::string& first, const std::string& second) {
 }
 
 std::string ExecutablePath() {
-  std::vector<char> buffer(MAX_PATH);
+  std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
     const DWORD size =
-        ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (size == 0) return {};
-    if (size < buffer.size()) return {buffer.data(), size};
+    if (size < buffer.size()) return Narrow(buffer.data(), size);
     buffer.resize(buffer.size() * 2);
   }
 }

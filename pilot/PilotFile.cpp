@@ -75,13 +75,14 @@ void TableFromSpan(const std::uint8_t* span, std::size_t got, std::uint32_t offs
 // and no length query. The count read tells where the file ends.
 bool ReadTablesAndTestEnd(os::File& file, PilotRecord& pilot) {
   if (!SeekStep(file, kTableSpanOffset)) return true;
-  // 77 KB: on the heap, not on a stack a caller may keep small.
+  // 77 KB: on the heap, not on a stack a caller may keep small; made once per thread, since
+  // making it anew cost a tenth of a read.
   struct AlignedDelete {
     void operator()(std::uint8_t* bytes) const {
       ::operator delete[](bytes, std::align_val_t{kReadBufferAlignment});
     }
   };
-  const std::unique_ptr<std::uint8_t[], AlignedDelete> span(
+  thread_local const std::unique_ptr<std::uint8_t[], AlignedDelete> span(
       new (std::align_val_t{kReadBufferAlignment}) std::uint8_t[kTableSpanSize]);
   const std::size_t got = file.Read(span.get(), kTableSpanSize).Count;
   for (const MissionCategory category : kAllCategories) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "pilot/OsFile.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
 
@@ -164,6 +165,25 @@ TEST_F(CliTest, SetChangesOnlyTheNameAndTheRating) {
     image.NameBytes(c.name).Rating(c.rating);
     EXPECT_EQ(test::ReadBytes(pilot_), image.Bytes()) << c.options.back();
   }
+}
+
+// A path with characters outside any single-byte code page, given as UTF-8 (on Windows the
+// program's entry makes it so from the UTF-16 command line).
+TEST_F(CliTest, PathsInUtf8) {
+  const std::string folder = dir_.File("\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82");
+  ASSERT_FALSE(os::MakeDirectories(folder).Failed());
+  const std::string pilot = folder + os::kPathSeparator + "ace.plt";
+  const Bytes fixture = Fixture().Bytes();
+  {
+    os::File file;
+    ASSERT_FALSE(file.Create(pilot).Failed());
+    ASSERT_EQ(file.Write(fixture.data(), fixture.size()).Count, fixture.size());
+  }
+  const Result shown = Cli({"show", pilot});
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.out, pilot + "\tAnt, \"Lee\"\xC3\xA9\t9\tVeteran 3rd Grade\t0\n");
+  EXPECT_EQ(Cli({"set", pilot, "--rating", "24"}).status, 0);
+  EXPECT_EQ(Cli({"show", pilot}).out, pilot + "\tAnt, \"Lee\"\xC3\xA9\t24\tJedi Master\t0\n");
 }
 
 TEST_F(CliTest, OutputGoesToTheNamedFile) {

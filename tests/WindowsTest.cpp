@@ -125,5 +125,41 @@ TEST_F(WindowsTest, MissingFolderIsInvalidFilename) {
   EXPECT_EQ(ReadPilotFile(missing + "\\ACE.PLT", record), 6u);
 }
 
+// Paths are UTF-8 inside the program, whatever the system's code page: a folder and a file
+// that the system itself names with characters outside it (as Explorer would) are reached.
+TEST_F(WindowsTest, PathsOutsideTheCodePage) {
+  const std::wstring wideFolder =
+      std::filesystem::path(dir_.Path()).wstring() + L"\\\u041F\u0438\u043B\u043E\u0442-\u20AC";
+  ASSERT_TRUE(::CreateDirectoryW(wideFolder.c_str(), nullptr));
+  test::PilotImage image;
+  image.Name("Wedge");
+  const HANDLE handle = ::CreateFileW((wideFolder + L"\\ACE.PLT").c_str(), GENERIC_WRITE, 0,
+                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  ::WriteFile(handle, image.Bytes().data(), static_cast<DWORD>(image.Bytes().size()), &written,
+              nullptr);
+  ::CloseHandle(handle);
+  ASSERT_EQ(written, image.Bytes().size());
+
+  const std::string folder =
+      dir_.Path() + "\\\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82-\xE2\x82\xAC";
+  const std::string pilot = folder + "\\ACE.PLT";
+  PilotRecord record;
+  EXPECT_EQ(ReadPilotFile(pilot, record), 0u);
+  EXPECT_EQ(NameText(record.Name), "Wedge");
+  EXPECT_EQ(WritePilotFields(pilot, NameBytes("Janson"), 3), 0u);
+
+  // The folder the system makes current reads back as its UTF-8, which the settings store.
+  ASSERT_TRUE(::SetCurrentDirectoryW(wideFolder.c_str()));
+  std::string current;
+  os::CurrentDirectory(current);
+  EXPECT_EQ(current, folder);
+  const std::string cfg = folder + "\\QUORVEX.cfg";
+  EXPECT_EQ(LoadSettings(cfg, false, true).Directory, folder);
+  ASSERT_FALSE(os::ChangeDirectory(dir_.Path()).Failed());
+  EXPECT_EQ(LoadSettings(cfg, false, true).Directory, folder);
+}
+
 }  // namespace
 }  // namespace quorvex
