@@ -58,9 +58,9 @@ void ReadHonest(const char* path) {
   ::close(fd);
 }
 
-// The defined steps at their cheapest: three opens for the name, the rating and the tables,
-// the tables in one read of their span with one byte more for the end test.
-void ReadSequenceSpan(const char* path) {
+// The first two opens of the defined steps: the name after the first, the rating after the
+// second. Returns the third open's descriptor.
+int ReadNameAndRatingThenReopen(const char* path) {
   int fd = ::open(path, O_RDWR | O_CLOEXEC);
   benchmark::DoNotOptimize(::pread(fd, floorBytes, quorvex::kNameSize, 0));
   ::close(fd);
@@ -68,7 +68,13 @@ void ReadSequenceSpan(const char* path) {
   benchmark::DoNotOptimize(
       ::pread(fd, floorBytes + quorvex::kRatingOffset, 1, quorvex::kRatingOffset));
   ::close(fd);
-  fd = ::open(path, O_RDWR | O_CLOEXEC);
+  return ::open(path, O_RDWR | O_CLOEXEC);
+}
+
+// The defined steps at their cheapest: three opens for the name, the rating and the tables,
+// the tables in one read of their span with one byte more for the end test.
+void ReadSequenceSpan(const char* path) {
+  const int fd = ReadNameAndRatingThenReopen(path);
   benchmark::DoNotOptimize(::pread(fd, floorBytes + quorvex::kTableSpanOffset,
                                    quorvex::kTableSpanSize, quorvex::kTableSpanOffset));
   ::close(fd);
@@ -76,14 +82,7 @@ void ReadSequenceSpan(const char* path) {
 
 // The same with the six tables read one by one and the end test asked of the file's length.
 void ReadSequenceSix(const char* path) {
-  int fd = ::open(path, O_RDWR | O_CLOEXEC);
-  benchmark::DoNotOptimize(::pread(fd, floorBytes, quorvex::kNameSize, 0));
-  ::close(fd);
-  fd = ::open(path, O_RDWR | O_CLOEXEC);
-  benchmark::DoNotOptimize(
-      ::pread(fd, floorBytes + quorvex::kRatingOffset, 1, quorvex::kRatingOffset));
-  ::close(fd);
-  fd = ::open(path, O_RDWR | O_CLOEXEC);
+  const int fd = ReadNameAndRatingThenReopen(path);
   for (const MissionCategory category : quorvex::kAllCategories) {
     const std::uint32_t offset = quorvex::TableOffset(category);
     benchmark::DoNotOptimize(::pread(fd, floorBytes + offset, quorvex::kMissionTableSize, offset));
