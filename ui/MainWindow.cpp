@@ -140,6 +140,7 @@ class SaveFileDialog : public QFileDialog {
                     QStringLiteral("\nThis folder does not exist.\nCheck the name and try again."));
   }
 };
+
 }  // namespace
 
 TForm1::TForm1(std::string cfgFileName, std::string startFile, QWidget* parent)
