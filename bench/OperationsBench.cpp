@@ -93,6 +93,21 @@ void ReadSequenceSix(const char* path) {
   ::close(fd);
 }
 
+// The span form, and then each table copied into a copy of its own, as the in-memory record
+// must hold them (the tables overlap in the file): what the defined steps and the record's
+// layout force together.
+alignas(quorvex::kReadBufferAlignment) std::uint8_t
+    floorTables[quorvex::kCategoryCount][quorvex::kMissionTableSize];
+
+void ReadSequenceSpanIntoTables(const char* path) {
+  ReadSequenceSpan(path);
+  for (int i = 0; i < quorvex::kCategoryCount; ++i) {
+    std::memcpy(floorTables[i], floorBytes + quorvex::TableOffset(quorvex::kAllCategories[i]),
+                quorvex::kMissionTableSize);
+  }
+  benchmark::DoNotOptimize(floorTables);
+}
+
 void ReadLibrary(const char* path) {
   static quorvex::PilotRecord pilot;
   benchmark::DoNotOptimize(quorvex::ReadPilotFile(path, pilot));
@@ -112,6 +127,11 @@ void BM_ReadSequenceSpan(benchmark::State& state) {
   for (auto _ : state) ReadSequenceSpan(Files().pilot.c_str());
 }
 BENCHMARK(BM_ReadSequenceSpan);
+
+void BM_ReadSequenceSpanIntoTables(benchmark::State& state) {
+  for (auto _ : state) ReadSequenceSpanIntoTables(Files().pilot.c_str());
+}
+BENCHMARK(BM_ReadSequenceSpanIntoTables);
 
 void BM_ReadSequenceSix(benchmark::State& state) {
   for (auto _ : state) ReadSequenceSix(Files().pilot.c_str());
@@ -257,6 +277,7 @@ class TableReporter : public benchmark::ConsoleReporter {
     const Row rows[] = {
         {"ReadPilotFile", "BM_ReadPilotFile", sequence, 1.15},
         {"  (honest floor)", "BM_ReadPilotFile", "BM_ReadHonestFloor", 0},
+        {"  (+ table copies)", "BM_ReadPilotFile", "BM_ReadSequenceSpanIntoTables", 0},
         {"  (span, six forms)", "BM_ReadSequenceSix", "BM_ReadSequenceSpan", 0},
         {"WritePilotFields", "BM_WritePilotFields", "BM_WriteFloorWithReopen", 1.10},
         {"  (one open)", "BM_WritePilotFields", "BM_WriteFloor", 0},
