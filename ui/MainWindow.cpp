@@ -19,6 +19,7 @@
 #include <array>
 #include <utility>
 
+#include "pilot/OsFile.h"
 #include "pilot/Paths.h"
 #include "pilot/Settings.h"
 #include "ui/AboutBox.h"
@@ -344,8 +345,7 @@ bool TForm1::TakeGivenFile(const std::string& given, std::string& fileName) {
   // Refused as the dialog refuses such a file; the caller goes on as after a cancel.
   if (!CanOpenPilotFile(given)) {
     const QString shown = WidePath(given);
-    ShowInformation(QFileInfo::exists(shown) ? shown + kCannotWriteMessage
-                                             : shown + kNotFoundMessage);
+    ShowInformation(os::Exists(given) ? shown + kCannotWriteMessage : shown + kNotFoundMessage);
     return false;
   }
   fileName = given;
