@@ -20,6 +20,11 @@ struct Sample {
   double toPaintMs;  // the start of the process to its window's first paint
   double toEndMs;    // the window's close to the end of the process
   long peakKilobytes;
+  // The phases: start to the window built, built to the first paint event, and the first
+  // paint itself (to the close that follows it); the close to the end is toEndMs.
+  double buildMs;
+  double showMs;
+  double paintMs;
 };
 
 long long Now() {
@@ -53,14 +58,17 @@ Sample RunOnce(const std::vector<std::string>& command) {
   rusage usage{};
   ::wait4(child, &status, 0, &usage);
   const long long end = Now();
+  long long built = 0;
   long long paint = 0;
   long long close = 0;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      std::sscanf(printed.c_str(), "paint %lld\nclose %lld", &paint, &close) != 2) {
+      std::sscanf(printed.c_str(), "built %lld\npaint %lld\nclose %lld", &built, &paint, &close) !=
+          3) {
     std::fprintf(stderr, "%s failed\n", command[0].c_str());
     std::exit(1);
   }
-  return {(paint - start) / 1e6, (end - close) / 1e6, usage.ru_maxrss};
+  return {(paint - start) / 1e6, (end - close) / 1e6,   usage.ru_maxrss,
+          (built - start) / 1e6, (paint - built) / 1e6, (close - paint) / 1e6};
 }
 
 template <class T>
@@ -110,6 +118,16 @@ int main(int argc, char* argv[]) {
               formEnd, bareEnd, formEnd / bareEnd);
   std::printf("%-24s %10.0fKB %10.0fKB %6.2fx %5.2fx %s\n", "peak memory", formPeak, barePeak,
               formPeak / barePeak, 1.10, formPeak / barePeak <= 1.10 ? "met" : "MISSED");
+  std::printf("%-24s %10s %10s   (medians)\n", "phases", "quorvex", "bare Qt");
+  const std::pair<const char*, double Sample::*> phases[] = {
+      {"  start to window built", &Sample::buildMs},
+      {"  built to first paint", &Sample::showMs},
+      {"  the first paint", &Sample::paintMs},
+      {"  close to process end", &Sample::toEndMs},
+  };
+  for (const auto& [name, field] : phases) {
+    std::printf("%-24s %8.1fms %8.1fms\n", name, median(form, field), median(bare, field));
+  }
   // What the design alone costs over a bare window, with none of the program's own work.
   std::printf("%-24s %10.1fms %10.0fKB   (the designed controls in a plain window: %.2fx, %.2fx)\n",
               "designed controls", median(controls, &Sample::toPaintMs),

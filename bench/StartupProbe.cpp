@@ -70,6 +70,7 @@ int main(int argc, char* argv[]) {
     window->menuBar()->addMenu(QStringLiteral("File"));
     window->setFixedSize(544, 314 + window->menuBar()->sizeHint().height());
   }
+  std::printf("built %lld\n", Now());
   FirstPaint probe(window.get());
   window->installEventFilter(&probe);
   window->show();
