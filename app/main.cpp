@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "behaviour/WindowBehaviour.h"
 #include "pilot/OsFile.h"
 #include "pilot/Settings.h"
 #include "ui/MainWindow.h"
@@ -17,14 +18,6 @@
 namespace {
 
 constexpr int kUsageError = 2;
-
-const char kUsage[] =
-    "Usage: quorvex [FILE]\n"
-    "Edits the name and rating of an XvT pilot file (.plt) and lists its mission scores.\n"
-    "\n"
-    "  FILE       a pilot file to load at start-up, in place of the first dialog\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -48,11 +41,12 @@ int main(int argc, char* argv[]) {
   if (!parser.parse(arguments) || parser.positionalArguments().size() > 1) {
     const QString error = parser.positionalArguments().size() > 1 ? QStringLiteral("only one FILE")
                                                                   : parser.errorText();
-    std::fprintf(stderr, "quorvex: %s\n%s", error.toLocal8Bit().constData(), kUsage);
+    std::fprintf(stderr, "quorvex: %s\n%s", error.toLocal8Bit().constData(),
+                 quorvex::kProgramUsage);
     return kUsageError;
   }
   if (parser.isSet(help)) {
-    std::fputs(kUsage, stdout);
+    std::fputs(quorvex::kProgramUsage, stdout);
     return 0;
   }
   if (parser.isSet(version)) {

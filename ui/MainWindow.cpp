@@ -15,13 +15,11 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <array>
 #include <utility>
 
-#include "pilot/OsFile.h"
-#include "pilot/Paths.h"
-#include "pilot/Settings.h"
 #include "ui/AboutBox.h"
 #include "ui/Contacts.h"
 #include "ui/DesignedGeometry.h"
@@ -34,13 +32,6 @@ using namespace quorvex;
 
 namespace {
 
-const QString kProgramTitle = QStringLiteral("Quorvex");
-// The open dialog's refusals, also of a file given from outside.
-const QString kCannotWriteMessage =
-    QStringLiteral("\nThis file cannot be opened for writing.\nChoose another file.");
-const QString kNotFoundMessage =
-    QStringLiteral("\nFile not found.\nPlease verify the correct file name was given.");
-constexpr int kTimerIntervalMs = 500;
 constexpr int kClientWidth = 544;
 constexpr int kClientHeight = 314;
 constexpr QPoint kDesignedPosition{470, 99};
@@ -137,8 +128,7 @@ class SaveFileDialog : public QFileDialog {
   static bool FolderExists(const QString& file) { return QFileInfo(file).absoluteDir().exists(); }
 
   static void ShowMissingFolder(const QString& file) {
-    ShowInformation(file +
-                    QStringLiteral("\nThis folder does not exist.\nCheck the name and try again."));
+    ShowInformation(WidePath(MissingFolderMessage(NarrowPath(file))));
   }
 };
 
@@ -148,9 +138,8 @@ TForm1::TForm1(std::string cfgFileName, std::string startFile, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      ui_(std::make_unique<Ui::TForm1>()),
-      cfgFileName_(std::move(cfgFileName)),
-      startFile_(std::move(startFile)) {
+      behaviour_(*this, std::move(cfgFileName), std::move(startFile)),
+      ui_(std::make_unique<Ui::TForm1>()) {
   PrepareWindowResources();
   ui_->setupUi(this);
   setWindowIcon(ProgramIcon());
@@ -165,8 +154,6 @@ TForm1::TForm1(std::string cfgFileName, std::string startFile, QWidget* parent)
   ui_->Memo2->setPlainText(HelpText());
   ui_->Memo1->installEventFilter(this);
   setAcceptDrops(true);
-
-  SetOpenDialogFolder(DesignedDialogFolder());
 
   connect(ui_->LoadPilot1, &QAction::triggered, this, &TForm1::LoadPilot1Click);
   connect(ui_->SavePilot1, &QAction::triggered, this, &TForm1::SavePilot1Click);
@@ -213,81 +200,88 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormCreate() {
-  QCoreApplication::setApplicationName(kProgramTitle);
-  RunGuarded([&] {
-    const Settings first =
-        LoadSettings(cfgFileName_, ui_->RTCheck->isChecked(), ui_->RMCheck->isChecked());
-    ApplySettings(first);
-    EnterDirectory(first.Directory);
-    const Settings second =
-        LoadSettings(cfgFileName_, ui_->RTCheck->isChecked(), ui_->RMCheck->isChecked());
-    ApplySettings(second);
-    SetOpenDialogFolder(second.Directory);
-    AutoLoadBlocked = false;
-  });
+  QCoreApplication::setApplicationName(QString::fromLatin1(kProgramTitle));
+  behaviour_.FormCreate();
 }
 
 void TForm1::FormDestroy() {
   hide();
-  RunGuarded([&] {
-    SaveSettings(cfgFileName_, openDialogFolder_, ui_->RTCheck->isChecked(),
-                 ui_->RMCheck->isChecked());
-  });
+  behaviour_.FormDestroy();
 }
 
 void TForm1::Timer1Timer() {
-  if (!PilotLoaded && !AutoLoadBlocked) LoadPilotLoop(std::exchange(startFile_, {}));
+  behaviour_.Timer1Timer();
 }
 
 void TForm1::LoadPilot1Click() {
-  LoadPilotLoop({});
+  behaviour_.LoadPilot1Click();
 }
 
-void TForm1::LoadPilotLoop(std::string given) {
-  // Each Yes starts the command afresh; a loop, so that any number of them costs no stack.
-  for (;;) {
-    if (LoadPilotOnce(given) != LoadResult::NotLoaded) return;
-    given.clear();
-    if (!AskYesOrAbort(QStringLiteral("No pilot file loaded! Load one now?"))) {
-      close();
-      return;
-    }
-  }
+void TForm1::SavePilot1Click() {
+  behaviour_.SavePilot1Click();
 }
 
-TForm1::LoadResult TForm1::LoadPilotOnce(const std::string& given) {
-  PilotLoaded = false;
-  AutoLoadBlocked = true;
-  std::string fileName;
-  bool chosen = false;
-  const bool settled = RunGuarded([&] {
-    const Settings stored =
-        LoadSettings(cfgFileName_, ui_->RTCheck->isChecked(), ui_->RMCheck->isChecked());
-    ApplySettings(stored);
-    SetOpenDialogFolder(stored.Directory);
-    chosen = given.empty() ? ChooseOpenFile(fileName) : TakeGivenFile(given, fileName);
-    if (!chosen) return;
-    SaveSettings(cfgFileName_, FolderOfFile(fileName), ui_->RTCheck->isChecked(),
-                 ui_->RMCheck->isChecked());
-  });
-  if (!settled) return LoadResult::Stopped;
-  if (!chosen) return LoadResult::NotLoaded;
+void TForm1::Exit1Click() {
+  QCoreApplication::exit(0);
+}
 
-  // Read into a copy, so that the shown pilot, the record and the file Save Pilot writes
-  // stay one pilot when the load fails.
-  PilotRecord loaded = pilot_;
-  const unsigned failed = ReadPilotFile(fileName, loaded);
-  if (failed > 0) {
-    ShowInformation(QString::number(failed) + QStringLiteral(" Errors while loading file!"));
-    return LoadResult::NotLoaded;
+void TForm1::About1Click() {
+  // Made on first use, like the file dialogs; it holds nothing that could change meanwhile.
+  if (AboutBox == nullptr) {
+    AboutBox = new TAboutBox(this);
+    AboutBox->setObjectName(QStringLiteral("AboutBox"));
   }
-  pilot_ = loaded;
-  loadedFileName_ = fileName;
-  setWindowTitle(kProgramTitle + QStringLiteral(" - ") + WidePath(fileName));
-  PilotLoaded = true;
-  ui_->PilotName->setText(FromWindows1252(NameText(pilot_.Name)));
-  ui_->RatingBox->setCurrentIndex(RatingEntry(pilot_.Rating));
-  return LoadResult::Loaded;
+  AboutBox->exec();
+}
+
+void TForm1::Button2Click() {
+  behaviour_.ShowReport(MissionCategory::RebelTraining);
+}
+void TForm1::Button3Click() {
+  behaviour_.ShowReport(MissionCategory::RebelMelee);
+}
+void TForm1::Button6Click() {
+  behaviour_.ShowReport(MissionCategory::RebelCombat);
+}
+void TForm1::Button10Click() {
+  behaviour_.ShowReport(MissionCategory::ImperialTraining);
+}
+void TForm1::Button1Click() {
+  behaviour_.ShowReport(MissionCategory::ImperialMelee);
+}
+void TForm1::Button17Click() {
+  behaviour_.ShowReport(MissionCategory::ImperialCombat);
+}
+
+void TForm1::Button5Click() {
+  behaviour_.Button5Click();
+}
+
+void TForm1::Button4Click() {
+  behaviour_.Button4Click();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() == 1 && urls.first().isLocalFile()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() != 1 || !urls.first().isLocalFile()) return;
+  event->acceptProposedAction();
+  const std::string fileName = NarrowPath(urls.first().toLocalFile());
+  // After the drop has ended: the dialogs and boxes that may follow have loops of their own.
+  QTimer::singleShot(0, this, [this, fileName] { behaviour_.FormDragDrop(fileName); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // Enter does not start a new line in the report.
+  if (watched == ui_->Memo1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 // The dialogs are made when first needed: they cost more to build than the rest of the window.
@@ -319,152 +313,85 @@ QFileDialog* TForm1::SaveDialog() {
   return SaveDialog2;
 }
 
-bool TForm1::ChooseOpenFile(std::string& fileName) {
+std::optional<std::string> TForm1::ChooseOpenFile(const std::string& folder,
+                                                  const std::string& name) {
   QFileDialog* dialog = OpenDialog();
-  dialog->setDirectory(WidePath(openDialogFolder_));
-  // The file chosen last: by its name where the dialog starts in its folder.
-  const bool sameFolder = DialogFolder(FolderOfFile(openDialogFileName_)) == openDialogFolder_;
-  SetNameField(dialog, sameFolder ? QFileInfo(WidePath(openDialogFileName_)).fileName()
-                                  : WidePath(openDialogFileName_));
-  for (;;) {
-    if (dialog->exec() != QDialog::Accepted) return false;
-    const QStringList files = dialog->selectedFiles();
-    if (files.isEmpty()) return false;
-    fileName = NarrowPath(files.first());
-    // Both loading and saving open the file for writing; refuse one that cannot be.
-    if (CanOpenPilotFile(fileName)) break;
-    ShowInformation(files.first() + kCannotWriteMessage);
-  }
-  openDialogFileName_ = fileName;
-  // From now on the dialog belongs in the chosen file's folder; the end stores that one.
-  SetOpenDialogFolder(FolderOfFile(fileName));
-  return true;
+  dialog->setDirectory(WidePath(folder));
+  SetNameField(dialog, WidePath(name));
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+  return NarrowPath(dialog->selectedFiles().first());
 }
 
-bool TForm1::TakeGivenFile(const std::string& given, std::string& fileName) {
-  // Refused as the dialog refuses such a file; the caller goes on as after a cancel.
-  if (!CanOpenPilotFile(given)) {
-    const QString shown = WidePath(given);
-    ShowInformation(os::Exists(given) ? shown + kCannotWriteMessage : shown + kNotFoundMessage);
-    return false;
-  }
-  fileName = given;
-  openDialogFileName_ = given;
-  SetOpenDialogFolder(FolderOfFile(given));
-  return true;
-}
-
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.size() == 1 && urls.first().isLocalFile()) event->acceptProposedAction();
-}
-
-void TForm1::dropEvent(QDropEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.size() != 1 || !urls.first().isLocalFile()) return;
-  event->acceptProposedAction();
-  const std::string fileName = NarrowPath(urls.first().toLocalFile());
-  // After the drop has ended: the dialogs and boxes that may follow have loops of their own.
-  QTimer::singleShot(0, this, [this, fileName] { FormDragDrop(fileName); });
-}
-
-void TForm1::FormDragDrop(const std::string& fileName) {
-  LoadPilotLoop(fileName);
-}
-
-void TForm1::ApplySettings(const Settings& settings) {
-  ui_->RTCheck->setChecked(settings.CustomOnly);
-  ui_->RMCheck->setChecked(settings.SkipEmpty);
-}
-
-void TForm1::SetOpenDialogFolder(const std::string& folder) {
-  openDialogFolder_ = DialogFolder(folder);
-}
-
-void TForm1::SavePilot1Click() {
-  const auto name = NameBytes(ToWindows1252(ui_->PilotName->text()));
-  // A typed text that names no entry selects none, and keeps the stored rating.
-  const int entry = ui_->RatingBox->findText(ui_->RatingBox->currentText(), Qt::MatchExactly);
-  const std::uint8_t rating = RatingToSave(entry, pilot_.Rating);
-  pilot_.Name = name;
-  pilot_.Rating = rating;
-  // Before any pilot was loaded there is no file: the empty name opens nothing and the save
-  // fails every step.
-  const unsigned failed = WritePilotFields(loadedFileName_, name, rating);
-  if (failed > 0) {
-    ShowInformation(QString::number(failed) + QStringLiteral(" Errors while saving file!"));
-    PilotLoaded = false;
-  }
-}
-
-void TForm1::Exit1Click() {
-  QCoreApplication::exit(0);
-}
-
-void TForm1::About1Click() {
-  // Made on first use, like the file dialogs; it holds nothing that could change meanwhile.
-  if (AboutBox == nullptr) {
-    AboutBox = new TAboutBox(this);
-    AboutBox->setObjectName(QStringLiteral("AboutBox"));
-  }
-  AboutBox->exec();
-}
-
-void TForm1::ShowReport(MissionCategory category) {
-  ui_->tabs->setCurrentWidget(ui_->MissionViewPage);
-  const auto lines =
-      BuildMissionReport(pilot_, category, ui_->RTCheck->isChecked(), ui_->RMCheck->isChecked());
-  ui_->Memo1->setPlainText(MemoTextFromBytes(JoinReportLines(lines)));
-}
-
-void TForm1::Button2Click() {
-  ShowReport(MissionCategory::RebelTraining);
-}
-void TForm1::Button3Click() {
-  ShowReport(MissionCategory::RebelMelee);
-}
-void TForm1::Button6Click() {
-  ShowReport(MissionCategory::RebelCombat);
-}
-void TForm1::Button10Click() {
-  ShowReport(MissionCategory::ImperialTraining);
-}
-void TForm1::Button1Click() {
-  ShowReport(MissionCategory::ImperialMelee);
-}
-void TForm1::Button17Click() {
-  ShowReport(MissionCategory::ImperialCombat);
-}
-
-void TForm1::Button5Click() {
+std::optional<std::string> TForm1::ChooseSaveFile(const std::string& folder,
+                                                  const std::string& name) {
   QFileDialog* dialog = SaveDialog();
-  dialog->setDirectory(QDir::currentPath());
-  SetNameField(dialog, QString());
-  QStringList files;
-  for (;;) {
-    if (dialog->exec() != QDialog::Accepted) return;
-    files = dialog->selectedFiles();
-    if (files.isEmpty()) return;
-    if (SaveFileDialog::FolderExists(files.first())) break;
-    // Only a native dialog gets here, after it has told the player: again, with that name.
-    dialog->selectFile(files.first());
-  }
-  const std::string path = NarrowPath(files.first());
-  RunGuarded([&] {
-    const std::string text = MemoBytesFromText(ui_->Memo1->document()->toRawText());
-    SaveReportText(SplitReportText(text), path);
-  });
+  dialog->setDirectory(WidePath(folder));
+  SetNameField(dialog, WidePath(name));
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+  return NarrowPath(dialog->selectedFiles().first());
 }
 
-void TForm1::Button4Click() {
-  ui_->Memo1->clear();
+// Texts carry file names, which are in the file system's encoding.
+void TForm1::ShowInformation(const std::string& text) {
+  quorvex::ShowInformation(WidePath(text));
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  // Enter does not start a new line in the report.
-  if (watched == ui_->Memo1 && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
-  }
-  return QMainWindow::eventFilter(watched, event);
+void TForm1::ShowError(const std::string& text) {
+  ShowErrorBox(WidePath(text));
+}
+
+bool TForm1::AskYesOrAbort(const std::string& text) {
+  return quorvex::AskYesOrAbort(WidePath(text));
+}
+
+void TForm1::SetTitle(const std::string& title) {
+  setWindowTitle(WidePath(title));
+}
+
+void TForm1::CloseWindow() {
+  close();
+}
+
+bool TForm1::CustomOnly() {
+  return ui_->RTCheck->isChecked();
+}
+
+void TForm1::SetCustomOnly(bool checked) {
+  ui_->RTCheck->setChecked(checked);
+}
+
+bool TForm1::SkipEmpty() {
+  return ui_->RMCheck->isChecked();
+}
+
+void TForm1::SetSkipEmpty(bool checked) {
+  ui_->RMCheck->setChecked(checked);
+}
+
+std::string TForm1::PilotName() {
+  return ToWindows1252(ui_->PilotName->text());
+}
+
+void TForm1::SetPilotName(const std::string& name) {
+  ui_->PilotName->setText(FromWindows1252(name));
+}
+
+std::string TForm1::RatingText() {
+  return ToWindows1252(ui_->RatingBox->currentText());
+}
+
+void TForm1::SetRatingEntry(int entry) {
+  ui_->RatingBox->setCurrentIndex(entry);
+}
+
+std::string TForm1::ReportText() {
+  return MemoBytesFromText(ui_->Memo1->document()->toRawText());
+}
+
+void TForm1::SetReportText(const std::string& text) {
+  ui_->Memo1->setPlainText(MemoTextFromBytes(text));
+}
+
+void TForm1::ShowMissionView() {
+  ui_->tabs->setCurrentWidget(ui_->MissionViewPage);
 }

@@ -1,6 +1,5 @@
-// The main window: loads and saves the pilot's name and rating, shows the mission reports and
-// saves them as text. It holds no file logic: each handler collects values from its controls,
-// calls the pilot library and shows the result.
+// The main window in Qt: its controls, dialogs and boxes. What it does is the shared
+// WindowBehaviour's; each handler here hands its event on.
 #pragma once
 
 #include <QFileDialog>
@@ -8,9 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "pilot/MissionReport.h"
-#include "pilot/PilotFile.h"
-#include "pilot/Settings.h"
+#include "behaviour/WindowBehaviour.h"
 
 class QTimer;
 class TAboutBox;
@@ -19,8 +16,11 @@ namespace Ui {
 class TForm1;
 }
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private quorvex::WindowFace {
   Q_OBJECT
+
+  // First, so that the two public flags below can name its state.
+  quorvex::WindowBehaviour behaviour_;
 
  public:
   // `cfgFileName` is the settings file the window reads and writes for the whole run. A
@@ -29,8 +29,8 @@ class TForm1 : public QMainWindow {
   // Writes the settings once more (FormDestroy).
   ~TForm1() override;
 
-  bool PilotLoaded = false;
-  bool AutoLoadBlocked = false;
+  bool& PilotLoaded = behaviour_.PilotLoaded;
+  bool& AutoLoadBlocked = behaviour_.AutoLoadBlocked;
 
  public slots:
   void Timer1Timer();
@@ -54,42 +54,40 @@ class TForm1 : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  enum class LoadResult { Loaded, NotLoaded, Stopped };
-
   void FormCreate();
   void FormDestroy();
   void PlaceOnScreen();
-  // Load Pilot with its question loop; the first pass takes `given` in place of the dialog
-  // when it is not empty.
-  void LoadPilotLoop(std::string given);
-  // One pass of Load Pilot, from resetting the state to showing the loaded pilot.
-  LoadResult LoadPilotOnce(const std::string& given);
-  // A file given from outside (command line, drop) taken as the dialog would take it.
-  bool TakeGivenFile(const std::string& given, std::string& fileName);
-  // A file dropped on the window: Load Pilot with it.
-  void FormDragDrop(const std::string& fileName);
   QFileDialog* MakeDialog(const QString& name, QFileDialog::AcceptMode mode,
                           const QStringList& filters);
   QFileDialog* OpenDialog();
   QFileDialog* SaveDialog();
-  // Shows OpenDialog1 until the user picks a file that can be written, or cancels.
-  bool ChooseOpenFile(std::string& fileName);
-  void ApplySettings(const quorvex::Settings& settings);
-  void SetOpenDialogFolder(const std::string& folder);
-  void ShowReport(quorvex::MissionCategory category);
+
+  // WindowFace: the controls, dialogs and boxes of this window.
+  std::optional<std::string> ChooseOpenFile(const std::string& folder,
+                                            const std::string& name) override;
+  std::optional<std::string> ChooseSaveFile(const std::string& folder,
+                                            const std::string& name) override;
+  void ShowInformation(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+  bool AskYesOrAbort(const std::string& text) override;
+  void SetTitle(const std::string& title) override;
+  void CloseWindow() override;
+  bool CustomOnly() override;
+  void SetCustomOnly(bool checked) override;
+  bool SkipEmpty() override;
+  void SetSkipEmpty(bool checked) override;
+  std::string PilotName() override;
+  void SetPilotName(const std::string& name) override;
+  std::string RatingText() override;
+  void SetRatingEntry(int entry) override;
+  std::string ReportText() override;
+  void SetReportText(const std::string& text) override;
+  void ShowMissionView() override;
 
   std::unique_ptr<Ui::TForm1> ui_;
-  std::string cfgFileName_;
-  quorvex::PilotRecord pilot_;
-  // The file the shown pilot was loaded from: Save Pilot writes there and nowhere else.
-  std::string loadedFileName_;
-  // The open dialog's current file name and start folder, as narrow paths.
-  std::string openDialogFileName_;
-  std::string openDialogFolder_;
   QFileDialog* OpenDialog1 = nullptr;
   QFileDialog* SaveDialog2 = nullptr;
   QTimer* Timer1 = nullptr;
   TAboutBox* AboutBox = nullptr;
   bool placedWithFrame_ = false;
-  std::string startFile_;
 };

@@ -26,9 +26,9 @@ class QuestionBox : public QMessageBox {
 
 }  // namespace
 
-void ShowErrorBox(const QString& message) {
-  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                  message + QStringLiteral("."), QMessageBox::Ok);
+void ShowErrorBox(const QString& text) {
+  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
+                  QMessageBox::Ok);
   box.exec();
 }
 
@@ -38,9 +38,9 @@ bool RunGuarded(const std::function<void()>& work) {
     return true;
   } catch (const std::exception& error) {
     // Messages carry file names, which are in the file system's encoding.
-    ShowErrorBox(QFile::decodeName(error.what()));
+    ShowErrorBox(QFile::decodeName(error.what()) + QStringLiteral("."));
   } catch (...) {
-    ShowErrorBox(QStringLiteral("Unknown error"));
+    ShowErrorBox(QStringLiteral("Unknown error."));
   }
   return false;
 }

@@ -7,11 +7,11 @@
 namespace quorvex {
 
 // The standard error box: the application title as caption, a stop icon, one OK button, and
-// the message followed by ".".
-void ShowErrorBox(const QString& message);
+// `text` as given.
+void ShowErrorBox(const QString& text);
 
 // Runs one handler's work. An error it raises ends the work there and is shown in the
-// standard error box; returns false when that happened. No exception gets past it.
+// standard error box, followed by "."; returns false when that happened. No exception gets past it.
 bool RunGuarded(const std::function<void()>& work);
 
 // An "Information" box with one "&OK" button, answered by Enter and by Escape.

@@ -1,0 +1,223 @@
+#include "behaviour/WindowBehaviour.h"
+
+#include <exception>
+#include <utility>
+
+#include "pilot/OsFile.h"
+#include "pilot/Paths.h"
+
+namespace quorvex {
+namespace {
+
+const std::string kQuestion = "No pilot file loaded! Load one now?";
+// The open dialog's refusals, also of a file given from outside.
+const std::string kCannotWriteMessage =
+    "\nThis file cannot be opened for writing.\nChoose another file.";
+const std::string kNotFoundMessage =
+    "\nFile not found.\nPlease verify the correct file name was given.";
+
+// The name field of the open dialog: the file chosen last, by its name where the dialog
+// starts in its folder.
+std::string NameFieldFor(const std::string& lastFile, const std::string& folder) {
+  const std::string lastFolder = FolderOfFile(lastFile);
+  if (DialogFolder(lastFolder) != folder) return lastFile;
+  return lastFile.substr(lastFolder.size());
+}
+
+bool FolderExists(const std::string& path) {
+  const std::string folder = FolderOfFile(path);
+  return folder.empty() || os::Exists(folder);
+}
+
+}  // namespace
+
+const char kProgramUsage[] =
+    "Usage: quorvex [FILE]\n"
+    "Edits the name and rating of an XvT pilot file (.plt) and lists its mission scores.\n"
+    "\n"
+    "  FILE       a pilot file to load at start-up, in place of the first dialog\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
+
+std::string MissingFolderMessage(const std::string& path) {
+  return path + "\nThis folder does not exist.\nCheck the name and try again.";
+}
+
+WindowBehaviour::WindowBehaviour(WindowFace& face, std::string cfgFileName, std::string startFile)
+    : face_(face), cfgFileName_(std::move(cfgFileName)), startFile_(std::move(startFile)) {
+  SetOpenDialogFolder(DesignedDialogFolder());
+}
+
+template <class Work>
+bool WindowBehaviour::RunGuarded(Work&& work) {
+  try {
+    work();
+    return true;
+  } catch (const std::exception& error) {
+    face_.ShowError(std::string(error.what()) + ".");
+  } catch (...) {
+    face_.ShowError("Unknown error.");
+  }
+  return false;
+}
+
+void WindowBehaviour::FormCreate() {
+  RunGuarded([&] {
+    const Settings first = LoadSettings(cfgFileName_, face_.CustomOnly(), face_.SkipEmpty());
+    ApplySettings(first);
+    EnterDirectory(first.Directory);
+    const Settings second = LoadSettings(cfgFileName_, face_.CustomOnly(), face_.SkipEmpty());
+    ApplySettings(second);
+    SetOpenDialogFolder(second.Directory);
+    AutoLoadBlocked = false;
+  });
+}
+
+void WindowBehaviour::FormDestroy() {
+  RunGuarded([&] {
+    SaveSettings(cfgFileName_, openDialogFolder_, face_.CustomOnly(), face_.SkipEmpty());
+  });
+}
+
+void WindowBehaviour::Timer1Timer() {
+  if (!PilotLoaded && !AutoLoadBlocked) LoadPilotLoop(std::exchange(startFile_, {}));
+}
+
+void WindowBehaviour::LoadPilot1Click() {
+  LoadPilotLoop({});
+}
+
+void WindowBehaviour::FormDragDrop(const std::string& fileName) {
+  LoadPilotLoop(fileName);
+}
+
+void WindowBehaviour::LoadPilotLoop(std::string given) {
+  // Each Yes starts the command afresh; a loop, so that any number of them costs no stack.
+  for (;;) {
+    if (LoadPilotOnce(given) != LoadResult::NotLoaded) return;
+    given.clear();
+    if (!face_.AskYesOrAbort(kQuestion)) {
+      face_.CloseWindow();
+      return;
+    }
+  }
+}
+
+WindowBehaviour::LoadResult WindowBehaviour::LoadPilotOnce(const std::string& given) {
+  PilotLoaded = false;
+  AutoLoadBlocked = true;
+  std::string fileName;
+  bool chosen = false;
+  const bool settled = RunGuarded([&] {
+    const Settings stored = LoadSettings(cfgFileName_, face_.CustomOnly(), face_.SkipEmpty());
+    ApplySettings(stored);
+    SetOpenDialogFolder(stored.Directory);
+    chosen = given.empty() ? ChooseOpenFile(fileName) : TakeGivenFile(given, fileName);
+    if (!chosen) return;
+    SaveSettings(cfgFileName_, FolderOfFile(fileName), face_.CustomOnly(), face_.SkipEmpty());
+  });
+  if (!settled) return LoadResult::Stopped;
+  if (!chosen) return LoadResult::NotLoaded;
+
+  // Read into a copy, so that the shown pilot, the record and the file Save Pilot writes
+  // stay one pilot when the load fails.
+  PilotRecord loaded = pilot_;
+  const unsigned failed = ReadPilotFile(fileName, loaded);
+  if (failed > 0) {
+    face_.ShowInformation(std::to_string(failed) + " Errors while loading file!");
+    return LoadResult::NotLoaded;
+  }
+  pilot_ = loaded;
+  loadedFileName_ = fileName;
+  face_.SetTitle(std::string(kProgramTitle) + " - " + fileName);
+  PilotLoaded = true;
+  face_.SetPilotName(NameText(pilot_.Name));
+  face_.SetRatingEntry(RatingEntry(pilot_.Rating));
+  return LoadResult::Loaded;
+}
+
+bool WindowBehaviour::ChooseOpenFile(std::string& fileName) {
+  const std::string name = NameFieldFor(openDialogFileName_, openDialogFolder_);
+  for (;;) {
+    const std::optional<std::string> chosen = face_.ChooseOpenFile(openDialogFolder_, name);
+    if (!chosen || chosen->empty()) return false;
+    fileName = *chosen;
+    // Both loading and saving open the file for writing; refuse one that cannot be.
+    if (CanOpenPilotFile(fileName)) break;
+    face_.ShowInformation(fileName + kCannotWriteMessage);
+  }
+  openDialogFileName_ = fileName;
+  // From now on the dialog belongs in the chosen file's folder; the end stores that one.
+  SetOpenDialogFolder(FolderOfFile(fileName));
+  return true;
+}
+
+bool WindowBehaviour::TakeGivenFile(const std::string& given, std::string& fileName) {
+  // Refused as the dialog refuses such a file; the caller goes on as after a cancel.
+  if (!CanOpenPilotFile(given)) {
+    face_.ShowInformation(given + (os::Exists(given) ? kCannotWriteMessage : kNotFoundMessage));
+    return false;
+  }
+  fileName = given;
+  openDialogFileName_ = given;
+  SetOpenDialogFolder(FolderOfFile(given));
+  return true;
+}
+
+void WindowBehaviour::ApplySettings(const Settings& settings) {
+  face_.SetCustomOnly(settings.CustomOnly);
+  face_.SetSkipEmpty(settings.SkipEmpty);
+}
+
+void WindowBehaviour::SetOpenDialogFolder(const std::string& folder) {
+  openDialogFolder_ = DialogFolder(folder);
+}
+
+void WindowBehaviour::SavePilot1Click() {
+  const auto name = NameBytes(face_.PilotName());
+  // A typed text that names no entry, in the same letter case, keeps the stored rating.
+  const std::string typed = face_.RatingText();
+  int entry = -1;
+  for (int i = 0; i < static_cast<int>(RatingNames.size()); ++i) {
+    if (RatingNames[i] == typed) entry = i;
+  }
+  const std::uint8_t rating = RatingToSave(entry, pilot_.Rating);
+  pilot_.Name = name;
+  pilot_.Rating = rating;
+  // Before any pilot was loaded there is no file: the empty name opens nothing and the save
+  // fails every step.
+  const unsigned failed = WritePilotFields(loadedFileName_, name, rating);
+  if (failed > 0) {
+    face_.ShowInformation(std::to_string(failed) + " Errors while saving file!");
+    PilotLoaded = false;
+  }
+}
+
+void WindowBehaviour::ShowReport(MissionCategory category) {
+  face_.ShowMissionView();
+  face_.SetReportText(
+      JoinReportLines(BuildMissionReport(pilot_, category, face_.CustomOnly(), face_.SkipEmpty())));
+}
+
+void WindowBehaviour::Button5Click() {
+  std::string folder;
+  if (os::CurrentDirectory(folder).Failed()) folder.clear();
+  std::string name;
+  std::string path;
+  for (;;) {
+    const std::optional<std::string> chosen = face_.ChooseSaveFile(folder, name);
+    if (!chosen || chosen->empty()) return;
+    path = *chosen;
+    if (FolderExists(path)) break;
+    // A dialog that has already closed: tell the player, and show it again with that name.
+    face_.ShowInformation(MissingFolderMessage(path));
+    name = path;
+  }
+  RunGuarded([&] { SaveReportText(SplitReportText(face_.ReportText()), path); });
+}
+
+void WindowBehaviour::Button4Click() {
+  face_.SetReportText({});
+}
+
+}  // namespace quorvex

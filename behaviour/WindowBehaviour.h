@@ -1,0 +1,118 @@
+// What the main window does, whatever draws it: the start and the end, the timer, Load Pilot
+// with its question loop, Save Pilot, the reports, Save TXT and Clear. A window implements
+// WindowFace and calls the handler of the same name for each of its events.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pilot/MissionReport.h"
+#include "pilot/PilotFile.h"
+#include "pilot/Settings.h"
+
+namespace quorvex {
+
+// The timer's interval: the first Load Pilot comes this long after the window.
+inline constexpr int kTimerIntervalMs = 500;
+inline constexpr std::string_view kProgramTitle = "Quorvex";
+
+// Texts are the program's narrow strings: paths as the file system's names (UTF-8 on
+// Windows), the rest ASCII. The pilot's name and the report are the file's own Windows-1252
+// bytes; a window converts them at its controls.
+class WindowFace {
+ public:
+  virtual ~WindowFace() = default;
+
+  // The open dialog, started in `folder` with `name` in its name field; it takes only an
+  // existing file. The chosen path, or nothing after a cancel.
+  virtual std::optional<std::string> ChooseOpenFile(const std::string& folder,
+                                                    const std::string& name) = 0;
+  // The save dialog, started in `folder`; the chosen path, or nothing after a cancel. `name`
+  // is empty, or the choice the dialog is shown again for.
+  virtual std::optional<std::string> ChooseSaveFile(const std::string& folder,
+                                                    const std::string& name) = 0;
+  // An "Information" box with one OK button.
+  virtual void ShowInformation(const std::string& text) = 0;
+  // The error box, titled with the program's name; `text` as shown, its "." included.
+  virtual void ShowError(const std::string& text) = 0;
+  // The "Information" question with "&Yes" and "Abort": true only for Yes.
+  virtual bool AskYesOrAbort(const std::string& text) = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+  // Closes the main window, which ends the program.
+  virtual void CloseWindow() = 0;
+
+  virtual bool CustomOnly() = 0;
+  virtual void SetCustomOnly(bool checked) = 0;
+  virtual bool SkipEmpty() = 0;
+  virtual void SetSkipEmpty(bool checked) = 0;
+  virtual std::string PilotName() = 0;
+  virtual void SetPilotName(const std::string& name) = 0;
+  // The rating box's text, typed or chosen; SetRatingEntry(-1) selects none and empties it.
+  virtual std::string RatingText() = 0;
+  virtual void SetRatingEntry(int entry) = 0;
+  // The report control's text, each line break as CR LF.
+  virtual std::string ReportText() = 0;
+  virtual void SetReportText(const std::string& text) = 0;
+  // Brings the report's page to the front.
+  virtual void ShowMissionView() = 0;
+};
+
+class WindowBehaviour {
+ public:
+  // `cfgFileName` is the settings file for the whole run. A `startFile` is loaded in place of
+  // the first automatic dialog, as if chosen in it. `face` must outlive the behaviour.
+  WindowBehaviour(WindowFace& face, std::string cfgFileName, std::string startFile = {});
+
+  bool PilotLoaded = false;
+  // Set while Load Pilot runs and after it: the timer starts it only once.
+  bool AutoLoadBlocked = false;
+
+  void FormCreate();
+  // Writes the settings once more; the window has been hidden.
+  void FormDestroy();
+  void Timer1Timer();
+  void LoadPilot1Click();
+  void FormDragDrop(const std::string& fileName);
+  void SavePilot1Click();
+  void ShowReport(MissionCategory category);
+  // Save TXT: the report control's text, byte for byte, to a file chosen in the save dialog.
+  void Button5Click();
+  // Clear: empties the report.
+  void Button4Click();
+
+  // The start folder of the next open dialog, as the settings will store it.
+  const std::string& OpenDialogFolder() const { return openDialogFolder_; }
+
+ private:
+  enum class LoadResult { Loaded, NotLoaded, Stopped };
+
+  void LoadPilotLoop(std::string given);
+  LoadResult LoadPilotOnce(const std::string& given);
+  bool ChooseOpenFile(std::string& fileName);
+  bool TakeGivenFile(const std::string& given, std::string& fileName);
+  void ApplySettings(const Settings& settings);
+  void SetOpenDialogFolder(const std::string& folder);
+  // Runs one handler's work; an error it raises ends the work and is shown in the error box.
+  // False when that happened.
+  template <class Work>
+  bool RunGuarded(Work&& work);
+
+  WindowFace& face_;
+  std::string cfgFileName_;
+  std::string startFile_;
+  PilotRecord pilot_;
+  // The file the shown pilot was loaded from: Save Pilot writes there and nowhere else.
+  std::string loadedFileName_;
+  // The open dialog's file chosen last and its start folder.
+  std::string openDialogFileName_;
+  std::string openDialogFolder_;
+};
+
+// The save dialog's refusal of a name whose folder does not exist.
+std::string MissingFolderMessage(const std::string& path);
+
+// The program's usage, for --help.
+extern const char kProgramUsage[];
+
+}  // namespace quorvex
