@@ -369,6 +369,7 @@ TEST_F(MainWindowTest, CancelAndAbortEndTheProgramWithTheSettingsWritten) {
   EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(dir_.Path(), 0, 1));
 }
 
+// The loaded pilot in the title and the boxes; the load error and the question as boxes.
 TEST_F(MainWindowTest, LoadShowsThePilotAndAFailedLoadKeepsIt) {
   const std::string good = WritePilot("ace.plt");
   const std::string shortFile = dir_.File("short.plt");
@@ -398,60 +399,41 @@ TEST_F(MainWindowTest, LoadShowsThePilotAndAFailedLoadKeepsIt) {
   EXPECT_EQ(form.windowTitle(), Q("Quorvex - " + good));
   EXPECT_EQ(Find<QLineEdit>("PilotName")->text(), "Wedge");
   EXPECT_EQ(Find<QComboBox>("RatingBox")->currentIndex(), 9);
-
-  // The shown pilot is still the one Save Pilot writes, to the file it came from.
-  Find<QLineEdit>("PilotName")->setText("Janson");
-  Trigger("SavePilot1");
-  EXPECT_EQ(test::ReadBytes(good), Sample().Name("Janson").Bytes());
-  EXPECT_EQ(test::ReadBytes(shortFile), PilotImage(20000).Name("Short").Rating(2).Bytes());
-  Find<QPushButton>("Button2")->click();
-  EXPECT_EQ(MemoBytes().substr(0, 7), "Janson\r");
 }
 
-TEST_F(MainWindowTest, SavePilotStoresTheEditedNameAndRating) {
+// The name box and the rating box as the behaviour reads them: chosen or typed, and a
+// character the game's set cannot hold.
+TEST_F(MainWindowTest, SavePilotReadsTheNameAndRatingBoxes) {
   auto name = [&] { return Find<QLineEdit>("PilotName"); };
   auto rating = [&] { return Find<QComboBox>("RatingBox"); };
-  // Each case loads a pilot whose stored rating is `loaded`, edits, and saves. A rating the box
-  // names no entry for keeps the stored byte.
   struct Case {
     const char* label;
-    std::uint8_t loaded;
     QString name;
     std::function<void()> chooseRating;
     const char* storedName;
     std::uint8_t storedRating;
   };
   const Case cases[] = {
-      {"an entry", 9, "Hobbie", [&] { rating()->setCurrentIndex(24); }, "Hobbie", 24},
-      {"fifteen characters", 9, "ABCDEFGHIJKLMNO", [&] { rating()->setCurrentIndex(0); },
-       "ABCDEFGHIJKL", 0},
-      {"a typed name of an entry", 9, "Tycho", [&] { rating()->setEditText("Jedi Master"); },
-       "Tycho", 24},
-      {"a typed name of no entry", 9, "Tycho", [&] { rating()->setEditText("Grand Admiral"); },
+      {"an entry", "Hobbie", [&] { rating()->setCurrentIndex(24); }, "Hobbie", 24},
+      {"a typed name of an entry", "Tycho", [&] { rating()->setEditText("Jedi Master"); }, "Tycho",
+       24},
+      {"a typed name of no entry", "Tycho", [&] { rating()->setEditText("Grand Admiral"); },
        "Tycho", 9},
-      {"a name in the wrong case", 9, "Tycho", [&] { rating()->setEditText("jedi master"); },
-       "Tycho", 9},
-      {"cleared rating", 9, "", [&] { rating()->setCurrentIndex(-1); }, "", 9},
-      {"a rating the box cannot show, name edited", 30, "Janson", [] {}, "Janson", 30},
-      {"the highest byte", 255, "Janson", [] {}, "Janson", 255},
-      {"beyond the set", 9, QStringLiteral("\u03A9mega"), [&] { rating()->setCurrentIndex(3); },
+      {"cleared rating", "", [&] { rating()->setCurrentIndex(-1); }, "", 9},
+      {"beyond the set", QStringLiteral("\u03A9mega"), [&] { rating()->setCurrentIndex(3); },
        "?mega", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const std::string pilot = WritePilot("ace.plt", Sample().Rating(c.loaded));
+    const std::string pilot = WritePilot("ace.plt");
     Create();
     LoadFromMenu(pilot);
     name()->setText(c.name);
     c.chooseRating();
     Trigger("SavePilot1");
     EXPECT_EQ(test::ReadBytes(pilot), Sample().Name(c.storedName).Rating(c.storedRating).Bytes());
-    // And again, unchanged: the record holds what was saved.
-    Trigger("SavePilot1");
-    EXPECT_EQ(test::ReadBytes(pilot), Sample().Name(c.storedName).Rating(c.storedRating).Bytes());
   }
 }
-
 TEST_F(MainWindowTest, RatingsWithoutANameSelectNoEntry) {
   for (const std::uint8_t value : {std::uint8_t{25}, std::uint8_t{30}, std::uint8_t{255}}) {
     SCOPED_TRACE(int{value});
@@ -464,19 +446,15 @@ TEST_F(MainWindowTest, RatingsWithoutANameSelectNoEntry) {
   }
 }
 
-// The dialog starts in the stored folder, shows the file chosen last, and from a choice on
-// the program keeps that file's folder, also at the end.
-TEST_F(MainWindowTest, DialogFolderFollowsTheChosenFile) {
+// The dialog opens in the folder it is given, with the name given and nothing typed before.
+TEST_F(MainWindowTest, OpenDialogShowsItsFolderAndName) {
   const std::string first = dir_.File("first");
   const std::string second = dir_.File("second");
   std::filesystem::create_directory(first);
   std::filesystem::create_directory(second);
   const std::string ace = WritePilot("first/ace.plt");
   const std::string wing = WritePilot("second/wing.plt");
-  // A longer file is only read, never rewritten, until a file is chosen.
-  Bytes stored = test::SettingsRecordBytes(first, 0, 1);
-  stored.resize(400, 'z');
-  test::WriteBytes(cfg_, stored);
+  test::WriteBytes(cfg_, test::SettingsRecordBytes(first, 0, 1));
 
   auto dialogShows = [](const std::string& folder, const QString& name) {
     return [=](QWidget* window) {
@@ -494,7 +472,7 @@ TEST_F(MainWindowTest, DialogFolderFollowsTheChosenFile) {
   std::filesystem::current_path(dir_.Path());  // the stored folder is not the current one
   ModalScript script;
   script.Then(Checked(dialogShows(first, ""), typeAndCancel))
-      .Then(Checked([&](QWidget*) { EXPECT_EQ(test::ReadBytes(cfg_), stored); }, Press("&Yes")))
+      .Then(Press("&Yes"))
       .Then(Checked(dialogShows(first, ""), ChooseFile(ace)));
   Trigger("LoadPilot1");
   EXPECT_TRUE(script.Done());
@@ -505,11 +483,6 @@ TEST_F(MainWindowTest, DialogFolderFollowsTheChosenFile) {
       .Then(Checked(dialogShows(first, "ace.plt"), ChooseFile(wing)));
   Trigger("LoadPilot1");
   EXPECT_TRUE(again.Done());
-  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(second + "/", 0, 1));
-
-  form_.reset();
-  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(second, 0, 1))
-      << "the end keeps the folder of the pilot loaded last";
 }
 
 // A native dialog matches a filter's patterns as written, letter case included, as fnmatch
@@ -577,12 +550,12 @@ TEST_F(MainWindowTest, TimerStacksNoSecondDialog) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// Each button asks for its own category, with the check boxes as they stand, on the report's
+// page.
 TEST_F(MainWindowTest, CategoryButtonsShowTheirReports) {
   const std::string path = WritePilot("ace.plt");
   Create();
   LoadFromMenu(path);
-  // The Sample pilot with "Skip empty missions". Rebel Training's missions 101-150 are Rebel
-  // Melee's 1-50, and so on the Imperial side.
   struct Case {
     const char* button;
     bool customOnly;
@@ -592,31 +565,19 @@ TEST_F(MainWindowTest, CategoryButtonsShowTheirReports) {
       {"Button2", false,
        "Wedge\r\nTotal Score: 2100\r\nMission 3 - Score: 1500 - Best Time: 2:05\r\n"
        "Mission 9 - Score: 700 - Best Time: 1:01\r\nMission 112 - Score: -100 - Best Time: 0:00"},
-      {"Button2", true,
-       "Wedge\r\nTotal Score: 600\r\nMission 9 - Score: 700 - Best Time: 1:01\r\n"
-       "Mission 112 - Score: -100 - Best Time: 0:00"},
       {"Button3", false,
        "Wedge\r\nTotal Score: -100\r\nMission 12 - Score: -100 - Best Time: 0:00"},
-      {"Button3", true, "Wedge\r\nTotal Score: -100\r\nMission 12 - Score: -100 - Best Time: 0:00"},
       {"Button6", false, "Wedge\r\nTotal Score: 0\r\nMission 17 - Score: 0 - Best Time: 0:00"},
-      {"Button6", true, "Wedge\r\nTotal Score: 0\r\nMission 17 - Score: 0 - Best Time: 0:00"},
       {"Button10", false,
        "Wedge\r\nTotal Score: -2147483639\r\nMission 101 - Score: 10 - Best Time: 0:10\r\n"
        "Mission 150 - Score: 2147483647 - Best Time: 0:0-1"},
-      {"Button10", true,
-       "Wedge\r\nTotal Score: -2147483639\r\nMission 101 - Score: 10 - Best Time: 0:10\r\n"
-       "Mission 150 - Score: 2147483647 - Best Time: 0:0-1"},
-      {"Button1", false,
-       "Wedge\r\nTotal Score: -2147483639\r\nMission 1 - Score: 10 - Best Time: 0:10\r\n"
-       "Mission 50 - Score: 2147483647 - Best Time: 0:0-1"},
       {"Button1", true,
        "Wedge\r\nTotal Score: 2147483647\r\nMission 50 - Score: 2147483647 - Best Time: 0:0-1"},
       {"Button17", false, "Wedge\r\nTotal Score: 9\r\nMission 16 - Score: 9 - Best Time: 60:00"},
-      {"Button17", true, "Wedge\r\nTotal Score: 0"},
   };
   auto* tabs = Find<QTabWidget>("tabs");
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.button) + (c.customOnly ? " custom" : ""));
+    SCOPED_TRACE(c.button);
     tabs->setCurrentIndex(0);
     Find<QPlainTextEdit>("Memo1")->setPlainText("earlier text");
     Find<QCheckBox>("RTCheck")->setChecked(c.customOnly);
@@ -625,22 +586,11 @@ TEST_F(MainWindowTest, CategoryButtonsShowTheirReports) {
     EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Mission View");
     EXPECT_EQ(MemoBytes(), c.text);
   }
-
-  // Without "Skip empty missions" every mission is listed, the game's own ones included.
+  // Without "Skip empty missions" every mission is listed, one line each.
   Find<QCheckBox>("RMCheck")->setChecked(false);
   Find<QCheckBox>("RTCheck")->setChecked(false);
   Find<QPushButton>("Button17")->click();
-  const QStringList all = Find<QPlainTextEdit>("Memo1")->toPlainText().split('\n');
-  ASSERT_EQ(all.size(), 152);
-  EXPECT_EQ(all[1], "Total Score: 9");
-  EXPECT_EQ(all[2], "Mission 1 - Score: 0 - Best Time: 0:00");
-  EXPECT_EQ(all[17], "Mission 16 - Score: 9 - Best Time: 60:00");
-  EXPECT_EQ(all[151], "Mission 150 - Score: 0 - Best Time: 0:00");
-  Find<QCheckBox>("RTCheck")->setChecked(true);
-  Find<QPushButton>("Button17")->click();
-  const QStringList custom = Find<QPlainTextEdit>("Memo1")->toPlainText().split('\n');
-  ASSERT_EQ(custom.size(), 136);
-  EXPECT_EQ(custom[2], "Mission 17 - Score: 0 - Best Time: 0:00");
+  EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText().split('\n').size(), 152);
 }
 
 TEST_F(MainWindowTest, SaveTxtWritesTheMemoByteForByteAndClearEmptiesIt) {
@@ -736,143 +686,20 @@ TEST_F(MainWindowTest, SaveTxtReportsAFileItCannotCreate) {
   EXPECT_NE(MemoBytes(), "") << "the memo keeps its text";
 }
 
-TEST_F(MainWindowTest, ReadOnlySettingsFileIsReportedAndNeverChanged) {
-  const Bytes stored = test::SettingsRecordBytes(dir_.Path(), 1, 0);
-  test::WriteBytes(cfg_, Bytes(5, 'x'));
-  test::MakeReadOnly(cfg_);
-  test::FilePermissionsObeyed obeyed;
-  ASSERT_FALSE(test::CanOpenForWriting(cfg_)) << "the read-only case would not test anything";
-  ModalScript script;
-  script.Then(Expect("Quorvex", "I/O error 103.", "OK"))
-      .Then(Expect("Quorvex", "I/O error 103.", "OK"))  // Load Pilot: no dialog opens
-      .Then(Expect("Quorvex", "File access denied.", "OK"));
-  TForm1& form = Create();
-  Trigger("LoadPilot1");
-  EXPECT_FALSE(form.PilotLoaded);
-  EXPECT_TRUE(form.isVisible());
-  form_.reset();
-  EXPECT_TRUE(script.Done());
-  EXPECT_EQ(test::ReadBytes(cfg_), Bytes(5, 'x'));
-}
-
-TEST_F(MainWindowTest, DeletedStoredFolderIsInvalidFilename) {
-  const std::string gone = dir_.File("gone");
-  test::WriteBytes(cfg_, test::SettingsRecordBytes(gone, 0, 1));
-  ModalScript script;
-  script.Then(Expect("Quorvex", "Invalid filename.", "OK"))
-      .Then(Expect("Quorvex", "Invalid filename.", "OK"));
-  Create();
-  Trigger("LoadPilot1");
-  EXPECT_TRUE(script.Done());
-  EXPECT_EQ(test::CurrentDir(), dir_.Path());
-  // The end stores the folder the dialog was designed to start in.
-  form_.reset();
-  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes("/", 0, 1));
-}
-
-TEST_F(MainWindowTest, LoadPilotResetsTheCheckBoxesToTheStoredOptions) {
-  const std::string pilot = WritePilot("ace.plt");
-  test::WriteBytes(cfg_, test::SettingsRecordBytes(dir_.Path(), 0, 1));
-  Create();
-  Find<QCheckBox>("RTCheck")->setChecked(true);
-  Find<QCheckBox>("RMCheck")->setChecked(false);
-  bool customOnlyAtDialog = true;
-  bool skipEmptyAtDialog = false;
-  ModalScript script;
-  script.Then(Checked(
-      [&](QWidget*) {
-        customOnlyAtDialog = Find<QCheckBox>("RTCheck")->isChecked();
-        skipEmptyAtDialog = Find<QCheckBox>("RMCheck")->isChecked();
-      },
-      ChooseFile(pilot)));
-  Trigger("LoadPilot1");
-  EXPECT_TRUE(script.Done());
-  EXPECT_FALSE(customOnlyAtDialog);
-  EXPECT_TRUE(skipEmptyAtDialog);
-}
-
-// QuestionLoopOnASmallStack runs this with many more answers under a stack limit that a
-// command calling itself for each Yes would overflow.
-TEST_F(MainWindowTest, YesManyTimesInARow) {
-  const int answers = qEnvironmentVariableIntValue("QUORVEX_YES_COUNT") > 0
-                          ? qEnvironmentVariableIntValue("QUORVEX_YES_COUNT")
-                          : 100;
-  Create();
-  ModalScript script;
-  script.Repeat(answers, [](ModalScript& s) { s.Then(CancelDialog()).Then(Press("&Yes")); })
-      .Then(CancelDialog())
-      .Then([](QWidget* box) { box->close(); });  // from the title bar: not Yes
-  Trigger("LoadPilot1");
-  EXPECT_TRUE(script.Done());
-  EXPECT_EQ(script.Handled(), 2 * answers + 2);
-  EXPECT_FALSE(form_->isVisible());
-}
-
-// A file from the command line is taken in place of the first dialog, as if chosen there.
+// A file from the command line is taken at the first tick in place of the first dialog.
 TEST_F(MainWindowTest, StartFileIsLoadedInPlaceOfTheFirstDialog) {
   const std::string good = WritePilot("ace.plt");
-  const std::string shortFile = dir_.File("short.plt");
-  PilotImage(20000).WriteTo(shortFile);
-  const std::string readOnly = WritePilot("readonly.plt");
-  test::MakeReadOnly(readOnly);
-  const std::string missing = dir_.File("missing.plt");
-  struct Case {
-    const char* label;
-    std::string file;
-    std::function<void(ModalScript&)> steps;
-    bool loaded;
-  };
-  const Case cases[] = {
-      {"a pilot", good, [](ModalScript&) {}, true},
-      {"a missing file", missing,
-       [&](ModalScript& s) {
-         s.Then(Expect(kInfo,
-                       Q(missing) +
-                           "\nFile not found.\nPlease verify the correct file name was given.",
-                       "&OK"))
-             .Then(Expect(kInfo, kAsk, "Abort"));
-       },
-       false},
-      {"a read-only file", readOnly,
-       [&](ModalScript& s) {
-         s.Then(Expect(
-                    kInfo,
-                    Q(readOnly) + "\nThis file cannot be opened for writing.\nChoose another file.",
-                    "&OK"))
-             .Then(Press("&Yes"))
-             .Then(ChooseFile(good));
-       },
-       true},
-      {"a short file", shortFile,
-       [](ModalScript& s) {
-         s.Then(Expect(kInfo, "1 Errors while loading file!", "&OK")).Then(Press("Abort"));
-       },
-       false},
-  };
-  test::FilePermissionsObeyed obeyed;
-  ASSERT_FALSE(test::CanOpenForWriting(readOnly)) << "the read-only case would not test anything";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    std::filesystem::remove(cfg_);
-    ModalScript script;
-    c.steps(script);
-    form_ = std::make_unique<TForm1>(cfg_, c.file);
-    form_->show();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return script.Done() && (form_->PilotLoaded || !form_->isVisible()); }, kWaitMs));
-    EXPECT_EQ(form_->PilotLoaded, c.loaded);
-    // Later ticks open nothing: the file took the first dialog's place.
-    QSignalSpy ticks(form_->findChild<QTimer*>("Timer1"), &QTimer::timeout);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 2; }, kWaitMs));
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    if (c.file == good) {
-      EXPECT_EQ(form_->windowTitle(), Q("Quorvex - " + good));
-      EXPECT_EQ(Find<QLineEdit>("PilotName")->text(), "Wedge");
-      EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(dir_.Path() + "/", 0, 1))
-          << "the settings keep its folder, as after a choice in the dialog";
-    }
-    form_.reset();
-  }
+  ModalScript script;
+  form_ = std::make_unique<TForm1>(cfg_, good);
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form_->PilotLoaded; }, kWaitMs));
+  // Later ticks open nothing: the file took the first dialog's place.
+  QSignalSpy ticks(form_->findChild<QTimer*>("Timer1"), &QTimer::timeout);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 2; }, kWaitMs));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(script.Handled(), 0);
+  EXPECT_EQ(form_->windowTitle(), Q("Quorvex - " + good));
+  EXPECT_EQ(Find<QLineEdit>("PilotName")->text(), "Wedge");
 }
 
 TEST_F(MainWindowTest, DroppedFileIsLoaded) {
@@ -911,26 +738,6 @@ TEST_F(MainWindowTest, EveryByteSurvivesTheNameBoxAndTheMemo) {
     memo->setPlainText(MemoTextFromBytes(text));
     EXPECT_EQ(MemoBytes(), text);
   }
-
-  // A name of awkward bytes loads, reports and saves unchanged.
-  const std::array<std::uint8_t, 12> odd = {0x80, 0x81, 0x8D, 0x9F, 0xA0, 0xFF,
-                                            0x0A, 0x0D, 0x09, 0x01, 'A',  0xE9};
-  PilotImage image = Sample();
-  image.NameBytes(odd);
-  const std::string path = WritePilot("odd.plt", image);
-  const std::string report = dir_.File("odd.txt");
-  LoadFromMenu(path);
-  Trigger("SavePilot1");
-  EXPECT_EQ(test::ReadBytes(path), image.Bytes());
-  Find<QPushButton>("Button17")->click();
-  ModalScript script;
-  script.Then(ChooseFile(report));
-  Find<QPushButton>("Button5")->click();
-  const std::string expected =
-      "\x80\x81\x8D\x9F\xA0\xFF\n\r\t\x01"
-      "A\xE9\r\n"
-      "Total Score: 9\r\nMission 16 - Score: 9 - Best Time: 60:00";
-  EXPECT_EQ(test::ReadBytes(report), Bytes(expected.begin(), expected.end()));
 }
 
 TEST_F(MainWindowTest, AboutBoxOpensMailLinksAndClosesOnEnter) {

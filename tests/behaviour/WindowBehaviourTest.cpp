@@ -1,0 +1,551 @@
+#include "behaviour/WindowBehaviour.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "pilot/Paths.h"
+#include "tests/behaviour/FakeWindow.h"
+#include "tests/support/PilotImage.h"
+#include "tests/support/TestFiles.h"
+
+namespace quorvex {
+namespace {
+
+using test::Bytes;
+using test::Choose;
+using test::FakeWindow;
+using test::kAbort;
+using test::kCancel;
+using test::kYes;
+using test::PilotImage;
+
+const std::string kSep(1, os::kPathSeparator);
+const std::string kAsk = "ask No pilot file loaded! Load one now?";
+
+std::string CannotWrite(const std::string& path) {
+  return "info " + path + "\nThis file cannot be opened for writing.\nChoose another file.";
+}
+
+// Every test has its own folder, current folder and settings file, and one window.
+class WindowBehaviourTest : public testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::current_path(dir_.Path()); }
+
+  WindowBehaviour& Create(const std::string& startFile = {}) {
+    window_ = FakeWindow();
+    behaviour_ = std::make_unique<WindowBehaviour>(window_, cfg_, startFile);
+    behaviour_->FormCreate();
+    return *behaviour_;
+  }
+
+  // Load Pilot from the menu, choosing `path` in the dialog; nothing else may come up.
+  void LoadFromMenu(const std::string& path) {
+    window_.script = {Choose(path)};
+    window_.log.clear();
+    behaviour_->LoadPilot1Click();
+    EXPECT_TRUE(window_.script.empty());
+    EXPECT_TRUE(behaviour_->PilotLoaded);
+    ASSERT_EQ(window_.log.size(), 2u);
+    EXPECT_EQ(window_.log[1], "title Quorvex - " + path);
+  }
+
+  std::string WritePilot(const std::string& name, PilotImage image = Sample()) {
+    const std::string path = dir_.File(name);
+    image.WriteTo(path);
+    return path;
+  }
+
+  static PilotImage Sample() {
+    PilotImage image;
+    image.ClearMissions().Name("Wedge").Rating(9);
+    image.Mission(MissionCategory::RebelTraining, 3, 1500, 125)
+        .Mission(MissionCategory::RebelTraining, 9, 700, 61)
+        .Mission(MissionCategory::RebelMelee, 12, -100, 0)
+        .Mission(MissionCategory::RebelCombat, 17, 0, 65536)
+        .Mission(MissionCategory::ImperialTraining, 150, 2147483647, 65535)
+        .Mission(MissionCategory::ImperialMelee, 1, 10, 10)
+        .Mission(MissionCategory::ImperialCombat, 16, 9, 3600);
+    return image;
+  }
+
+  test::CurrentDirGuard cwd_;
+  test::TempDir dir_;
+  std::string cfg_ = dir_.File("quorvex.cfg");
+  FakeWindow window_;
+  std::unique_ptr<WindowBehaviour> behaviour_;
+};
+
+// From the start to the first pilot: the settings file made on first start, the first
+// dialog at the timer, the refusals, the question loop and a file given at start-up.
+TEST_F(WindowBehaviourTest, StartUpToTheFirstPilot) {
+  const std::string good = WritePilot("ace.plt");
+  const std::string shortFile = dir_.File("short.plt");
+  PilotImage(20000).WriteTo(shortFile);
+  const std::string readOnly = WritePilot("readonly.plt");
+  test::MakeReadOnly(readOnly);
+  const std::string missing = dir_.File("missing.plt");
+  const std::string open = "open " + dir_.Path() + "|";
+  const std::string loadedGood = "title Quorvex - " + good;
+  struct Case {
+    const char* label;
+    std::string startFile;
+    std::deque<test::Answer> script;
+    std::vector<std::string> log;
+    bool loaded;
+  };
+  const Case cases[] = {
+      {"chosen in the first dialog", "", {Choose(good)}, {open, loadedGood}, true},
+      {"cancel, then Abort", "", {kCancel, kAbort}, {open, kAsk, "close"}, false},
+      {"cancel, Yes, chosen",
+       "",
+       {kCancel, kYes, Choose(good)},
+       {open, kAsk, open, loadedGood},
+       true},
+      {"a short file, then Yes",
+       "",
+       {Choose(shortFile), kYes, Choose(good)},
+       {open, "info 1 Errors while loading file!", kAsk, open + "short.plt", loadedGood},
+       true},
+      {"a read-only file is refused in the dialog",
+       "",
+       {Choose(readOnly), Choose(good)},
+       {open, CannotWrite(readOnly), open, loadedGood},
+       true},
+      {"an empty choice is a cancel", "", {Choose(""), kAbort}, {open, kAsk, "close"}, false},
+      {"a start file", good, {}, {loadedGood}, true},
+      {"a missing start file",
+       missing,
+       {kAbort},
+       {"info " + missing + "\nFile not found.\nPlease verify the correct file name was given.",
+        kAsk, "close"},
+       false},
+      {"a read-only start file, then Yes",
+       readOnly,
+       {kYes, Choose(good)},
+       {CannotWrite(readOnly), kAsk, open, loadedGood},
+       true},
+      {"a short start file",
+       shortFile,
+       {kAbort},
+       {"info 1 Errors while loading file!", kAsk, "close"},
+       false},
+  };
+  test::FilePermissionsObeyed obeyed;
+  ASSERT_FALSE(test::CanOpenForWriting(readOnly)) << "the read-only case would not test anything";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove(cfg_);
+    WindowBehaviour& behaviour = Create(c.startFile);
+    // Made silently from the current folder and the designed check boxes.
+    EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(dir_.Path(), 0, 1));
+    EXPECT_TRUE(window_.log.empty());
+    EXPECT_FALSE(behaviour.PilotLoaded);
+    window_.script = c.script;
+    behaviour.Timer1Timer();
+    EXPECT_EQ(window_.log, c.log);
+    EXPECT_TRUE(window_.script.empty());
+    EXPECT_EQ(behaviour.PilotLoaded, c.loaded);
+    // Later ticks do nothing, loaded or not.
+    window_.log.clear();
+    behaviour.Timer1Timer();
+    behaviour.Timer1Timer();
+    EXPECT_TRUE(window_.log.empty());
+    if (c.loaded) {
+      EXPECT_EQ(window_.pilotName, "Wedge");
+      EXPECT_EQ(window_.ratingEntry, 9);
+      EXPECT_EQ(window_.ratingText, "Veteran 3rd Grade");
+      EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(dir_.Path() + kSep, 0, 1))
+          << "the settings keep the pilot's folder";
+    }
+    behaviour_.reset();
+  }
+}
+
+// QuestionLoopOnASmallStack runs this with many more answers under a stack limit that a
+// command calling itself for each Yes would overflow.
+TEST_F(WindowBehaviourTest, YesManyTimesInARow) {
+  const char* count = std::getenv("QUORVEX_YES_COUNT");
+  const int answers = count != nullptr && std::atoi(count) > 0 ? std::atoi(count) : 100;
+  WindowBehaviour& behaviour = Create();
+  window_.script.clear();
+  for (int i = 0; i < answers; ++i) {
+    window_.script.push_back(kCancel);
+    window_.script.push_back(kYes);
+  }
+  window_.script.push_back(kCancel);
+  window_.script.push_back(kAbort);
+  behaviour.LoadPilot1Click();
+  EXPECT_TRUE(window_.script.empty());
+  ASSERT_EQ(window_.log.size(), static_cast<std::size_t>(2 * answers + 3));
+  EXPECT_EQ(window_.log.back(), "close");
+}
+
+TEST_F(WindowBehaviourTest, AFailedLoadKeepsTheShownPilot) {
+  const std::string good = WritePilot("ace.plt");
+  const std::string shortFile = dir_.File("short.plt");
+  PilotImage(20000).Name("Short").Rating(2).WriteTo(shortFile);
+  WindowBehaviour& behaviour = Create();
+  LoadFromMenu(good);
+  window_.script = {Choose(shortFile), kAbort};
+  behaviour.LoadPilot1Click();
+  EXPECT_FALSE(behaviour.PilotLoaded);
+  EXPECT_EQ(window_.pilotName, "Wedge");
+  EXPECT_EQ(window_.ratingEntry, 9);
+  behaviour.ShowReport(MissionCategory::RebelMelee);
+  EXPECT_EQ(window_.report,
+            "Wedge\r\nTotal Score: -100\r\nMission 12 - Score: -100 - Best Time: 0:00");
+
+  // The shown pilot is still the one Save Pilot writes, to the file it came from.
+  window_.pilotName = "Janson";
+  behaviour.SavePilot1Click();
+  EXPECT_EQ(test::ReadBytes(good), Sample().Name("Janson").Bytes());
+  EXPECT_EQ(test::ReadBytes(shortFile), PilotImage(20000).Name("Short").Rating(2).Bytes());
+  behaviour.ShowReport(MissionCategory::RebelTraining);
+  EXPECT_EQ(window_.report.substr(0, 7), "Janson\r");
+}
+
+TEST_F(WindowBehaviourTest, SavePilotStoresTheEditedNameAndRating) {
+  // Each case loads a pilot whose stored rating is `loaded`, edits, and saves. A rating the box
+  // names no entry for keeps the stored byte.
+  struct Case {
+    const char* label;
+    std::uint8_t loaded;
+    std::string name;
+    std::string ratingText;
+    const char* storedName;
+    std::uint8_t storedRating;
+  };
+  const Case cases[] = {
+      {"an entry", 9, "Hobbie", "Jedi Master", "Hobbie", 24},
+      {"fifteen characters", 9, "ABCDEFGHIJKLMNO", "Target Drone", "ABCDEFGHIJKL", 0},
+      {"a typed name of no entry", 9, "Tycho", "Grand Admiral", "Tycho", 9},
+      {"a name in the wrong case", 9, "Tycho", "jedi master", "Tycho", 9},
+      {"cleared rating", 9, "", "", "", 9},
+      {"a rating the box cannot show, name edited", 30, "Janson", "", "Janson", 30},
+      {"the highest byte", 255, "Janson", "", "Janson", 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string pilot = WritePilot("ace.plt", Sample().Rating(c.loaded));
+    Create();
+    LoadFromMenu(pilot);
+    window_.pilotName = c.name;
+    window_.ratingText = c.ratingText;
+    behaviour_->SavePilot1Click();
+    EXPECT_EQ(test::ReadBytes(pilot), Sample().Name(c.storedName).Rating(c.storedRating).Bytes());
+    // And again, unchanged: the record holds what was saved.
+    behaviour_->SavePilot1Click();
+    EXPECT_EQ(test::ReadBytes(pilot), Sample().Name(c.storedName).Rating(c.storedRating).Bytes());
+    EXPECT_EQ(window_.log.size(), 2u) << "no box";
+  }
+}
+
+TEST_F(WindowBehaviourTest, SavePilotFailuresAreCountedAndUnloadThePilot) {
+  const std::string pilot = WritePilot("ace.plt");
+  WindowBehaviour& behaviour = Create();
+  // Before any pilot: there is no file, and every step fails.
+  window_.pilotName = "Nobody";
+  behaviour.SavePilot1Click();
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"info 5 Errors while saving file!"}));
+
+  LoadFromMenu(pilot);
+  std::filesystem::remove(pilot);
+  window_.log.clear();
+  behaviour.SavePilot1Click();
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"info 5 Errors while saving file!"}));
+  EXPECT_FALSE(behaviour.PilotLoaded);
+  EXPECT_FALSE(test::Exists(pilot)) << "a save creates no file";
+  // The timer has done its one Load Pilot: it offers none now.
+  window_.log.clear();
+  behaviour.Timer1Timer();
+  EXPECT_TRUE(window_.log.empty());
+}
+
+TEST_F(WindowBehaviourTest, RatingsWithoutANameSelectNoEntry) {
+  for (const std::uint8_t value : {std::uint8_t{25}, std::uint8_t{30}, std::uint8_t{255}}) {
+    SCOPED_TRACE(int{value});
+    const std::string pilot = WritePilot("odd.plt", Sample().Rating(value));
+    Create();
+    window_.ratingEntry = 5;
+    LoadFromMenu(pilot);
+    EXPECT_EQ(window_.ratingEntry, -1);
+  }
+}
+
+// The dialog starts in the stored folder and shows the file chosen last; from a choice on
+// the program keeps that file's folder, also at the end.
+TEST_F(WindowBehaviourTest, DialogFolderFollowsTheChosenFile) {
+  const std::string first = dir_.File("first");
+  const std::string second = dir_.File("second");
+  std::filesystem::create_directory(first);
+  std::filesystem::create_directory(second);
+  const std::string ace = WritePilot("first" + kSep + "ace.plt");
+  const std::string wing = WritePilot("second" + kSep + "wing.plt");
+  // A longer file is only read, never rewritten, until a file is chosen.
+  Bytes stored = test::SettingsRecordBytes(first, 0, 1);
+  stored.resize(400, 'z');
+  test::WriteBytes(cfg_, stored);
+
+  WindowBehaviour& behaviour = Create();
+  std::filesystem::current_path(dir_.Path());  // the stored folder is not the current one
+  window_.script = {kCancel, kYes, Choose(ace)};
+  behaviour.LoadPilot1Click();
+  EXPECT_EQ(window_.log,
+            (std::vector<std::string>{"open " + first + "|", kAsk, "open " + first + "|",
+                                      "title Quorvex - " + ace}));
+  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(first + kSep, 0, 1));
+
+  window_.log.clear();
+  window_.script = {kCancel, kYes, Choose(wing)};
+  behaviour.LoadPilot1Click();
+  EXPECT_EQ(window_.log,
+            (std::vector<std::string>{"open " + first + "|ace.plt", kAsk,
+                                      "open " + first + "|ace.plt", "title Quorvex - " + wing}));
+  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(second + kSep, 0, 1));
+  behaviour.FormDestroy();
+  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(second, 0, 1))
+      << "the end keeps the folder of the pilot loaded last";
+
+  // Stored elsewhere meanwhile: the dialog starts there, with the whole path of the last file.
+  test::WriteBytes(cfg_, test::SettingsRecordBytes(first, 0, 1));
+  window_.log.clear();
+  window_.script = {kCancel, kAbort};
+  behaviour.LoadPilot1Click();
+  EXPECT_EQ(window_.log[0], "open " + first + "|" + wing);
+  behaviour.FormDestroy();
+  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(first, 0, 1))
+      << "after a cancel the end keeps the stored folder";
+}
+
+TEST_F(WindowBehaviourTest, LoadPilotResetsTheCheckBoxesToTheStoredOptions) {
+  const std::string pilot = WritePilot("ace.plt");
+  test::WriteBytes(cfg_, test::SettingsRecordBytes(dir_.Path(), 0, 1));
+  WindowBehaviour& behaviour = Create();
+  window_.customOnly = true;
+  window_.skipEmpty = false;
+  bool customOnlyAtDialog = true;
+  bool skipEmptyAtDialog = false;
+  window_.onDialog = [&] {
+    customOnlyAtDialog = window_.customOnly;
+    skipEmptyAtDialog = window_.skipEmpty;
+  };
+  window_.script = {Choose(pilot)};
+  behaviour.LoadPilot1Click();
+  EXPECT_FALSE(customOnlyAtDialog);
+  EXPECT_TRUE(skipEmptyAtDialog);
+}
+
+// Errors of the settings file end the step they happen in and show the error box.
+TEST_F(WindowBehaviourTest, SettingsErrorsAreShownAndNeverChangeTheFile) {
+  const std::string gone = dir_.File("gone");
+  struct Case {
+    const char* label;
+    Bytes stored;
+    bool readOnly;
+    std::vector<std::string> log;
+    Bytes atEnd;
+  };
+  const Case cases[] = {
+      {"a read-only settings file",
+       Bytes(5, 'x'),
+       true,
+       {"error I/O error 103.", "error I/O error 103.", "error File access denied."},
+       Bytes(5, 'x')},
+      // The end stores the folder the dialog was designed to start in.
+      {"a stored folder that was deleted",
+       test::SettingsRecordBytes(gone, 0, 1),
+       false,
+       {"error Invalid filename.", "error Invalid filename."},
+       test::SettingsRecordBytes(DesignedDialogFolder(), 0, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::current_path(dir_.Path());
+    std::filesystem::remove(cfg_);
+    test::WriteBytes(cfg_, c.stored);
+    if (c.readOnly) test::MakeReadOnly(cfg_);
+    {
+      test::FilePermissionsObeyed obeyed;
+      WindowBehaviour& behaviour = Create();
+      behaviour.LoadPilot1Click();  // no dialog opens, and no question follows
+      EXPECT_FALSE(behaviour.PilotLoaded);
+      EXPECT_EQ(test::CurrentDir(), dir_.Path());
+      behaviour.FormDestroy();
+      EXPECT_EQ(window_.log, c.log);
+    }
+    EXPECT_EQ(test::ReadBytes(cfg_), c.atEnd);
+    behaviour_.reset();
+    std::filesystem::permissions(cfg_, std::filesystem::perms::owner_all);
+  }
+}
+
+TEST_F(WindowBehaviourTest, TheEndWritesTheOptionsAsTheyStand) {
+  WindowBehaviour& behaviour = Create();
+  window_.customOnly = true;
+  window_.skipEmpty = false;
+  test::WriteBytes(cfg_, Bytes(3, 'x'));  // whatever the file holds
+  behaviour.FormDestroy();
+  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(dir_.Path(), 1, 0));
+  EXPECT_TRUE(window_.log.empty());
+}
+
+TEST_F(WindowBehaviourTest, CategoryButtonsShowTheirReports) {
+  WindowBehaviour& behaviour = Create();
+  LoadFromMenu(WritePilot("ace.plt"));
+  // The Sample pilot with "Skip empty missions". Rebel Training's missions 101-150 are Rebel
+  // Melee's 1-50, and so on the Imperial side.
+  struct Case {
+    MissionCategory category;
+    bool customOnly;
+    const char* text;
+  };
+  const Case cases[] = {
+      {MissionCategory::RebelTraining, false,
+       "Wedge\r\nTotal Score: 2100\r\nMission 3 - Score: 1500 - Best Time: 2:05\r\n"
+       "Mission 9 - Score: 700 - Best Time: 1:01\r\nMission 112 - Score: -100 - Best Time: 0:00"},
+      {MissionCategory::RebelTraining, true,
+       "Wedge\r\nTotal Score: 600\r\nMission 9 - Score: 700 - Best Time: 1:01\r\n"
+       "Mission 112 - Score: -100 - Best Time: 0:00"},
+      {MissionCategory::RebelMelee, false,
+       "Wedge\r\nTotal Score: -100\r\nMission 12 - Score: -100 - Best Time: 0:00"},
+      {MissionCategory::RebelMelee, true,
+       "Wedge\r\nTotal Score: -100\r\nMission 12 - Score: -100 - Best Time: 0:00"},
+      {MissionCategory::RebelCombat, false,
+       "Wedge\r\nTotal Score: 0\r\nMission 17 - Score: 0 - Best Time: 0:00"},
+      {MissionCategory::RebelCombat, true,
+       "Wedge\r\nTotal Score: 0\r\nMission 17 - Score: 0 - Best Time: 0:00"},
+      {MissionCategory::ImperialTraining, false,
+       "Wedge\r\nTotal Score: -2147483639\r\nMission 101 - Score: 10 - Best Time: 0:10\r\n"
+       "Mission 150 - Score: 2147483647 - Best Time: 0:0-1"},
+      {MissionCategory::ImperialTraining, true,
+       "Wedge\r\nTotal Score: -2147483639\r\nMission 101 - Score: 10 - Best Time: 0:10\r\n"
+       "Mission 150 - Score: 2147483647 - Best Time: 0:0-1"},
+      {MissionCategory::ImperialMelee, false,
+       "Wedge\r\nTotal Score: -2147483639\r\nMission 1 - Score: 10 - Best Time: 0:10\r\n"
+       "Mission 50 - Score: 2147483647 - Best Time: 0:0-1"},
+      {MissionCategory::ImperialMelee, true,
+       "Wedge\r\nTotal Score: 2147483647\r\nMission 50 - Score: 2147483647 - Best Time: 0:0-1"},
+      {MissionCategory::ImperialCombat, false,
+       "Wedge\r\nTotal Score: 9\r\nMission 16 - Score: 9 - Best Time: 60:00"},
+      {MissionCategory::ImperialCombat, true, "Wedge\r\nTotal Score: 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(DisplayName(c.category)) + (c.customOnly ? " custom" : ""));
+    window_.log.clear();
+    window_.report = "earlier text";
+    window_.customOnly = c.customOnly;
+    window_.skipEmpty = true;
+    behaviour.ShowReport(c.category);
+    EXPECT_EQ(window_.log, (std::vector<std::string>{"mission view"}));
+    EXPECT_EQ(window_.report, c.text);
+  }
+  // The name on the report is the one loaded, whatever the name box holds now.
+  window_.pilotName = "Typed";
+  behaviour.ShowReport(MissionCategory::ImperialCombat);
+  EXPECT_EQ(window_.report, "Wedge\r\nTotal Score: 0");
+}
+
+TEST_F(WindowBehaviourTest, SaveTxtWritesTheReportByteForByteAndClearEmptiesIt) {
+  const std::string report = dir_.File("report.txt");
+  const std::string missing = dir_.File("missing") + kSep + "report.txt";
+  const std::string closed = dir_.File("closed");
+  std::filesystem::create_directory(closed);
+  std::filesystem::permissions(
+      closed, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const std::string inClosed = closed + kSep + "report.txt";
+  const std::string text = "Wedge\r\nTotal Score: 0\r\n\x80\x81\r\rlone\n edited";
+  const std::string save = "save " + dir_.Path() + "|";
+  struct Case {
+    const char* label;
+    std::string memo;
+    std::deque<test::Answer> script;
+    std::vector<std::string> log;
+    std::string file;
+    std::optional<std::string> bytes;  // nothing: the file must not exist
+  };
+  const Case cases[] = {
+      {"a report", text, {Choose(report)}, {save}, report, text},
+      {"a cleared report", "", {Choose(report)}, {save}, report, ""},
+      {"cancelled", text, {kCancel}, {save}, report, std::nullopt},
+      {"a missing folder, chosen again and cancelled",
+       text,
+       {Choose(missing), kCancel},
+       {save, "info " + missing + "\nThis folder does not exist.\nCheck the name and try again.",
+        save + missing},
+       missing,
+       std::nullopt},
+      {"a missing folder, then a good name",
+       text,
+       {Choose(missing), Choose(report)},
+       {save, "info " + missing + "\nThis folder does not exist.\nCheck the name and try again.",
+        save + missing},
+       report,
+       text},
+      {"a file that cannot be created",
+       text,
+       {Choose(inClosed)},
+       {save, "error Cannot create file " + inClosed + "."},
+       inClosed,
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove(report);
+    WindowBehaviour& behaviour = Create();
+    window_.report = c.memo;
+    window_.script = c.script;
+    {
+      test::FilePermissionsObeyed obeyed;
+      behaviour.Button5Click();
+    }
+    EXPECT_EQ(window_.log, c.log);
+    EXPECT_TRUE(window_.script.empty());
+    if (c.bytes) {
+      EXPECT_EQ(test::ReadBytes(c.file), Bytes(c.bytes->begin(), c.bytes->end()));
+    } else {
+      EXPECT_FALSE(test::Exists(c.file));
+    }
+    EXPECT_EQ(window_.report, c.memo) << "the report keeps its text";
+  }
+  behaviour_->Button4Click();
+  EXPECT_EQ(window_.report, "");
+}
+
+TEST_F(WindowBehaviourTest, EveryNameByteLoadsReportsAndSavesUnchanged) {
+  const std::array<std::uint8_t, 12> odd = {0x80, 0x81, 0x8D, 0x9F, 0xA0, 0xFF,
+                                            0x0A, 0x0D, 0x09, 0x01, 'A',  0xE9};
+  PilotImage image = Sample();
+  image.NameBytes(odd);
+  const std::string path = WritePilot("odd.plt", image);
+  WindowBehaviour& behaviour = Create();
+  LoadFromMenu(path);
+  EXPECT_EQ(window_.pilotName,
+            "\x80\x81\x8D\x9F\xA0\xFF\n\r\t\x01"
+            "A\xE9");
+  behaviour.SavePilot1Click();
+  EXPECT_EQ(test::ReadBytes(path), image.Bytes());
+  behaviour.ShowReport(MissionCategory::ImperialCombat);
+  EXPECT_EQ(window_.report,
+            "\x80\x81\x8D\x9F\xA0\xFF\n\r\t\x01"
+            "A\xE9\r\nTotal Score: 9\r\nMission 16 - Score: 9 - Best Time: 60:00");
+}
+
+TEST_F(WindowBehaviourTest, ADroppedFileIsLoadedAsAChoiceInTheDialog) {
+  const std::string pilot = WritePilot("ace.plt");
+  WindowBehaviour& behaviour = Create();
+  behaviour.FormDragDrop(pilot);
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"title Quorvex - " + pilot}));
+  EXPECT_TRUE(behaviour.PilotLoaded);
+  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(dir_.Path() + kSep, 0, 1));
+  // The next dialog shows it as the file chosen last.
+  window_.log.clear();
+  window_.script = {kCancel, kAbort};
+  behaviour.LoadPilot1Click();
+  EXPECT_EQ(window_.log[0], "open " + dir_.Path() + "|ace.plt");
+}
+
+}  // namespace
+}  // namespace quorvex
