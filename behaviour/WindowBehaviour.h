@@ -112,6 +112,9 @@ class WindowBehaviour {
 // The save dialog's refusal of a name whose folder does not exist.
 std::string MissingFolderMessage(const std::string& path);
 
+// The help text's 26 lines, joined by "\n".
+std::string HelpText();
+
 // The program's usage, for --help.
 extern const char kProgramUsage[];
 

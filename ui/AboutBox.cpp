@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "ui/Contacts.h"
+#include "behaviour/Contacts.h"
 #include "ui/Messages.h"
 #include "ui/Resources.h"
 #include "ui/ui_AboutBox.h"

@@ -20,8 +20,8 @@
 #include <array>
 #include <utility>
 
+#include "behaviour/Contacts.h"
 #include "ui/AboutBox.h"
-#include "ui/Contacts.h"
 #include "ui/DesignedGeometry.h"
 #include "ui/Messages.h"
 #include "ui/Resources.h"
@@ -46,38 +46,6 @@ const QStringList kPilotFilters = {QStringLiteral("Pilot File (*.[pP][lL][tT])")
                                    QStringLiteral("All Files (*)")};
 const QStringList kTextFilters = {QStringLiteral("Text Files (*.[tT][xX][tT])"),
                                   QStringLiteral("All Files (*)")};
-
-QString HelpText() {
-  const std::array<QString, 26> lines = {
-      QStringLiteral("Quorvex - ver. 1.0"),
-      QString(),
-      QString::fromLatin1(AuthorMailAddress),
-      QString(),
-      QStringLiteral("This one should be very easy to use..."),
-      QStringLiteral("You can change the name and rating of the pilot "),
-      QStringLiteral("and save that to the plt file."),
-      QString(),
-      QStringLiteral("How to view the pilots mission score:"),
-      QStringLiteral("1. Load a plt file."),
-      QStringLiteral("2. Hit any of the Get Mission Scores buttons."),
-      QStringLiteral("3. Tada!"),
-      QString(),
-      QStringLiteral("If the GET CUSTOM ONLY box is checked the "),
-      QStringLiteral("program ignores the missions used by XvT. That "),
-      QStringLiteral("is missions 1-7 for training, 1-11 for Melee and "),
-      QStringLiteral("1-16 for Combat."),
-      QString(),
-      QStringLiteral("If the SKIP EMPTY MISSIONS is checked then "),
-      QStringLiteral("missions with 0 score AND 0 time are not shown."),
-      QString(),
-      QStringLiteral("Credits:"),
-      QStringLiteral("              Quellin - Helped me understand XvT "),
-      QStringLiteral("              pilot files. He also tested the proram."),
-      QStringLiteral("              His help was very usefull.\t"),
-      QString(),
-  };
-  return QStringList(lines.begin(), lines.end()).join(QLatin1Char('\n'));
-}
 
 // Paths travel through the pilot library as the file system's narrow names, with the system's
 // own separators (Qt's dialogs give "/" everywhere).
@@ -151,7 +119,7 @@ TForm1::TForm1(std::string cfgFileName, std::string startFile, QWidget* parent)
   for (const std::string_view name : RatingNames) ui_->RatingBox->addItem(FromWindows1252(name));
   SetListRowHeight(ui_->RatingBox, kRatingRowHeight);
   ui_->RatingBox->setCurrentIndex(-1);
-  ui_->Memo2->setPlainText(HelpText());
+  ui_->Memo2->setPlainText(QString::fromLatin1(HelpText()));
   ui_->Memo1->installEventFilter(this);
   setAcceptDrops(true);
 

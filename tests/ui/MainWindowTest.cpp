@@ -30,7 +30,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/ui/ModalScript.h"
 #include "ui/AboutBox.h"
-#include "ui/Contacts.h"
+#include "behaviour/Contacts.h"
 #include "ui/Windows1252.h"
 
 namespace quorvex {
