@@ -464,9 +464,9 @@ TEST_F(WindowBehaviourTest, SaveTxtWritesTheReportByteForByteAndClearEmptiesIt) 
     std::deque<test::Answer> script;
     std::vector<std::string> log;
     std::string file;
-    std::optional<std::string> bytes;  // nothing: the file must not exist
+    std::optional<std::string> bytes;  // nothing: no file may be there
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"a report", text, {Choose(report)}, {save}, report, text},
       {"a cleared report", "", {Choose(report)}, {save}, report, ""},
       {"cancelled", text, {kCancel}, {save}, report, std::nullopt},
@@ -484,13 +484,23 @@ TEST_F(WindowBehaviourTest, SaveTxtWritesTheReportByteForByteAndClearEmptiesIt) 
         save + missing},
        report,
        text},
-      {"a file that cannot be created",
+      {"a folder's name",
        text,
-       {Choose(inClosed)},
-       {save, "error Cannot create file " + inClosed + "."},
-       inClosed,
+       {Choose(closed)},
+       {save, "error Cannot create file " + closed + "."},
+       closed,
        std::nullopt},
   };
+#ifndef _WIN32
+      // A folder without write permission; Windows has no such folder for its owner.
+      cases.push_back({"a file that cannot be created",
+                       text,
+                       {Choose(inClosed)},
+                       {save, "error Cannot create file " + inClosed + "."},
+                       inClosed,
+                       std::nullopt});
+#endif
+
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     std::filesystem::remove(report);
@@ -506,7 +516,7 @@ TEST_F(WindowBehaviourTest, SaveTxtWritesTheReportByteForByteAndClearEmptiesIt) 
     if (c.bytes) {
       EXPECT_EQ(test::ReadBytes(c.file), Bytes(c.bytes->begin(), c.bytes->end()));
     } else {
-      EXPECT_FALSE(test::Exists(c.file));
+      EXPECT_FALSE(std::filesystem::is_regular_file(c.file));
     }
     EXPECT_EQ(window_.report, c.memo) << "the report keeps its text";
   }

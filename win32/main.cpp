@@ -1,0 +1,87 @@
+// quorvex.exe's entry: the options in a message box (a windowed program has no console), the
+// settings file's place, the main window and its message loop, and exit code 0 however the
+// window was closed.
+// windows.h first: the other system headers build on it.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "behaviour/WindowBehaviour.h"
+#include "pilot/OsFile.h"
+#include "pilot/Settings.h"
+#include "win32/MainWindow.h"
+#include "win32/Text.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+std::string Environment(const wchar_t* name) {
+  const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+  if (size == 0) return {};
+  std::wstring value(size, L'\0');
+  value.resize(GetEnvironmentVariableW(name, value.data(), size));
+  return quorvex::win32::Utf8FromWide(value);
+}
+
+void ShowText(const std::string& text, UINT icon) {
+  MessageBoxW(nullptr, quorvex::win32::WideFromUtf8(text).c_str(), L"Quorvex", MB_OK | icon);
+}
+
+std::string AbsolutePath(const std::wstring& path) {
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return quorvex::win32::Utf8FromWide(path);
+  std::wstring full(size, L'\0');
+  full.resize(GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
+  return quorvex::win32::Utf8FromWide(full);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+  int count = 0;
+  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::wstring> given(arguments + (count > 0 ? 1 : 0), arguments + count);
+  LocalFree(arguments);
+  std::string startFile;
+  for (const std::wstring& argument : given) {
+    if (argument == L"--help") {
+      ShowText(quorvex::kProgramUsage, MB_ICONINFORMATION);
+      return 0;
+    }
+    if (argument == L"--version") {
+      ShowText("quorvex 1.0", MB_ICONINFORMATION);
+      return 0;
+    }
+    const bool option = argument.size() > 1 && argument[0] == L'-';
+    if (option || !startFile.empty()) {
+      const std::string error = option ? "unknown option " + quorvex::win32::Utf8FromWide(argument)
+                                       : std::string("only one FILE");
+      ShowText("quorvex: " + error + "\n" + quorvex::kProgramUsage, MB_ICONERROR);
+      return kUsageError;
+    }
+    // Absolute now: loading changes the current folder.
+    startFile = AbsolutePath(argument);
+  }
+
+  INITCOMMONCONTROLSEX controls{sizeof controls,
+                                ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  // No folder counts as the installed one: a copy is portable wherever it can write beside
+  // itself, and otherwise keeps its settings under %APPDATA%.
+  const quorvex::SettingsPlaces places{quorvex::os::ExecutablePath(), "", "", "",
+                                       Environment(L"APPDATA")};
+  quorvex::win32::TForm1 form(quorvex::ChooseCfgFileName(places), startFile);
+  form.Show(showCommand);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (IsDialogMessageW(form.Handle(), &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return 0;
+}
