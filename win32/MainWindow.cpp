@@ -34,29 +34,6 @@ constexpr UINT kLoadDroppedFile = WM_APP + 1;
 // Long paths fit the dialogs' name buffers.
 constexpr std::size_t kPathBufferSize = 32768;
 
-enum CommandId {
-  kLoadPilot1 = 1001,
-  kSavePilot1,
-  kExit1,
-  kAbout1,
-  kButton2 = 1101,
-  kButton3,
-  kButton6,
-  kButton10,
-  kButton1,
-  kButton17,
-  kButton5,
-  kButton4,
-  kPilotName = 1201,
-  kRatingBox,
-  kRTCheck,
-  kRMCheck,
-  kMemo1,
-  kMemo2,
-  kGroupBox1,
-  kGroupBox2,
-};
-
 HFONT MakeFont(const wchar_t* face, int pixels) {
   return CreateFontW(-Scaled(pixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
@@ -84,6 +61,24 @@ LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam,
     return 0;
   }
   return DefSubclassProc(memo, message, wParam, lParam);
+}
+
+// One row of the rating list, as the system draws a list's row.
+void DrawRatingItem(const DRAWITEMSTRUCT& item) {
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  if (item.itemID == static_cast<UINT>(-1)) return;
+  const auto length = SendMessageW(item.hwndItem, CB_GETLBTEXTLEN, item.itemID, 0);
+  std::wstring text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+  SendMessageW(item.hwndItem, CB_GETLBTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  RECT area = item.rcItem;
+  area.left += 2;
+  DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &area,
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
 }
 
 // Designed pixels on this screen.
@@ -147,6 +142,7 @@ TForm1::TForm1(std::string cfgFileName, std::string startFile)
 }
 
 TForm1::~TForm1() {
+  FormDestroy();
   if (window_ != nullptr && !destroyed_) DestroyWindow(window_);
   for (HFONT font : {windowFont_, tabFont_, memoFont_}) {
     if (font != nullptr) DeleteObject(font);
@@ -240,14 +236,26 @@ void TForm1::CreateControls() {
   PilotName_ = AddControl(edit, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, group2.x + 10,
                           group2.y + 20, 121, 24, kPilotName, WS_EX_CLIENTEDGE);
   AddToolTip(PilotName_, L"Pilot name");
-  RatingBox_ =
-      AddControl(edit, L"COMBOBOX", nullptr, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN, group2.x + 145,
-                 group2.y + 20, 145, 24 + kRatingRowHeight * kRatingListRows, kRatingBox);
+  RatingBox_ = AddControl(
+      edit, L"COMBOBOX", nullptr,
+      WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, group2.x + 145,
+      group2.y + 20, 145, 24 + kRatingRowHeight * kRatingListRows, kRatingBox);
   for (const std::string_view name : RatingNames) {
     SendMessageW(RatingBox_, CB_ADDSTRING, 0,
                  reinterpret_cast<LPARAM>(WideFromWindows1252(name).c_str()));
   }
-  SendMessageW(RatingBox_, CB_SETITEMHEIGHT, 0, S(kRatingRowHeight));
+  // The field as high as designed, whatever the font makes of it. The box adds its borders
+  // (and Wine two pixels more) to the height asked for, so measure and correct.
+  LRESULT asked = SendMessageW(RatingBox_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    RECT field{};
+    GetWindowRect(RatingBox_, &field);
+    const int error = S(24) - (field.bottom - field.top);
+    if (error == 0) break;
+    asked += error;
+    SendMessageW(RatingBox_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), asked);
+  }
+
   SendMessageW(RatingBox_, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
   AddToolTip(RatingBox_, L"Pilot rating");
   COMBOBOXINFO parts{};
@@ -297,7 +305,10 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
 LRESULT CALLBACK TForm1::PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   // The pages' controls report to the window.
   auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(page, GWLP_USERDATA));
-  if (form != nullptr && message == WM_COMMAND) return form->OnMessage(message, wParam, lParam);
+  if (form != nullptr &&
+      (message == WM_COMMAND || message == WM_MEASUREITEM || message == WM_DRAWITEM)) {
+    return form->OnMessage(message, wParam, lParam);
+  }
   return DefWindowProcW(page, message, wParam, lParam);
 }
 
@@ -312,6 +323,20 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         ShowPage(static_cast<int>(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0)));
       }
       return 0;
+    }
+    case WM_MEASUREITEM: {
+      // The rating list's rows; the list draws itself for that, in DrawRatingItem.
+      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (item->CtlID != kRatingBox) return FALSE;
+      if (item->itemID != static_cast<UINT>(-1))
+        item->itemHeight = static_cast<UINT>(S(kRatingRowHeight));
+      return TRUE;
+    }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item->CtlID != kRatingBox) return FALSE;
+      DrawRatingItem(*item);
+      return TRUE;
     }
     case WM_TIMER:
       if (wParam == kTimerId) behaviour_.Timer1Timer();
@@ -333,6 +358,9 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       FormDestroy();
       DestroyWindow(window_);
+      return 0;
+    case WM_ENDSESSION:  // Windows is ending this session: the settings are written first
+      if (wParam) FormDestroy();
       return 0;
     case WM_DESTROY:
       destroyed_ = true;
@@ -387,7 +415,8 @@ void TForm1::OnCommand(int id) {
 }
 
 void TForm1::FormDestroy() {
-  if (destroyed_) return;
+  // Once, however the program ends.
+  if (std::exchange(ended_, true)) return;
   ShowWindow(window_, SW_HIDE);
   KillTimer(window_, kTimerId);
   behaviour_.FormDestroy();

@@ -11,6 +11,30 @@
 
 namespace quorvex::win32 {
 
+// The controls' and menu items' identifiers, by their designed names.
+enum ControlId {
+  kLoadPilot1 = 1001,
+  kSavePilot1,
+  kExit1,
+  kAbout1,
+  kButton2 = 1101,
+  kButton3,
+  kButton6,
+  kButton10,
+  kButton1,
+  kButton17,
+  kButton5,
+  kButton4,
+  kPilotName = 1201,
+  kRatingBox,
+  kRTCheck,
+  kRMCheck,
+  kMemo1,
+  kMemo2,
+  kGroupBox1,
+  kGroupBox2,
+};
+
 class TForm1 : private WindowFace {
  public:
   // Creates the window and its controls and runs FormCreate; Show() shows it.
@@ -33,6 +57,7 @@ class TForm1 : private WindowFace {
   void AddToolTip(HWND control, const wchar_t* text);
   void ShowPage(int index);
   void OnCommand(int id);
+  // Hides the window and writes the settings, once.
   void FormDestroy();
 
   // WindowFace
@@ -73,6 +98,7 @@ class TForm1 : private WindowFace {
   HFONT memoFont_ = nullptr;
   std::wstring droppedFile_;
   bool destroyed_ = false;
+  bool ended_ = false;
 };
 
 }  // namespace quorvex::win32

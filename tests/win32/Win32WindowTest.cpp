@@ -1,0 +1,486 @@
+// The Win32 windows' wiring and looks, under Wine with a display: what each control is and
+// where, what the boxes answer to which key, and that the controls carry the behaviour's values.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/PilotImage.h"
+#include "tests/support/TestFiles.h"
+#include "win32/MainWindow.h"
+#include "win32/Messages.h"
+#include "win32/Text.h"
+
+namespace quorvex::win32 {
+namespace {
+
+using test::PilotImage;
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[4096] = {};
+  GetWindowTextW(window, text, 4096);
+  return text;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+// Runs the message loop until `done` holds or five seconds have passed.
+bool PumpUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// The quit message a closed main window leaves, so that the next case starts clean.
+void DropQuit() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
+TEST(Win32Text, GameBytesAndPathsCrossTheBorderUnchanged) {
+  std::string every;
+  for (int byte = 0; byte < 256; ++byte) every += static_cast<char>(byte);
+  EXPECT_EQ(Windows1252FromWide(WideFromWindows1252(every)), every);
+  struct Case {
+    const char* label;
+    std::wstring wide;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"euro and e acute", L"\u20AC\u00E9", "\x80\xE9"},
+      {"undefined 0x81 is U+0081", L"\u0081", "\x81"},
+      {"outside the set", L"\u03A9mega", "?mega"},
+      {"a surrogate pair is one character", L"\U0001F600!", "?!"},
+      {"an unpaired surrogate", std::wstring(1, static_cast<wchar_t>(0xD800)), "?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(Windows1252FromWide(c.wide), c.bytes);
+  }
+  const std::wstring path = L"C:\\\u041F\u0438\u043B\u043E\u0442\u044B\\\u20AC.plt";
+  EXPECT_EQ(Utf8FromWide(path),
+            "C:\\\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82\xD1\x8B\\\xE2\x82\xAC.plt");
+  EXPECT_EQ(WideFromUtf8(Utf8FromWide(path)), path);
+}
+
+// One step a script takes on the box that is up: a key, the close box, or a button's click.
+enum class Step { Enter, Escape, Close, ClickAbort };
+
+HWND OpenBox() {
+  return FindWindowW(L"QuorvexBox", nullptr);
+}
+
+// Takes `steps` on the box, one per tick of a thread timer that runs inside the box's loop.
+class BoxScript {
+ public:
+  explicit BoxScript(std::vector<Step> steps) : steps_(std::move(steps)) {
+    current_ = this;
+    timer_ = SetTimer(nullptr, 0, 50, &BoxScript::Tick);
+  }
+  ~BoxScript() {
+    KillTimer(nullptr, timer_);
+    current_ = nullptr;
+  }
+  bool Done() const { return next_ == steps_.size(); }
+  // Whether the box was still up before each step after the first.
+  std::vector<bool> upBeforeStep;
+  std::wstring title;
+  std::vector<std::wstring> buttonsLeftToRight;
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    BoxScript* script = current_;
+    HWND box = OpenBox();
+    if (script == nullptr || script->Done()) return;
+    if (script->next_ > 0) script->upBeforeStep.push_back(box != nullptr);
+    if (box == nullptr) return;
+    if (script->next_ == 0) script->Describe(box);
+    const Step step = script->steps_[script->next_++];
+    HWND focus = GetFocus();
+    switch (step) {
+      case Step::Enter:
+      case Step::Escape: {
+        const WPARAM key = step == Step::Enter ? VK_RETURN : VK_ESCAPE;
+        PostMessageW(focus != nullptr ? focus : box, WM_KEYDOWN, key, 0);
+        PostMessageW(focus != nullptr ? focus : box, WM_KEYUP, key, 0);
+        break;
+      }
+      case Step::Close:
+        PostMessageW(box, WM_CLOSE, 0, 0);
+        break;
+      case Step::ClickAbort:
+        PostMessageW(FindWindowExW(box, nullptr, L"BUTTON", L"Abort"), BM_CLICK, 0, 0);
+        break;
+    }
+  }
+
+  void Describe(HWND box) {
+    title = TextOf(box);
+    std::vector<std::pair<LONG, std::wstring>> buttons;
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      if (ClassOf(child) != L"Button") continue;
+      RECT rect;
+      GetWindowRect(child, &rect);
+      buttons.emplace_back(rect.left, TextOf(child));
+    }
+    std::sort(buttons.begin(), buttons.end());
+    for (const auto& button : buttons) buttonsLeftToRight.push_back(button.second);
+  }
+
+  static inline BoxScript* current_ = nullptr;
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  UINT_PTR timer_ = 0;
+};
+
+TEST(Win32Boxes, TheQuestionAnswersYesOnlyToEnterOrYes) {
+  struct Case {
+    const char* label;
+    std::vector<Step> steps;
+    bool yes;
+  };
+  const Case cases[] = {
+      {"Enter answers Yes", {Step::Enter}, true},
+      {"Escape does nothing", {Step::Escape, Step::Enter}, true},
+      {"closing the box answers Abort", {Step::Close}, false},
+      {"Abort", {Step::ClickAbort}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    BoxScript script(c.steps);
+    EXPECT_EQ(AskYesOrAbortBox(L"No pilot file loaded! Load one now?"), c.yes);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(script.title, L"Information");
+    EXPECT_EQ(script.buttonsLeftToRight, (std::vector<std::wstring>{L"&Yes", L"Abort"}));
+    for (const bool up : script.upBeforeStep) EXPECT_TRUE(up) << "the box closed too early";
+    EXPECT_EQ(OpenBox(), nullptr);
+  }
+}
+
+TEST(Win32Boxes, TheInformationBoxClosesOnEnterAndOnEscape) {
+  for (const Step key : {Step::Enter, Step::Escape}) {
+    BoxScript script({key});
+    ShowInformationBox(L"1 Errors while loading file!");
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(script.title, L"Information");
+    EXPECT_EQ(script.buttonsLeftToRight, std::vector<std::wstring>{L"&OK"});
+  }
+}
+
+class Win32WindowTest : public testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::current_path(dir_.Path()); }
+  void TearDown() override { DropQuit(); }
+
+  HWND MainWindow() { return FindWindowW(L"QuorvexMain", nullptr); }
+  HWND Control(int id) {
+    for (HWND page = FindWindowExW(MainWindow(), nullptr, L"QuorvexPage", nullptr); page != nullptr;
+         page = FindWindowExW(MainWindow(), page, L"QuorvexPage", nullptr)) {
+      if (HWND control = GetDlgItem(page, id)) return control;
+    }
+    ADD_FAILURE() << "no control " << id;
+    return nullptr;
+  }
+  void Command(int id) { SendMessageW(MainWindow(), WM_COMMAND, static_cast<WPARAM>(id), 0); }
+  void Click(int id) { SendMessageW(Control(id), BM_CLICK, 0, 0); }
+
+  static PilotImage Sample() {
+    PilotImage image;
+    image.ClearMissions().Name("Wedge").Rating(9);
+    image.Mission(MissionCategory::RebelTraining, 3, 1500, 125)
+        .Mission(MissionCategory::RebelTraining, 9, 700, 61);
+    return image;
+  }
+
+  test::CurrentDirGuard cwd_;
+  test::TempDir dir_;
+  std::string cfg_ = dir_.File("quorvex.cfg");
+};
+
+TEST_F(Win32WindowTest, DesignOfTheWindowAndItsControls) {
+  TForm1 form(cfg_, {});
+  HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(TextOf(window), L"Quorvex");
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 544);
+  EXPECT_EQ(client.bottom, 314);
+  RECT frame;
+  GetWindowRect(window, &frame);
+  EXPECT_EQ(frame.left, 470);
+  EXPECT_EQ(frame.top, 99);
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  EXPECT_TRUE(style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  EXPECT_FALSE(style & WS_THICKFRAME);
+
+  struct Designed {
+    int id;
+    int page;
+    const wchar_t* type;
+    RECT rect;  // left, top, width, height in the page
+    const wchar_t* text;
+  };
+  const Designed controls[] = {
+      {kGroupBox2, 0, L"Button", {7, 5, 519, 61}, L" Edit "},
+      {kPilotName, 0, L"Edit", {17, 25, 121, 24}, L""},
+      {kRatingBox, 0, L"ComboBox", {152, 25, 145, 24}, L""},
+      {kRTCheck, 0, L"Button", {189, 260, 129, 17}, L"Get Custom only"},
+      {kGroupBox1, 0, L"Button", {350, 75, 181, 206}, L" Get Mission Scores "},
+      {kButton2, 0, L"Button", {361, 93, 159, 28}, L"Rebel Training"},
+      {kButton3, 0, L"Button", {361, 123, 159, 28}, L"Rebel Melee"},
+      {kButton6, 0, L"Button", {361, 153, 159, 28}, L"Rebel Combat"},
+      {kButton10, 0, L"Button", {361, 183, 159, 28}, L"Imperial Training"},
+      {kButton1, 0, L"Button", {361, 213, 159, 28}, L"Imperial Melee"},
+      {kButton17, 0, L"Button", {361, 243, 159, 28}, L"Imperial Combat"},
+      {kRMCheck, 0, L"Button", {24, 260, 156, 17}, L"Skip empty missions"},
+      {kMemo2, 0, L"Edit", {9, 83, 335, 170}, nullptr},
+      {kMemo1, 1, L"Edit", {92, 5, 436, 276}, L""},
+      {kButton5, 1, L"Button", {4, 6, 83, 30}, L"Save TXT"},
+      {kButton4, 1, L"Button", {4, 42, 83, 30}, L"Clear"},
+  };
+  HWND pages[2] = {GetParent(Control(kButton2)), GetParent(Control(kMemo1))};
+  ASSERT_NE(pages[0], nullptr);
+  ASSERT_NE(pages[1], nullptr);
+  ASSERT_NE(pages[0], pages[1]);
+  for (HWND page : pages) {
+    RECT rect;
+    GetWindowRect(page, &rect);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    EXPECT_EQ(rect.left, 5);
+    EXPECT_EQ(rect.top, 24) << "26 below the notebook, which starts 2 above the client area";
+    EXPECT_EQ(rect.right - rect.left, 534);
+    EXPECT_EQ(rect.bottom - rect.top, 284);
+  }
+  // The window is not shown here: the pages' own visibility.
+  auto shown = [](HWND page) { return (GetWindowLongPtrW(page, GWL_STYLE) & WS_VISIBLE) != 0; };
+  EXPECT_TRUE(shown(pages[0]));
+  EXPECT_FALSE(shown(pages[1]));
+  for (const Designed& c : controls) {
+    SCOPED_TRACE(c.id);
+    HWND control = GetDlgItem(pages[c.page], c.id);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(ClassOf(control), c.type);
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, pages[c.page], reinterpret_cast<POINT*>(&rect), 2);
+    EXPECT_EQ(rect.left, c.rect.left);
+    EXPECT_EQ(rect.top, c.rect.top);
+    EXPECT_EQ(rect.right - rect.left, c.rect.right);
+    EXPECT_EQ(rect.bottom - rect.top, c.rect.bottom);
+    if (c.text != nullptr) {
+      EXPECT_EQ(TextOf(control), c.text);
+    }
+  }
+
+  // Tab order, page by page: the category buttons in their designed order.
+  const std::vector<int> order[2] = {
+      {kRTCheck, kButton10, kButton17, kButton1, kButton2, kButton3, kButton6, kRMCheck, kPilotName,
+       kRatingBox, kMemo2},
+      {kMemo1, kButton5, kButton4},
+  };
+  for (int i = 0; i < 2; ++i) {
+    std::vector<int> stops;
+    for (HWND child = GetWindow(pages[i], GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      if (GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP) stops.push_back(GetDlgCtrlID(child));
+    }
+    EXPECT_EQ(stops, order[i]) << "page " << i;
+  }
+
+  // Fonts as designed: "System" 13, the memo "Times New Roman" 12, the tabs "MS Sans Serif" 11.
+  auto font = [](HWND control) {
+    LOGFONTW face{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof face,
+               &face);
+    return std::wstring(face.lfFaceName) + L" " + std::to_wstring(face.lfHeight);
+  };
+  EXPECT_EQ(font(GetDlgItem(pages[0], kButton2)), L"System -13");
+  EXPECT_EQ(font(GetDlgItem(pages[1], kMemo1)), L"Times New Roman -12");
+  EXPECT_EQ(font(FindWindowExW(window, nullptr, WC_TABCONTROLW, nullptr)), L"MS Sans Serif -11");
+
+  HWND rating = GetDlgItem(pages[0], kRatingBox);
+  EXPECT_EQ(SendMessageW(rating, CB_GETCOUNT, 0, 0), 25);
+  EXPECT_EQ(SendMessageW(rating, CB_GETCURSEL, 0, 0), CB_ERR);
+  EXPECT_EQ(SendMessageW(rating, CB_GETITEMHEIGHT, 0, 0), 16);
+  wchar_t last[32] = {};
+  SendMessageW(rating, CB_GETLBTEXT, 24, reinterpret_cast<LPARAM>(last));
+  EXPECT_STREQ(last, L"Jedi Master");
+  EXPECT_TRUE(GetWindowLongPtrW(GetDlgItem(pages[0], kMemo2), GWL_STYLE) & ES_READONLY);
+  const std::wstring help = TextOf(GetDlgItem(pages[0], kMemo2));
+  EXPECT_EQ(help.substr(0, 22), L"Quorvex - ver. 1.0\r\n\r\n");
+  EXPECT_NE(help.find(L"usefull.\t\r\n"), std::wstring::npos);
+  EXPECT_EQ(SendMessageW(GetDlgItem(pages[0], kRMCheck), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageW(GetDlgItem(pages[0], kRTCheck), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+  // MainMenu1: no separators, no access keys.
+  HMENU menu = GetMenu(window);
+  auto item = [](HMENU of, int index) {
+    wchar_t text[32] = {};
+    GetMenuStringW(of, static_cast<UINT>(index), text, 32, MF_BYPOSITION);
+    return std::wstring(text);
+  };
+  ASSERT_EQ(GetMenuItemCount(menu), 2);
+  EXPECT_EQ(item(menu, 0), L"File");
+  EXPECT_EQ(item(menu, 1), L"Info");
+  HMENU file = GetSubMenu(menu, 0);
+  ASSERT_EQ(GetMenuItemCount(file), 3);
+  EXPECT_EQ(item(file, 0) + L"|" + item(file, 1) + L"|" + item(file, 2),
+            L"Load Pilot|Save Pilot|Exit");
+  EXPECT_EQ(GetMenuItemID(file, 1), static_cast<UINT>(kSavePilot1));
+  EXPECT_EQ(item(GetSubMenu(menu, 1), 0), L"About");
+
+  // The tooltips.
+  HWND tips = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND candidate, LPARAM found) {
+        if (ClassOf(candidate) == TOOLTIPS_CLASSW) *reinterpret_cast<HWND*>(found) = candidate;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&tips));
+  ASSERT_NE(tips, nullptr);
+  auto tip = [&](int id) {
+    wchar_t text[128] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(pages[0], id));
+    tool.lpszText = text;
+    SendMessageW(tips, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
+    return std::wstring(text);
+  };
+  EXPECT_EQ(tip(kPilotName), L"Pilot name");
+  EXPECT_EQ(tip(kRatingBox), L"Pilot rating");
+  EXPECT_EQ(tip(kRTCheck), L"Skip original missions used by XvT (T=1-7, M=1-11, C=1-16))");
+  EXPECT_EQ(tip(kRMCheck), L"Skip missions with 0 score and 0 time");
+}
+
+// The report takes no line break from Enter, even before any dialog key reached it, and the
+// memos hand Tab on to the dialog keys.
+TEST_F(Win32WindowTest, EnterStartsNoLineAndTabMovesOn) {
+  TForm1 form(cfg_, {});
+  SetWindowTextW(Control(kMemo1), L"report");
+  SendMessageW(Control(kMemo1), EM_SETSEL, 6, 6);
+  SendMessageW(Control(kMemo1), WM_KEYDOWN, VK_RETURN, 0);
+  SendMessageW(Control(kMemo1), WM_CHAR, L'\r', 0);
+  SendMessageW(Control(kMemo1), WM_CHAR, L'!', 0);
+  EXPECT_EQ(TextOf(Control(kMemo1)), L"report!");
+  for (const int id : {kMemo1, kMemo2}) {
+    SCOPED_TRACE(id);
+    for (const WPARAM key : {WPARAM{VK_TAB}, WPARAM{VK_RETURN}}) {
+      MSG press{Control(id), WM_KEYDOWN, key, 0, 0, {}};
+      const LRESULT code =
+          SendMessageW(Control(id), WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&press));
+      EXPECT_FALSE(code & (DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE)) << key;
+    }
+  }
+}
+
+// A file given at start-up loads at the first tick; the controls then show and give the
+// behaviour its values, and the end writes the settings.
+TEST_F(Win32WindowTest, TheControlsCarryTheBehavioursValues) {
+  const std::string pilot = dir_.File("ace.plt");
+  Sample().WriteTo(pilot);
+  {
+    TForm1 form(cfg_, pilot);
+    ASSERT_TRUE(
+        PumpUntil([&] { return TextOf(MainWindow()) == WideFromUtf8("Quorvex - " + pilot); }));
+    EXPECT_EQ(TextOf(Control(kPilotName)), L"Wedge");
+    EXPECT_EQ(TextOf(Control(kRatingBox)), L"Veteran 3rd Grade");
+
+    struct Edit {
+      const char* label;
+      std::wstring name;
+      std::function<void(HWND)> rating;
+      const char* storedName;
+      std::uint8_t storedRating;
+    };
+    const Edit edits[] = {
+        {"an entry chosen", L"Janson", [](HWND box) { SendMessageW(box, CB_SETCURSEL, 24, 0); },
+         "Janson", 24},
+        {"a typed entry", L"Tycho", [](HWND box) { SetWindowTextW(box, L"Trainee"); }, "Tycho", 2},
+        {"typed, no entry", L"Tycho", [](HWND box) { SetWindowTextW(box, L"Grand Admiral"); },
+         "Tycho", 2},
+        {"beyond the set", L"\u03A9mega\u00E9", [](HWND) {}, "?mega\xE9", 2},
+    };
+    for (const Edit& e : edits) {
+      SCOPED_TRACE(e.label);
+      SetWindowTextW(Control(kPilotName), e.name.c_str());
+      e.rating(Control(kRatingBox));
+      Command(kSavePilot1);
+      EXPECT_EQ(test::ReadBytes(pilot), Sample().Name(e.storedName).Rating(e.storedRating).Bytes());
+    }
+
+    HWND tabs = FindWindowExW(MainWindow(), nullptr, WC_TABCONTROLW, nullptr);
+    Click(kButton2);
+    EXPECT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), 1);
+    EXPECT_TRUE(GetWindowLongPtrW(GetParent(Control(kMemo1)), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(GetWindowLongPtrW(GetParent(Control(kButton2)), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_EQ(TextOf(Control(kMemo1)),
+              L"?mega\u00E9\r\nTotal Score: 2200\r\nMission 3 - Score: 1500 - Best Time: 2:05\r\n"
+              L"Mission 9 - Score: 700 - Best Time: 1:01");
+    SendMessageW(Control(kRMCheck), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageW(Control(kRTCheck), BM_SETCHECK, BST_CHECKED, 0);
+    Click(kButton4);
+    EXPECT_EQ(TextOf(Control(kMemo1)), L"");
+    SendMessageW(MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(MainWindow()));
+  }
+  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(dir_.Path(), 1, 0));
+}
+
+// However the program ends, the settings are written once more with the boxes' states.
+TEST_F(Win32WindowTest, TheEndWritesTheSettings) {
+  {
+    TForm1 form(cfg_, {});
+    EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(dir_.Path(), 0, 1));
+    SendMessageW(Control(kRTCheck), BM_SETCHECK, BST_CHECKED, 0);
+  }
+  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(dir_.Path(), 1, 1));
+}
+
+TEST_F(Win32WindowTest, ADroppedFileIsLoaded) {
+  const std::string pilot = dir_.File("dropped.plt");
+  Sample().Name("Dropped").WriteTo(pilot);
+  TForm1 form(cfg_, {});
+  const std::wstring path = WideFromUtf8(pilot);
+  // A DROPFILES block as the shell makes it: the header, then NUL-terminated wide names.
+  const std::size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+  HGLOBAL drop = GlobalAlloc(GHND, bytes);
+  auto* files = static_cast<DROPFILES*>(GlobalLock(drop));
+  files->pFiles = sizeof(DROPFILES);
+  files->fWide = TRUE;
+  std::copy(path.begin(), path.end(), reinterpret_cast<wchar_t*>(files + 1));
+  GlobalUnlock(drop);
+  PostMessageW(MainWindow(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+  ASSERT_TRUE(PumpUntil([&] { return TextOf(MainWindow()) == L"Quorvex - " + path; }));
+  EXPECT_EQ(TextOf(Control(kPilotName)), L"Dropped");
+}
+
+}  // namespace
+}  // namespace quorvex::win32
