@@ -104,25 +104,10 @@ HWND AddLabel(HWND box, HFONT font, const wchar_t* text, int left, int top, int 
   return label;
 }
 
-void RegisterAboutClass() {
-  static const bool registered = [] {
-    WNDCLASSEXW type{};
-    type.cbSize = sizeof type;
-    type.lpfnWndProc = AboutProc;
-    type.hInstance = GetModuleHandleW(nullptr);
-    type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    type.lpszClassName = kAboutClass;
-    type.hIcon = ProgramIconHandle();
-    return RegisterClassExW(&type) != 0;
-  }();
-  (void)registered;
-}
-
 }  // namespace
 
 void ShowAboutBox() {
-  RegisterAboutClass();
+  RegisterWindowClass(kAboutClass, AboutProc, ProgramIconHandle());
   HINSTANCE instance = GetModuleHandleW(nullptr);
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;

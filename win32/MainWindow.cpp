@@ -101,19 +101,8 @@ POINT PositionOnScreen(int width, int height) {
 TForm1::TForm1(std::string cfgFileName, std::string startFile)
     : behaviour_(*this, std::move(cfgFileName), std::move(startFile)) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW type{};
-  type.cbSize = sizeof type;
-  type.hInstance = instance;
-  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  type.lpfnWndProc = WindowProc;
-  type.hIcon = ProgramIconHandle();
-  type.lpszClassName = kWindowClass;
-  RegisterClassExW(&type);
-  type.lpfnWndProc = PageProc;
-  type.hIcon = nullptr;
-  type.lpszClassName = kPageClass;
-  RegisterClassExW(&type);
+  RegisterWindowClass(kWindowClass, WindowProc, ProgramIconHandle());
+  RegisterWindowClass(kPageClass, PageProc);
 
   HMENU file = CreatePopupMenu();
   AppendMenuW(file, MF_STRING, kLoadPilot1, L"Load Pilot");

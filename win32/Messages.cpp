@@ -60,20 +60,6 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void RegisterBoxClass() {
-  static const bool registered = [] {
-    WNDCLASSEXW type{};
-    type.cbSize = sizeof type;
-    type.lpfnWndProc = BoxProc;
-    type.hInstance = GetModuleHandleW(nullptr);
-    type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    type.lpszClassName = kBoxClass;
-    return RegisterClassExW(&type) != 0;
-  }();
-  (void)registered;
-}
-
 HFONT MessageFont() {
   static HFONT font = [] {
     NONCLIENTMETRICSW metrics{};
@@ -85,7 +71,7 @@ HFONT MessageFont() {
 }
 
 int ShowBox(const std::wstring& title, const std::wstring& text, LPCWSTR icon, BoxState state) {
-  RegisterBoxClass();
+  RegisterWindowClass(kBoxClass, BoxProc);
   HINSTANCE instance = GetModuleHandleW(nullptr);
   const int margin = Scaled(kMargin);
   const int iconSize = GetSystemMetrics(SM_CXICON);
@@ -156,6 +142,19 @@ int Scaled(int pixels) {
     return value > 0 ? value : 96;
   }();
   return MulDiv(pixels, dpi, 96);
+}
+
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON icon) {
+  WNDCLASSEXW type{};
+  type.cbSize = sizeof type;
+  type.lpfnWndProc = procedure;
+  type.hInstance = GetModuleHandleW(nullptr);
+  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  type.hIcon = icon;
+  type.lpszClassName = name;
+  // A second registration fails harmlessly: the class is there.
+  RegisterClassExW(&type);
 }
 
 void RunModal(HWND box, const bool& done) {

@@ -11,6 +11,9 @@ namespace quorvex::win32 {
 // The designed pixels (96 per inch) at the system's DPI.
 int Scaled(int pixels);
 
+// Registers a window class of this program on the button-face background; again does nothing.
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON icon = nullptr);
+
 // Runs a message loop for `box` until `done` is set; the program's other windows are disabled
 // meanwhile. Dialog keys (Tab, Enter, Escape) go to the box.
 void RunModal(HWND box, const bool& done);

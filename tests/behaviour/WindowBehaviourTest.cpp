@@ -58,18 +58,7 @@ class WindowBehaviourTest : public testing::Test {
     return path;
   }
 
-  static PilotImage Sample() {
-    PilotImage image;
-    image.ClearMissions().Name("Wedge").Rating(9);
-    image.Mission(MissionCategory::RebelTraining, 3, 1500, 125)
-        .Mission(MissionCategory::RebelTraining, 9, 700, 61)
-        .Mission(MissionCategory::RebelMelee, 12, -100, 0)
-        .Mission(MissionCategory::RebelCombat, 17, 0, 65536)
-        .Mission(MissionCategory::ImperialTraining, 150, 2147483647, 65535)
-        .Mission(MissionCategory::ImperialMelee, 1, 10, 10)
-        .Mission(MissionCategory::ImperialCombat, 16, 9, 3600);
-    return image;
-  }
+  static PilotImage Sample() { return test::WindowSample(); }
 
   test::CurrentDirGuard cwd_;
   test::TempDir dir_;
@@ -492,13 +481,13 @@ TEST_F(WindowBehaviourTest, SaveTxtWritesTheReportByteForByteAndClearEmptiesIt) 
        std::nullopt},
   };
 #ifndef _WIN32
-      // A folder without write permission; Windows has no such folder for its owner.
-      cases.push_back({"a file that cannot be created",
-                       text,
-                       {Choose(inClosed)},
-                       {save, "error Cannot create file " + inClosed + "."},
-                       inClosed,
-                       std::nullopt});
+  // A folder without write permission; Windows has no such folder for its owner.
+  cases.push_back({"a file that cannot be created",
+                   text,
+                   {Choose(inClosed)},
+                   {save, "error Cannot create file " + inClosed + "."},
+                   inClosed,
+                   std::nullopt});
 #endif
 
   for (const Case& c : cases) {

@@ -54,4 +54,17 @@ void PilotImage::Put(std::size_t offset, const std::uint8_t* data, std::size_t s
   for (std::size_t i = 0; i < size && offset + i < bytes_.size(); ++i) bytes_[offset + i] = data[i];
 }
 
+PilotImage WindowSample() {
+  PilotImage image;
+  image.ClearMissions().Name("Wedge").Rating(9);
+  image.Mission(MissionCategory::RebelTraining, 3, 1500, 125)
+      .Mission(MissionCategory::RebelTraining, 9, 700, 61)
+      .Mission(MissionCategory::RebelMelee, 12, -100, 0)
+      .Mission(MissionCategory::RebelCombat, 17, 0, 65536)
+      .Mission(MissionCategory::ImperialTraining, 150, 2147483647, 65535)
+      .Mission(MissionCategory::ImperialMelee, 1, 10, 10)
+      .Mission(MissionCategory::ImperialCombat, 16, 9, 3600);
+  return image;
+}
+
 }  // namespace quorvex::test

@@ -34,4 +34,8 @@ class PilotImage {
   std::vector<std::uint8_t> bytes_;
 };
 
+// The window tests' pilot: "Wedge", rating 9, one or two missions in each category with the
+// awkward values (a negative score, a time of 65536 s, the largest score, exactly 10 s).
+PilotImage WindowSample();
+
 }  // namespace quorvex::test

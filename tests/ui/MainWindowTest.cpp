@@ -25,12 +25,12 @@
 
 #include <filesystem>
 
+#include "behaviour/Contacts.h"
 #include "pilot/Settings.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
 #include "tests/ui/ModalScript.h"
 #include "ui/AboutBox.h"
-#include "behaviour/Contacts.h"
 #include "ui/Windows1252.h"
 
 namespace quorvex {
@@ -95,18 +95,7 @@ class MainWindowTest : public testing::Test {
     return path;
   }
 
-  static PilotImage Sample() {
-    PilotImage image;
-    image.ClearMissions().Name("Wedge").Rating(9);
-    image.Mission(MissionCategory::RebelTraining, 3, 1500, 125)
-        .Mission(MissionCategory::RebelTraining, 9, 700, 61)
-        .Mission(MissionCategory::RebelMelee, 12, -100, 0)
-        .Mission(MissionCategory::RebelCombat, 17, 0, 65536)
-        .Mission(MissionCategory::ImperialTraining, 150, 2147483647, 65535)
-        .Mission(MissionCategory::ImperialMelee, 1, 10, 10)
-        .Mission(MissionCategory::ImperialCombat, 16, 9, 3600);
-    return image;
-  }
+  static PilotImage Sample() { return test::WindowSample(); }
 
   test::CurrentDirGuard cwd_;
   test::TempDir dir_;
