@@ -15,6 +15,7 @@
 
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
+#include "win32/AboutBox.h"
 #include "win32/MainWindow.h"
 #include "win32/Messages.h"
 #include "win32/Text.h"
@@ -88,14 +89,14 @@ TEST(Win32Text, GameBytesAndPathsCrossTheBorderUnchanged) {
 // One step a script takes on the box that is up: a key, the close box, or a button's click.
 enum class Step { Enter, Escape, Close, ClickAbort };
 
-HWND OpenBox() {
-  return FindWindowW(L"QuorvexBox", nullptr);
-}
+constexpr wchar_t kBoxClass[] = L"QuorvexBox";
+constexpr wchar_t kAboutClass[] = L"QuorvexAbout";
 
 // Takes `steps` on the box, one per tick of a thread timer that runs inside the box's loop.
 class BoxScript {
  public:
-  explicit BoxScript(std::vector<Step> steps) : steps_(std::move(steps)) {
+  explicit BoxScript(std::vector<Step> steps, const wchar_t* className = kBoxClass)
+      : steps_(std::move(steps)), className_(className) {
     current_ = this;
     timer_ = SetTimer(nullptr, 0, 50, &BoxScript::Tick);
   }
@@ -108,15 +109,20 @@ class BoxScript {
   std::vector<bool> upBeforeStep;
   std::wstring title;
   std::vector<std::wstring> buttonsLeftToRight;
+  // Looks at the box before the first step.
+  std::function<void(HWND)> inspect;
 
  private:
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     BoxScript* script = current_;
-    HWND box = OpenBox();
+    HWND box = script != nullptr ? FindWindowW(script->className_, nullptr) : nullptr;
     if (script == nullptr || script->Done()) return;
     if (script->next_ > 0) script->upBeforeStep.push_back(box != nullptr);
     if (box == nullptr) return;
-    if (script->next_ == 0) script->Describe(box);
+    if (script->next_ == 0) {
+      script->Describe(box);
+      if (script->inspect) script->inspect(box);
+    }
     const Step step = script->steps_[script->next_++];
     HWND focus = GetFocus();
     switch (step) {
@@ -152,6 +158,7 @@ class BoxScript {
 
   static inline BoxScript* current_ = nullptr;
   std::vector<Step> steps_;
+  const wchar_t* className_;
   std::size_t next_ = 0;
   UINT_PTR timer_ = 0;
 };
@@ -176,7 +183,7 @@ TEST(Win32Boxes, TheQuestionAnswersYesOnlyToEnterOrYes) {
     EXPECT_EQ(script.title, L"Information");
     EXPECT_EQ(script.buttonsLeftToRight, (std::vector<std::wstring>{L"&Yes", L"Abort"}));
     for (const bool up : script.upBeforeStep) EXPECT_TRUE(up) << "the box closed too early";
-    EXPECT_EQ(OpenBox(), nullptr);
+    EXPECT_EQ(FindWindowW(kBoxClass, nullptr), nullptr);
   }
 }
 
@@ -188,6 +195,56 @@ TEST(Win32Boxes, TheInformationBoxClosesOnEnterAndOnEscape) {
     EXPECT_EQ(script.title, L"Information");
     EXPECT_EQ(script.buttonsLeftToRight, std::vector<std::wstring>{L"&OK"});
   }
+}
+
+TEST(Win32Boxes, AboutBoxAsDesignedClosesOnEnterButNotOnEscape) {
+  struct Label {
+    const wchar_t* text;
+    POINT place;  // in the box: Panel1 begins at 8, 8
+    bool link;
+  };
+  const Label labels[] = {
+      {L"Quorvex", {10, 24}, false},
+      {L"Version 1.0", {10, 48}, false},
+      {L"Programmed by:", {16, 88}, false},
+      {L"Brannoc", {111, 85}, true},
+      {L"Special thanx to", {15, 112}, false},
+      {L"Quellin", {114, 112}, true},
+      {L"who helped me", {161, 112}, false},
+      {L"understand XvT pilot files and for testing this program!", {16, 126}, false},
+  };
+  BoxScript script({Step::Escape, Step::Enter}, kAboutClass);
+  script.inspect = [&](HWND box) {
+    RECT client;
+    GetClientRect(box, &client);
+    EXPECT_EQ(client.right, 298);
+    EXPECT_EQ(client.bottom, 213);
+    HWND ok = FindWindowExW(box, nullptr, L"BUTTON", L"OK");
+    EXPECT_EQ(GetFocus(), ok);
+    EXPECT_TRUE(GetWindowLongPtrW(ok, GWL_STYLE) & BS_DEFPUSHBUTTON);
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (const Label& label : labels) {
+      SCOPED_TRACE(testing::PrintToString(Utf8FromWide(label.text)));
+      HWND control = FindWindowExW(box, nullptr, L"STATIC", label.text);
+      ASSERT_NE(control, nullptr);
+      RECT rect;
+      GetWindowRect(control, &rect);
+      MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&rect), 2);
+      EXPECT_EQ(rect.left, label.place.x);
+      EXPECT_EQ(rect.top, label.place.y);
+      // The colour the box gives the label when it is drawn: dark blue for the mail links.
+      SendMessageW(box, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                   reinterpret_cast<LPARAM>(control));
+      EXPECT_EQ(GetTextColor(dc), label.link ? RGB(0, 0, 160) : RGB(0, 0, 0));
+      EXPECT_EQ((GetWindowLongPtrW(control, GWL_STYLE) & SS_NOTIFY) != 0, label.link);
+    }
+    DeleteDC(dc);
+  };
+  ShowAboutBox();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(script.title, L"About ");
+  ASSERT_EQ(script.upBeforeStep.size(), 1u);
+  EXPECT_TRUE(script.upBeforeStep[0]) << "Escape closed the box";
 }
 
 class Win32WindowTest : public testing::Test {
