@@ -25,6 +25,21 @@ namespace {
 
 using test::PilotImage;
 
+// Aware of the DPI, as quorvex.exe's manifest makes it, so that the system does not scale the
+// windows behind their back. Made before any window is.
+const bool kDpiAware = SetProcessDPIAware() != FALSE;
+
+// A designed length (96 pixels per inch) at this display's DPI, as Windows rounds it.
+int D(int pixels) {
+  static const int dpi = [] {
+    HDC dc = GetDC(nullptr);
+    const int value = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return value;
+  }();
+  return MulDiv(pixels, dpi, 96);
+}
+
 std::wstring TextOf(HWND window) {
   wchar_t text[4096] = {};
   GetWindowTextW(window, text, 4096);
@@ -217,8 +232,8 @@ TEST(Win32Boxes, AboutBoxAsDesignedClosesOnEnterButNotOnEscape) {
   script.inspect = [&](HWND box) {
     RECT client;
     GetClientRect(box, &client);
-    EXPECT_EQ(client.right, 298);
-    EXPECT_EQ(client.bottom, 213);
+    EXPECT_EQ(client.right, D(298));
+    EXPECT_EQ(client.bottom, D(213));
     HWND ok = FindWindowExW(box, nullptr, L"BUTTON", L"OK");
     EXPECT_EQ(GetFocus(), ok);
     EXPECT_TRUE(GetWindowLongPtrW(ok, GWL_STYLE) & BS_DEFPUSHBUTTON);
@@ -230,8 +245,8 @@ TEST(Win32Boxes, AboutBoxAsDesignedClosesOnEnterButNotOnEscape) {
       RECT rect;
       GetWindowRect(control, &rect);
       MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&rect), 2);
-      EXPECT_EQ(rect.left, label.place.x);
-      EXPECT_EQ(rect.top, label.place.y);
+      EXPECT_EQ(rect.left, D(label.place.x));
+      EXPECT_EQ(rect.top, D(label.place.y));
       // The colour the box gives the label when it is drawn: dark blue for the mail links.
       SendMessageW(box, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                    reinterpret_cast<LPARAM>(control));
@@ -284,12 +299,17 @@ TEST_F(Win32WindowTest, DesignOfTheWindowAndItsControls) {
   EXPECT_EQ(TextOf(window), L"Quorvex");
   RECT client;
   GetClientRect(window, &client);
-  EXPECT_EQ(client.right, 544);
-  EXPECT_EQ(client.bottom, 314);
+  EXPECT_TRUE(kDpiAware);
+  EXPECT_EQ(client.right, D(544));
+  EXPECT_EQ(client.bottom, D(314));
   RECT frame;
   GetWindowRect(window, &frame);
-  EXPECT_EQ(frame.left, 470);
-  EXPECT_EQ(frame.top, 99);
+  // At the designed place, unless that would put part of it off the screen.
+  RECT area;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  EXPECT_EQ(frame.left, std::min<LONG>(D(470), area.right - (frame.right - frame.left)));
+  EXPECT_EQ(frame.top, std::min<LONG>(D(99), area.bottom - (frame.bottom - frame.top)));
+  EXPECT_GE(frame.left, area.left);
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);
@@ -328,10 +348,10 @@ TEST_F(Win32WindowTest, DesignOfTheWindowAndItsControls) {
     RECT rect;
     GetWindowRect(page, &rect);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
-    EXPECT_EQ(rect.left, 5);
-    EXPECT_EQ(rect.top, 24) << "26 below the notebook, which starts 2 above the client area";
-    EXPECT_EQ(rect.right - rect.left, 534);
-    EXPECT_EQ(rect.bottom - rect.top, 284);
+    EXPECT_EQ(rect.left, D(5));
+    EXPECT_EQ(rect.top, D(24)) << "26 below the notebook, which starts 2 above the client area";
+    EXPECT_EQ(rect.right - rect.left, D(534));
+    EXPECT_EQ(rect.bottom - rect.top, D(284));
   }
   // The window is not shown here: the pages' own visibility.
   auto shown = [](HWND page) { return (GetWindowLongPtrW(page, GWL_STYLE) & WS_VISIBLE) != 0; };
@@ -345,10 +365,10 @@ TEST_F(Win32WindowTest, DesignOfTheWindowAndItsControls) {
     RECT rect;
     GetWindowRect(control, &rect);
     MapWindowPoints(nullptr, pages[c.page], reinterpret_cast<POINT*>(&rect), 2);
-    EXPECT_EQ(rect.left, c.rect.left);
-    EXPECT_EQ(rect.top, c.rect.top);
-    EXPECT_EQ(rect.right - rect.left, c.rect.right);
-    EXPECT_EQ(rect.bottom - rect.top, c.rect.bottom);
+    EXPECT_EQ(rect.left, D(c.rect.left));
+    EXPECT_EQ(rect.top, D(c.rect.top));
+    EXPECT_EQ(rect.right - rect.left, D(c.rect.right));
+    EXPECT_EQ(rect.bottom - rect.top, D(c.rect.bottom));
     if (c.text != nullptr) {
       EXPECT_EQ(TextOf(control), c.text);
     }
@@ -376,14 +396,15 @@ TEST_F(Win32WindowTest, DesignOfTheWindowAndItsControls) {
                &face);
     return std::wstring(face.lfFaceName) + L" " + std::to_wstring(face.lfHeight);
   };
-  EXPECT_EQ(font(GetDlgItem(pages[0], kButton2)), L"System -13");
-  EXPECT_EQ(font(GetDlgItem(pages[1], kMemo1)), L"Times New Roman -12");
-  EXPECT_EQ(font(FindWindowExW(window, nullptr, WC_TABCONTROLW, nullptr)), L"MS Sans Serif -11");
+  EXPECT_EQ(font(GetDlgItem(pages[0], kButton2)), L"System " + std::to_wstring(-D(13)));
+  EXPECT_EQ(font(GetDlgItem(pages[1], kMemo1)), L"Times New Roman " + std::to_wstring(-D(12)));
+  EXPECT_EQ(font(FindWindowExW(window, nullptr, WC_TABCONTROLW, nullptr)),
+            L"MS Sans Serif " + std::to_wstring(-D(11)));
 
   HWND rating = GetDlgItem(pages[0], kRatingBox);
   EXPECT_EQ(SendMessageW(rating, CB_GETCOUNT, 0, 0), 25);
   EXPECT_EQ(SendMessageW(rating, CB_GETCURSEL, 0, 0), CB_ERR);
-  EXPECT_EQ(SendMessageW(rating, CB_GETITEMHEIGHT, 0, 0), 16);
+  EXPECT_EQ(SendMessageW(rating, CB_GETITEMHEIGHT, 0, 0), D(16));
   wchar_t last[32] = {};
   SendMessageW(rating, CB_GETLBTEXT, 24, reinterpret_cast<LPARAM>(last));
   EXPECT_STREQ(last, L"Jedi Master");
