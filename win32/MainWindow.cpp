@@ -23,7 +23,8 @@ constexpr int kClientWidth = 544;
 constexpr int kClientHeight = 314;
 constexpr POINT kDesignedPosition{470, 99};
 // The notebook, two pixels above the client area, and where its pages begin inside it.
-constexpr RECT kTabs{0, -2, 544, 315};
+constexpr POINT kTabsPlace{0, -2};
+constexpr SIZE kTabsSize{544, 315};
 constexpr POINT kPageOrigin{5, 26};
 constexpr SIZE kPageSize{534, 284};
 constexpr int kRatingRowHeight = 16;
@@ -122,7 +123,8 @@ TForm1::TForm1(std::string cfgFileName, std::string startFile)
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
   const POINT place = PositionOnScreen(width, height);
-  window_ = CreateWindowExW(exStyle, kWindowClass, L"Quorvex", style, place.x, place.y, width,
+  const std::wstring title = WideFromUtf8(kProgramTitle);
+  window_ = CreateWindowExW(exStyle, kWindowClass, title.c_str(), style, place.x, place.y, width,
                             height, nullptr, menu, instance, this);
   CreateControls();
   // The timer runs from the window's creation; its ticks come once a message loop runs.
@@ -172,8 +174,8 @@ void TForm1::CreateControls() {
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
                               instance, nullptr);
 
-  tabs_ = AddControl(window_, WC_TABCONTROLW, nullptr, WS_CLIPSIBLINGS, kTabs.left, kTabs.top,
-                     kTabs.right, kTabs.bottom, 0);
+  tabs_ = AddControl(window_, WC_TABCONTROLW, nullptr, WS_CLIPSIBLINGS, kTabsPlace.x, kTabsPlace.y,
+                     kTabsSize.cx, kTabsSize.cy, 0);
   SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(tabFont_), FALSE);
   const wchar_t* captions[] = {L"Edit/Select", L"Mission View"};
   for (int i = 0; i < 2; ++i) {
@@ -185,7 +187,7 @@ void TForm1::CreateControls() {
     pages_[static_cast<std::size_t>(i)] =
         CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, nullptr,
                         WS_CHILD | WS_CLIPSIBLINGS | (i == 0 ? WS_VISIBLE : 0),
-                        S(kTabs.left + kPageOrigin.x), S(kTabs.top + kPageOrigin.y),
+                        S(kTabsPlace.x + kPageOrigin.x), S(kTabsPlace.y + kPageOrigin.y),
                         S(kPageSize.cx), S(kPageSize.cy), window_, nullptr, instance, nullptr);
     SetWindowLongPtrW(pages_[static_cast<std::size_t>(i)], GWLP_USERDATA,
                       reinterpret_cast<LONG_PTR>(this));

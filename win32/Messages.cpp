@@ -4,6 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "behaviour/WindowBehaviour.h"
+#include "win32/Text.h"
+
 namespace quorvex::win32 {
 namespace {
 
@@ -203,7 +206,8 @@ bool AskYesOrAbortBox(const std::wstring& text) {
 }
 
 void ShowErrorBox(const std::wstring& text) {
-  MessageBoxW(nullptr, text.c_str(), L"Quorvex", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  MessageBoxW(nullptr, text.c_str(), WideFromUtf8(kProgramTitle).c_str(),
+              MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
 }  // namespace quorvex::win32

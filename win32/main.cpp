@@ -29,7 +29,8 @@ std::string Environment(const wchar_t* name) {
 }
 
 void ShowText(const std::string& text, UINT icon) {
-  MessageBoxW(nullptr, quorvex::win32::WideFromUtf8(text).c_str(), L"Quorvex", MB_OK | icon);
+  MessageBoxW(nullptr, quorvex::win32::WideFromUtf8(text).c_str(),
+              quorvex::win32::WideFromUtf8(quorvex::kProgramTitle).c_str(), MB_OK | icon);
 }
 
 std::string AbsolutePath(const std::wstring& path) {
