@@ -89,12 +89,6 @@ std::string DumpJson(const Json& json) {
   return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-void AppendNumber(std::string& text, long long value) {
-  char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  text.append(digits, static_cast<std::size_t>(end - digits));
-}
-
 // RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
 void AppendCsvField(std::string& row, std::string_view field) {
   if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -179,11 +173,11 @@ void AppendCsvRows(std::string& text, const std::string& path, const PilotRecord
   for (const ListedMission& mission :
        ListedMissions(pilot, category, options.customOnly, options.skipEmpty)) {
     text += prefix;
-    AppendNumber(text, mission.Number);
+    AppendDecimal(text, mission.Number);
     text += ',';
-    AppendNumber(text, mission.Score);
+    AppendDecimal(text, mission.Score);
     text += ',';
-    AppendNumber(text, PrintedSeconds(mission.BestTime));
+    AppendDecimal(text, PrintedSeconds(mission.BestTime));
     text += ',';
     text += TimeText(mission.BestTime);
     text += "\r\n";

@@ -29,12 +29,6 @@ int FirstCustomMission(MissionCategory category) {
   return 1;
 }
 
-void AppendNumber(std::string& text, long long value) {
-  char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  text.append(digits, static_cast<std::size_t>(end - digits));
-}
-
 // The best time as "<m>:<ss>": only the low 16 bits count, as a signed number of seconds; a
 // negative value is printed as it is, with a "0" before it.
 void AppendTime(std::string& text, std::uint32_t bestTime) {
@@ -44,25 +38,31 @@ void AppendTime(std::string& text, std::uint32_t bestTime) {
     minutes = seconds / 60;
     seconds %= 60;
   }
-  AppendNumber(text, minutes);
+  AppendDecimal(text, minutes);
   text += ':';
   if (seconds < 10) text += '0';
-  AppendNumber(text, seconds);
+  AppendDecimal(text, seconds);
 }
 
 std::string MissionLine(const ListedMission& mission) {
   std::string line;
   line.reserve(kLongestMissionLine);
   line += "Mission ";
-  AppendNumber(line, mission.Number);
+  AppendDecimal(line, mission.Number);
   line += " - Score: ";
-  AppendNumber(line, mission.Score);
+  AppendDecimal(line, mission.Score);
   line += " - Best Time: ";
   AppendTime(line, mission.BestTime);
   return line;
 }
 
 }  // namespace
+
+void AppendDecimal(std::string& text, long long value) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  text.append(digits, static_cast<std::size_t>(end - digits));
+}
 
 std::vector<ListedMission> ListedMissions(const PilotRecord& pilot, MissionCategory category,
                                           bool customOnly, bool skipEmpty) {
@@ -104,7 +104,7 @@ std::vector<std::string> BuildMissionReport(const PilotRecord& pilot, MissionCat
   lines.reserve(2 + missions.size());
   lines.push_back(NameText(pilot.Name));
   lines.emplace_back("Total Score: ");
-  AppendNumber(lines[1], ReportTotal(missions));
+  AppendDecimal(lines[1], ReportTotal(missions));
   for (const ListedMission& mission : missions) lines.push_back(MissionLine(mission));
   return lines;
 }

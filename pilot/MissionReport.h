@@ -27,6 +27,9 @@ std::int32_t ReportTotal(const std::vector<ListedMission>& missions);
 std::int16_t PrintedSeconds(std::uint32_t bestTime);
 // The printed time, "<m>:<ss>": "2:05" for 125, "0:0-1" for 65535.
 std::string TimeText(std::uint32_t bestTime);
+// Appends `value` as the program prints numbers: plain decimal, a "-" before a negative value,
+// no leading zeros, no separators.
+void AppendDecimal(std::string& text, long long value);
 
 // The report lines: the name, "Total Score: <n>", then "Mission <i> - Score: <s> - Best Time:
 // <m>:<ss>" for each listed mission. `customOnly` leaves out the game's own missions, `skipEmpty`

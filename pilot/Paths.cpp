@@ -19,6 +19,13 @@ std::string FolderOfFile(const std::string& fileName) {
   return fileName.substr(0, end);
 }
 
+std::string ParentFolder(const std::string& path) {
+  const std::size_t end = FolderOfFile(path).size();
+  if (end == 0) return ".";
+  return end == 1 || (os::kHasDriveLetters && end == 3 && path[1] == ':') ? path.substr(0, end)
+                                                                          : path.substr(0, end - 1);
+}
+
 std::string DialogFolder(const std::string& folder) {
   if (folder.empty() || !os::IsPathSeparator(folder.back()) || IsRoot(folder)) return folder;
   return folder.substr(0, folder.size() - 1);

@@ -1,4 +1,5 @@
-// Folder names as the pilot dialog and the settings file use them.
+// Folder names as the pilot dialog and the settings file use them. The two "folder of a path"
+// rules differ on purpose: the dialog's keeps the separator, the one to open files in does not.
 #pragma once
 
 #include <string>
@@ -8,6 +9,10 @@ namespace quorvex {
 // The folder of a chosen file, cut after its last separator and keeping it:
 // "/games/pilots/" from "/games/pilots/ace.plt" (C:\GAMES\PILOTS\ on Windows).
 std::string FolderOfFile(const std::string& fileName);
+
+// The folder `path` lies in, as a folder to look into or create files in: without its final
+// separator except for a root ("/", C:\), and "." for a bare name.
+std::string ParentFolder(const std::string& path);
 
 // A folder as the pilot dialog holds its start folder: one trailing separator removed, except
 // from a root ("/", or a drive's root such as C:\).

@@ -7,20 +7,12 @@
 
 #include "pilot/IoError.h"
 #include "pilot/OsFile.h"
+#include "pilot/Paths.h"
 
 namespace quorvex {
 namespace {
 
 using SettingsBytes = std::array<std::uint8_t, kSettingsRecordSize>;
-
-// The folder `path` lies in, without its final separator ("." for a bare name).
-std::string FolderOf(const std::string& path) {
-  std::size_t end = path.size();
-  while (end > 0 && !os::IsPathSeparator(path[end - 1])) --end;
-  if (end == 0) return ".";
-  return end == 1 || (os::kHasDriveLetters && end == 3 && path[1] == ':') ? path.substr(0, end)
-                                                                          : path.substr(0, end - 1);
-}
 
 // Reserved bytes and the unused tail of the folder are written as zero.
 SettingsBytes EncodeSettings(const std::string& directory, bool customOnly, bool skipEmpty) {
@@ -119,7 +111,7 @@ std::string UserSettingsFolder(const SettingsPlaces& places) {
 // A file this copy may keep its settings in: one it can write, or none yet where it may make one.
 bool Writable(const std::string& cfgFileName) {
   if (os::CanOpenForWriting(cfgFileName)) return true;
-  return !os::Exists(cfgFileName) && os::CanCreateIn(FolderOf(cfgFileName));
+  return !os::Exists(cfgFileName) && os::CanCreateIn(ParentFolder(cfgFileName));
 }
 
 }  // namespace
@@ -127,7 +119,7 @@ bool Writable(const std::string& cfgFileName) {
 std::string ChooseCfgFileName(const SettingsPlaces& places) {
   const std::string beside = CfgFileNameFor(places.ExecutablePath);
   const bool installed = !places.InstalledBinDir.empty() &&
-                         os::SameFile(FolderOf(places.ExecutablePath), places.InstalledBinDir);
+                         os::SameFile(ParentFolder(places.ExecutablePath), places.InstalledBinDir);
   if (!installed && Writable(beside)) return beside;
   const std::string folder = UserSettingsFolder(places);
   // A folder that cannot be made shows as the settings errors it then leads to.

@@ -140,6 +140,15 @@ TEST(Paths, FolderCuts) {
   };
   for (const auto& [folder, held] : dialog) EXPECT_EQ(DialogFolder(folder), held) << folder;
   EXPECT_EQ(DesignedDialogFolder(), "/");
+
+  // The folder to open files in: no final separator but for the root.
+  const std::pair<std::string, std::string> parents[] = {
+      {"/games/pilots/ace.plt", "/games/pilots"},
+      {"/ace.plt", "/"},
+      {"ace.plt", "."},
+      {"/games/pi\\lots", "/games"},
+  };
+  for (const auto& [path, parent] : parents) EXPECT_EQ(ParentFolder(path), parent) << path;
 }
 #endif
 

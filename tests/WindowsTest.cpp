@@ -86,6 +86,9 @@ TEST(WindowsPaths, BackslashCutsAndCfgName) {
   EXPECT_EQ(DialogFolder("C:\\"), "C:\\");
   EXPECT_EQ(DialogFolder("C:\\GAMES"), "C:\\GAMES");
   EXPECT_EQ(DesignedDialogFolder(), "c:\\");
+  EXPECT_EQ(ParentFolder("C:\\GAMES\\PILOTS\\ACE.PLT"), "C:\\GAMES\\PILOTS");
+  EXPECT_EQ(ParentFolder("C:\\ACE.PLT"), "C:\\");
+  EXPECT_EQ(ParentFolder("C:/GAMES/ACE.PLT"), "C:/GAMES");
   EXPECT_EQ(CfgFileNameFor("C:\\TOOLS\\RURARER.EXE"), "C:\\TOOLS\\RURARER.cfg");
   EXPECT_EQ(CfgFileNameFor("C:\\V1.0\\QUORVEX"), "C:\\V1.0\\QUORVEX.cfg");
   const std::string executable = os::ExecutablePath();
