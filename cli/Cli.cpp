@@ -25,6 +25,39 @@ constexpr char kAllCategoriesToken[] = "all";
 constexpr std::size_t kNameCharacters = kNameSize;
 constexpr int kHighestRating = 24;
 
+// What the output is made as; the tokens are --format's.
+enum class Format { Text, Txt, Csv, Json };
+
+struct FormatToken {
+  std::string_view Token;
+  Format Value;
+};
+
+constexpr std::array<FormatToken, 4> kFormatTokens = {{
+    {"text", Format::Text},
+    {"txt", Format::Txt},
+    {"csv", Format::Csv},
+    {"json", Format::Json},
+}};
+
+// The tokens of `formats`, for --format's check.
+std::vector<std::string> FormatChoices(std::initializer_list<Format> formats) {
+  std::vector<std::string> choices;
+  for (const Format format : formats) {
+    for (const FormatToken& entry : kFormatTokens) {
+      if (entry.Value == format) choices.emplace_back(entry.Token);
+    }
+  }
+  return choices;
+}
+
+Format FormatOf(std::string_view token) {
+  for (const FormatToken& entry : kFormatTokens) {
+    if (entry.Token == token) return entry.Value;
+  }
+  return Format::Text;
+}
+
 struct CategoryToken {
   std::string_view Token;
   MissionCategory Category;
@@ -123,14 +156,14 @@ void Deliver(Run& run, std::string text, const std::string& output) {
   }
 }
 
-void Show(Run& run, const std::vector<std::string>& files, const std::string& format,
+void Show(Run& run, const std::vector<std::string>& files, Format format,
           const std::string& output) {
   std::string text;
   Json all = Json::array();
   for (const std::string& path : files) {
     PilotRecord pilot;
     if (!ReadPilot(run, path, pilot)) continue;
-    if (format == "json") {
+    if (format == Format::Json) {
       all.push_back({{"file", path},
                      {"name", NameUtf8(pilot)},
                      {"rating", pilot.Rating},
@@ -142,14 +175,14 @@ void Show(Run& run, const std::vector<std::string>& files, const std::string& fo
     text += path + "\t" + NameUtf8(pilot) + "\t" + std::to_string(pilot.Rating) + "\t" +
             std::string(ratingName ? *ratingName : "none") + "\t0\n";
   }
-  Deliver(run, format == "json" ? DumpJson(all) : text, output);
+  Deliver(run, format == Format::Json ? DumpJson(all) : text, output);
 }
 
 struct ReportOptions {
   std::vector<MissionCategory> categories;
   bool customOnly = false;
   bool skipEmpty = false;
-  std::string format;
+  Format format = Format::Text;
 };
 
 void AppendTextReport(std::string& text, const std::string& path, const PilotRecord& pilot,
@@ -202,7 +235,7 @@ void Report(Run& run, const std::vector<std::string>& files, const ReportOptions
             const std::string& output) {
   const bool headed = files.size() * options.categories.size() > 1;
   std::string text;
-  if (options.format == "csv") {
+  if (options.format == Format::Csv) {
     text = "file,name,category,mission,score,best_time_seconds,best_time\r\n";
   }
   Json all = Json::array();
@@ -211,18 +244,23 @@ void Report(Run& run, const std::vector<std::string>& files, const ReportOptions
     if (!ReadPilot(run, path, pilot)) continue;
     Json reports = Json::array();
     for (const MissionCategory category : options.categories) {
-      if (options.format == "text") {
-        AppendTextReport(text, path, pilot, category, options, headed);
-      } else if (options.format == "txt") {
-        text = JoinReportLines(
-            BuildMissionReport(pilot, category, options.customOnly, options.skipEmpty));
-      } else if (options.format == "csv") {
-        AppendCsvRows(text, path, pilot, category, options);
-      } else {
-        reports.push_back(JsonReport(pilot, category, options));
+      switch (options.format) {
+        case Format::Text:
+          AppendTextReport(text, path, pilot, category, options, headed);
+          break;
+        case Format::Txt:
+          text = JoinReportLines(
+              BuildMissionReport(pilot, category, options.customOnly, options.skipEmpty));
+          break;
+        case Format::Csv:
+          AppendCsvRows(text, path, pilot, category, options);
+          break;
+        case Format::Json:
+          reports.push_back(JsonReport(pilot, category, options));
+          break;
       }
     }
-    if (options.format == "json") {
+    if (options.format == Format::Json) {
       all.push_back({{"file", path},
                      {"name", NameUtf8(pilot)},
                      {"rating", pilot.Rating},
@@ -231,8 +269,8 @@ void Report(Run& run, const std::vector<std::string>& files, const ReportOptions
     }
   }
   // A txt report of a file that failed is no report: nothing is written.
-  if (options.format == "txt" && run.status != kExitSuccess) return;
-  Deliver(run, options.format == "json" ? DumpJson(all) : text, output);
+  if (options.format == Format::Txt && run.status != kExitSuccess) return;
+  Deliver(run, options.format == Format::Json ? DumpJson(all) : text, output);
 }
 
 std::string Lowered(std::string_view text) {
@@ -333,13 +371,13 @@ int RunCli(const std::vector<std::string>& args, std::string& out, std::string& 
   app.require_subcommand(1);
 
   std::vector<std::string> files;
-  std::string format = "text";
+  std::string formatToken = "text";
   std::string output;
 
   CLI::App* show = app.add_subcommand("show", "Shows each pilot's name and rating.");
   show->add_option("FILE", files, "Pilot files")->required();
-  show->add_option("--format", format, "text (tab-separated, the default) or json")
-      ->check(CLI::IsMember({"text", "json"}));
+  show->add_option("--format", formatToken, "text (tab-separated, the default) or json")
+      ->check(CLI::IsMember(FormatChoices({Format::Text, Format::Json})));
   show->add_option("--output", output, "Write to this file instead of standard output");
 
   std::vector<std::string> categoryTokens;
@@ -356,9 +394,9 @@ int RunCli(const std::vector<std::string>& args, std::string& out, std::string& 
   report->add_flag("--custom-only", options.customOnly, "Leave out the game's own missions");
   report->add_flag("--skip-empty", options.skipEmpty, "Leave out missions with 0 score and 0 time");
   report
-      ->add_option("--format", format,
+      ->add_option("--format", formatToken,
                    "text (the default), txt (the window's Save TXT bytes), csv or json")
-      ->check(CLI::IsMember({"text", "txt", "csv", "json"}));
+      ->check(CLI::IsMember(FormatChoices({Format::Text, Format::Txt, Format::Csv, Format::Json})));
   report->add_option("--output", output, "Write to this file instead of standard output");
 
   std::string setFile;
@@ -386,14 +424,15 @@ int RunCli(const std::vector<std::string>& args, std::string& out, std::string& 
   if (!output.empty() && OutputIsAnInput(output, files)) {
     return Usage(run, "--output " + output + " is one of the input files");
   }
+  const Format format = FormatOf(formatToken);
   if (*show) {
     Show(run, files, format, output);
   } else if (*report) {
     if (categoryTokens.empty()) categoryTokens.emplace_back(kAllCategoriesToken);
     options.categories = Categories(categoryTokens);
     options.format = format;
-    if (format == "txt" && (files.size() != 1 || options.categories.size() != 1 ||
-                            categoryTokens.front() == kAllCategoriesToken)) {
+    if (format == Format::Txt && (files.size() != 1 || options.categories.size() != 1 ||
+                                  categoryTokens.front() == kAllCategoriesToken)) {
       return Usage(run, "--format txt needs exactly one FILE and one --category other than all");
     }
     Report(run, files, options, output);
