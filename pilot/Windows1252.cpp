@@ -14,6 +14,14 @@ constexpr std::array<char32_t, 32> kHighControls = {
 };
 constexpr unsigned char kHighControlsFirst = 0x80;
 constexpr char32_t kLatin1Resumes = 0xA0;
+constexpr char kUnmappable = '?';
+
+bool IsHighSurrogate(char16_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -96,6 +104,25 @@ std::optional<std::string> Utf8ToWindows1252(std::string_view utf8) {
     const std::optional<unsigned char> byte = Windows1252Byte(*c);
     if (!byte) return std::nullopt;
     bytes += static_cast<char>(*byte);
+  }
+  return bytes;
+}
+
+std::u16string Windows1252ToUtf16(std::string_view bytes) {
+  std::u16string text(bytes.size(), u'\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    text[i] = static_cast<char16_t>(Windows1252Char(static_cast<unsigned char>(bytes[i])));
+  }
+  return text;
+}
+
+std::string Utf16ToWindows1252(std::u16string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
+    const std::optional<unsigned char> byte = Windows1252Byte(text[i]);
+    bytes += byte ? static_cast<char>(*byte) : kUnmappable;
   }
   return bytes;
 }

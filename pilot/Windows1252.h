@@ -19,4 +19,11 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // valid UTF-8.
 std::optional<std::string> Utf8ToWindows1252(std::string_view utf8);
 
+// The bytes as UTF-16, one unit each: every character of the set lies in the basic plane.
+std::u16string Windows1252ToUtf16(std::string_view bytes);
+// UTF-16, as a window's control holds it, as Windows-1252 bytes. A character the set cannot
+// hold becomes "?", as the platforms' own conversions do; a surrogate pair is one character
+// and one "?", and so is an unpaired surrogate.
+std::string Utf16ToWindows1252(std::u16string_view text);
+
 }  // namespace quorvex

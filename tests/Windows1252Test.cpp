@@ -30,5 +30,44 @@ TEST(Windows1252Codec, TextOutsideTheSetOrNotUtf8HasNoBytes) {
   }
 }
 
+// The 32 bytes where the set departs from Latin-1, each written out: a table with two entries
+// swapped would still round-trip.
+TEST(Windows1252Codec, TheBytesOf0x80To0x9FAsUtf16) {
+  const std::u16string expected =
+      u"\u20AC\u0081\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u008D"
+      u"\u017D\u008F\u0090\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A"
+      u"\u0153\u009D\u017E\u0178";
+  std::string bytes;
+  for (int byte = 0x80; byte <= 0x9F; ++byte) bytes += static_cast<char>(byte);
+  EXPECT_EQ(Windows1252ToUtf16(bytes), expected);
+  EXPECT_EQ(Utf16ToWindows1252(expected), bytes);
+}
+
+TEST(Windows1252Codec, Utf16BothWays) {
+  std::string all;
+  for (int byte = 0; byte <= 255; ++byte) all += static_cast<char>(byte);
+  ASSERT_EQ(Windows1252ToUtf16(all).size(), 256u);
+  EXPECT_EQ(Utf16ToWindows1252(Windows1252ToUtf16(all)), all);
+  struct Case {
+    const char* label;
+    std::u16string text;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"Latin-1", u"A\u00A0\u00E9\u00FF", "A\xA0\xE9\xFF"},
+      {"euro and e acute", u"\u20AC\u00E9", "\x80\xE9"},
+      {"undefined 0x81 is U+0081", u"\u0081", "\x81"},
+      {"outside the set", u"\u03A9mega", "?mega"},
+      {"C1 control the set maps elsewhere", u"\u0080", "?"},
+      {"a surrogate pair is one character", u"a\U0001F680z", "a?z"},
+      {"an unpaired high surrogate", std::u16string(1, char16_t{0xD800}) + u"x", "?x"},
+      {"an unpaired low surrogate", std::u16string(1, char16_t{0xDC00}), "?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(Utf16ToWindows1252(c.text), c.bytes);
+  }
+}
+
 }  // namespace
 }  // namespace quorvex

@@ -1,58 +1,27 @@
 #include "ui/Windows1252.h"
 
-#include <cstdint>
-#include <optional>
-
 #include "pilot/Windows1252.h"
 
 namespace quorvex {
 namespace {
-
-constexpr char kUnmappable = '?';
 
 constexpr char16_t kCarriageReturnPicture = 0x240D;
 constexpr char16_t kLineFeedPicture = 0x240A;
 constexpr char16_t kLineSeparator = 0x2028;
 constexpr char16_t kParagraphSeparator = 0x2029;
 
-// The set's characters all lie in the 16-bit range.
-char16_t CharOf(std::uint8_t byte) {
-  return static_cast<char16_t>(Windows1252Char(byte));
-}
-
-char ByteOf(char16_t c) {
-  const std::optional<unsigned char> byte = Windows1252Byte(c);
-  return byte ? static_cast<char>(*byte) : kUnmappable;
-}
-
-void AppendEncoded(std::string& out, QStringView text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    // A character beyond the 16-bit range is one character: one "?".
-    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      out += kUnmappable;
-      ++i;
-      continue;
-    }
-    out += ByteOf(c.unicode());
-  }
+std::u16string_view Units(QStringView text) {
+  return {text.utf16(), static_cast<std::size_t>(text.size())};
 }
 
 }  // namespace
 
 QString FromWindows1252(std::string_view bytes) {
-  QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    text[static_cast<qsizetype>(i)] = QChar(CharOf(static_cast<std::uint8_t>(bytes[i])));
-  }
-  return text;
+  return QString::fromStdU16String(Windows1252ToUtf16(bytes));
 }
 
 std::string ToWindows1252(QStringView text) {
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(text.size()));
-  AppendEncoded(bytes, text);
-  return bytes;
+  return Utf16ToWindows1252(Units(text));
 }
 
 QString MemoTextFromBytes(std::string_view bytes) {
@@ -67,7 +36,7 @@ QString MemoTextFromBytes(std::string_view bytes) {
     } else if (bytes[i] == '\n') {
       text += QChar(kLineFeedPicture);
     } else {
-      text += QChar(CharOf(static_cast<std::uint8_t>(bytes[i])));
+      text += QChar(static_cast<char16_t>(Windows1252Char(static_cast<unsigned char>(bytes[i]))));
     }
   }
   return text;
@@ -78,7 +47,7 @@ std::string MemoBytesFromText(QStringView rawText) {
   bytes.reserve(static_cast<std::size_t>(rawText.size()));
   qsizetype runStart = 0;
   auto flushRun = [&](qsizetype end) {
-    AppendEncoded(bytes, rawText.sliced(runStart, end - runStart));
+    bytes += Utf16ToWindows1252(Units(rawText.sliced(runStart, end - runStart)));
   };
   for (qsizetype i = 0; i < rawText.size(); ++i) {
     const char16_t c = rawText[i].unicode();

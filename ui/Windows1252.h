@@ -9,10 +9,8 @@
 
 namespace quorvex {
 
-// Bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D, which the set leaves undefined, become the control
-// characters of the same number.
+// The set's rules both ways are pilot/Windows1252.h's Windows1252ToUtf16 and Utf16ToWindows1252.
 QString FromWindows1252(std::string_view bytes);
-// A character the set cannot hold becomes "?", as the platform's own conversion does.
 std::string ToWindows1252(QStringView text);
 
 // The report in a multi-line control: CR LF is a line break; a lone CR or LF, which the

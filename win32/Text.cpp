@@ -26,31 +26,12 @@ std::string Utf8FromWide(std::wstring_view wide) {
 }
 
 std::wstring WideFromWindows1252(std::string_view bytes) {
-  std::wstring wide;
-  wide.reserve(bytes.size());
-  // Every character of the set lies in the basic plane: one UTF-16 unit each.
-  for (const char byte : bytes) {
-    wide += static_cast<wchar_t>(Windows1252Char(static_cast<unsigned char>(byte)));
-  }
-  return wide;
+  const std::u16string text = Windows1252ToUtf16(bytes);
+  return {text.begin(), text.end()};
 }
 
 std::string Windows1252FromWide(std::wstring_view wide) {
-  std::string bytes;
-  bytes.reserve(wide.size());
-  for (std::size_t i = 0; i < wide.size(); ++i) {
-    const wchar_t unit = wide[i];
-    // A surrogate pair is one character, and outside the set.
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
-        wide[i + 1] <= 0xDFFF) {
-      ++i;
-      bytes += '?';
-      continue;
-    }
-    const auto byte = Windows1252Byte(static_cast<char32_t>(unit));
-    bytes += byte ? static_cast<char>(*byte) : '?';
-  }
-  return bytes;
+  return Utf16ToWindows1252(std::u16string(wide.begin(), wide.end()));
 }
 
 }  // namespace quorvex::win32

@@ -11,10 +11,8 @@ std::wstring WideFromUtf8(std::string_view utf8);
 // An unpaired surrogate becomes U+FFFD.
 std::string Utf8FromWide(std::wstring_view wide);
 
-// Every byte has its character (the five the set leaves undefined are the control characters
-// of the same number).
+// The set's rules both ways are pilot/Windows1252.h's Windows1252ToUtf16 and Utf16ToWindows1252.
 std::wstring WideFromWindows1252(std::string_view bytes);
-// A character the set cannot hold becomes "?", as the system's own conversion does.
 std::string Windows1252FromWide(std::wstring_view wide);
 
 }  // namespace quorvex::win32

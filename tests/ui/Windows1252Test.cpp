@@ -14,23 +14,10 @@ TEST(Windows1252, EveryByteRoundTrips) {
   EXPECT_EQ(MemoBytesFromText(MemoTextFromBytes(all)), all);
 }
 
-TEST(Windows1252, CharactersOfTheSet) {
-  const std::pair<unsigned char, char16_t> cases[] = {
-      {0x41, u'A'},      {0x80, u'\u20AC'}, {0x81, u'\u0081'}, {0x8D, u'\u008D'},
-      {0x8F, u'\u008F'}, {0x90, u'\u0090'}, {0x9D, u'\u009D'}, {0x9F, u'\u0178'},
-      {0xA0, u'\u00A0'}, {0xE9, u'\u00E9'}, {0xFF, u'\u00FF'},
-  };
-  for (const auto& [byte, character] : cases) {
-    const std::string bytes(1, static_cast<char>(byte));
-    EXPECT_EQ(FromWindows1252(bytes), QString(QChar(character))) << int{byte};
-    EXPECT_EQ(ToWindows1252(QString(QChar(character))), bytes) << int{byte};
-  }
-}
-
-TEST(Windows1252, CharactersOutsideTheSetBecomeQuestionMarks) {
-  EXPECT_EQ(ToWindows1252(QStringLiteral("\u03A9mega")), "?mega");
-  EXPECT_EQ(ToWindows1252(QStringLiteral("\u0080")), "?");
-  EXPECT_EQ(ToWindows1252(QString::fromUtf8("a\xF0\x9F\x9A\x80z")), "a?z") << "one per character";
+// The set's table is the pilot library's, tested there; here only that the border uses it.
+TEST(Windows1252, TheControlsTakeThePilotLibrarysCodec) {
+  EXPECT_EQ(FromWindows1252("\x80\x9F"), QStringLiteral("\u20AC\u0178"));
+  EXPECT_EQ(ToWindows1252(QString::fromUtf8("\xCE\xA9\xF0\x9F\x9A\x80\xC3\xA9")), "??\xE9");
 }
 
 TEST(Windows1252, MemoLineBreaks) {

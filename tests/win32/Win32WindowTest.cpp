@@ -79,22 +79,9 @@ TEST(Win32Text, GameBytesAndPathsCrossTheBorderUnchanged) {
   std::string every;
   for (int byte = 0; byte < 256; ++byte) every += static_cast<char>(byte);
   EXPECT_EQ(Windows1252FromWide(WideFromWindows1252(every)), every);
-  struct Case {
-    const char* label;
-    std::wstring wide;
-    std::string bytes;
-  };
-  const Case cases[] = {
-      {"euro and e acute", L"\u20AC\u00E9", "\x80\xE9"},
-      {"undefined 0x81 is U+0081", L"\u0081", "\x81"},
-      {"outside the set", L"\u03A9mega", "?mega"},
-      {"a surrogate pair is one character", L"\U0001F600!", "?!"},
-      {"an unpaired surrogate", std::wstring(1, static_cast<wchar_t>(0xD800)), "?"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    EXPECT_EQ(Windows1252FromWide(c.wide), c.bytes);
-  }
+  // The set's table is the pilot library's, tested there; here only that the border uses it.
+  EXPECT_EQ(WideFromWindows1252("\x80\x9F"), L"\u20AC\u0178");
+  EXPECT_EQ(Windows1252FromWide(L"\u03A9\U0001F600\u00E9"), "??\xE9");
   const std::wstring path = L"C:\\\u041F\u0438\u043B\u043E\u0442\u044B\\\u20AC.plt";
   EXPECT_EQ(Utf8FromWide(path),
             "C:\\\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82\xD1\x8B\\\xE2\x82\xAC.plt");
