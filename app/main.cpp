@@ -12,6 +12,7 @@
 #include "behaviour/WindowBehaviour.h"
 #include "pilot/OsFile.h"
 #include "pilot/Settings.h"
+#include "pilot/Version.h"
 #include "ui/MainWindow.h"
 #include "ui/Resources.h"
 
@@ -50,7 +51,7 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   if (parser.isSet(version)) {
-    std::puts("quorvex 1.0");
+    std::printf("quorvex %s\n", quorvex::kVersion);
     return 0;
   }
   // Absolute now: loading changes the current folder.

@@ -12,6 +12,7 @@
 #include "pilot/MissionReport.h"
 #include "pilot/OsFile.h"
 #include "pilot/PilotFile.h"
+#include "pilot/Version.h"
 #include "pilot/Windows1252.h"
 
 namespace quorvex::cli {
@@ -20,7 +21,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr char kProgram[] = "quorvex-cli";
-constexpr char kVersion[] = "quorvex-cli 1.0";
 constexpr char kAllCategoriesToken[] = "all";
 constexpr std::size_t kNameCharacters = kNameSize;
 constexpr int kHighestRating = 24;
@@ -367,7 +367,7 @@ int Usage(Run& run, const std::string& message) {
 int RunCli(const std::vector<std::string>& args, std::string& out, std::string& err) {
   Run run{out, err};
   CLI::App app{"Reads and edits the pilot files (.plt) of XvT.", kProgram};
-  app.set_version_flag("--version", kVersion);
+  app.set_version_flag("--version", std::string(kProgram) + " " + kVersion);
   app.require_subcommand(1);
 
   std::vector<std::string> files;

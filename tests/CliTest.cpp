@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pilot/OsFile.h"
+#include "pilot/Version.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
 
@@ -311,7 +312,7 @@ TEST_F(CliTest, BadInput) {
 TEST(CliHelp, HelpAndVersionAnswerOnStandardOutput) {
   const Result version = Cli({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "quorvex-cli 1.0\n");
+  EXPECT_EQ(version.out, "quorvex-cli " + std::string(kVersion) + "\n");
   for (const char* command : {"show", "report", "set"}) {
     const Result help = Cli({command, "--help"});
     EXPECT_EQ(help.status, 0) << command;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "behaviour/Contacts.h"
+#include "pilot/Version.h"
 #include "win32/Messages.h"
 #include "win32/Resources.h"
 #include "win32/Text.h"
@@ -137,7 +138,8 @@ void ShowAboutBox() {
                       nullptr, instance, nullptr);
   SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(ProgramIconHandle()), 0);
   AddLabel(box, state.bold, L"Quorvex", 2, 16, 276, 13, SS_CENTER);      // ProductName
-  AddLabel(box, state.bold, L"Version 1.0", 2, 40, 275, 13, SS_CENTER);  // Version
+  const std::wstring version = L"Version " + WideFromUtf8(kVersion);
+  AddLabel(box, state.bold, version.c_str(), 2, 40, 275, 13, SS_CENTER);  // Version
   AddLabel(box, state.bold, L"Programmed by:", 8, 80, 0, 13, 0);
   state.label1 = AddLabel(box, state.link, L"Brannoc", 103, 77, 0, 13, SS_NOTIFY, kLabel1);
   AddLabel(box, state.bold, L"Special thanx to", 7, 104, 0, 13, 0);  // Label3

@@ -13,6 +13,7 @@
 #include "behaviour/WindowBehaviour.h"
 #include "pilot/OsFile.h"
 #include "pilot/Settings.h"
+#include "pilot/Version.h"
 #include "win32/MainWindow.h"
 #include "win32/Text.h"
 
@@ -55,7 +56,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
       return 0;
     }
     if (argument == L"--version") {
-      ShowText("quorvex 1.0", MB_ICONINFORMATION);
+      ShowText(std::string("quorvex ") + quorvex::kVersion, MB_ICONINFORMATION);
       return 0;
     }
     const bool option = argument.size() > 1 && argument[0] == L'-';

@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <set>
+#include <string>
+
+#include "pilot/Version.h"
 
 namespace {
 
@@ -32,7 +35,8 @@ TEST(AboutBox, Design) {
       {"Panel1", "QFrame", "TAboutBox", {8, 8, 281, 161}, true, ""},
       {"ProgramIcon", "QLabel", "Panel1", {8, 8, 65, 57}, true, ""},
       {"ProductName", "QLabel", "Panel1", {2, 16, 276, 13}, true, "Quorvex"},
-      {"Version", "QLabel", "Panel1", {2, 40, 275, 13}, true, "Version 1.0"},
+      // The design's literal caption, which must name the project's version.
+      {"Version", "QLabel", "Panel1", {2, 40, 275, 13}, true, nullptr},
       {"CreditLabel", "QLabel", "Panel1", {8, 80, 91, 13}, false, "Programmed by:"},
       {"Label1", "QLabel", "Panel1", {103, 77, 43, 13}, false, "Brannoc"},
       {"Label3", "QLabel", "Panel1", {7, 104, 93, 13}, false, "Special thanx to"},
@@ -55,7 +59,8 @@ TEST(AboutBox, Design) {
     EXPECT_EQ(c.fixedSize ? widget->geometry() : QRect(widget->pos(), c.geometry.size()),
               c.geometry);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-      EXPECT_EQ(label->text().toStdString(), c.text);
+      EXPECT_EQ(label->text().toStdString(),
+                c.text != nullptr ? std::string(c.text) : "Version " + std::string(quorvex::kVersion));
     }
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
       EXPECT_EQ(button->text().toStdString(), c.text);
