@@ -1,10 +1,8 @@
 #include "behaviour/WindowBehaviour.h"
 
-#include <array>
 #include <exception>
 #include <utility>
 
-#include "behaviour/Contacts.h"
 #include "pilot/OsFile.h"
 #include "pilot/Paths.h"
 
@@ -32,48 +30,6 @@ bool FolderExists(const std::string& path) {
 }
 
 }  // namespace
-
-const char kProgramUsage[] =
-    "Usage: quorvex [FILE]\n"
-    "Edits the name and rating of an XvT pilot file (.plt) and lists its mission scores.\n"
-    "\n"
-    "  FILE       a pilot file to load at start-up, in place of the first dialog\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
-
-std::string HelpText() {
-  const std::array<std::string_view, 26> lines = {
-      "Quorvex - ver. 1.0",
-      "",
-      AuthorMailAddress,
-      "",
-      "This one should be very easy to use...",
-      "You can change the name and rating of the pilot ",
-      "and save that to the plt file.",
-      "",
-      "How to view the pilots mission score:",
-      "1. Load a plt file.",
-      "2. Hit any of the Get Mission Scores buttons.",
-      "3. Tada!",
-      "",
-      "If the GET CUSTOM ONLY box is checked the ",
-      "program ignores the missions used by XvT. That ",
-      "is missions 1-7 for training, 1-11 for Melee and ",
-      "1-16 for Combat.",
-      "",
-      "If the SKIP EMPTY MISSIONS is checked then ",
-      "missions with 0 score AND 0 time are not shown.",
-      "",
-      "Credits:",
-      "              Quellin - Helped me understand XvT ",
-      "              pilot files. He also tested the proram.",
-      "              His help was very usefull.\t",
-      "",
-  };
-  std::string text(lines[0]);
-  for (std::size_t i = 1; i < lines.size(); ++i) (text += '\n') += lines[i];
-  return text;
-}
 
 std::string MissingFolderMessage(const std::string& path) {
   return path + "\nThis folder does not exist.\nCheck the name and try again.";

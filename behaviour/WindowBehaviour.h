@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "behaviour/Design.h"
 #include "pilot/MissionReport.h"
 #include "pilot/PilotFile.h"
 #include "pilot/Settings.h"
@@ -15,7 +16,6 @@ namespace quorvex {
 
 // The timer's interval: the first Load Pilot comes this long after the window.
 inline constexpr int kTimerIntervalMs = 500;
-inline constexpr std::string_view kProgramTitle = "Quorvex";
 
 // Texts are the program's narrow strings: paths as the file system's names (UTF-8 on
 // Windows), the rest ASCII. The pilot's name and the report are the file's own Windows-1252
@@ -111,11 +111,5 @@ class WindowBehaviour {
 
 // The save dialog's refusal of a name whose folder does not exist.
 std::string MissingFolderMessage(const std::string& path);
-
-// The help text's 26 lines, joined by "\n".
-std::string HelpText();
-
-// The program's usage, for --help.
-extern const char kProgramUsage[];
 
 }  // namespace quorvex

@@ -7,7 +7,6 @@
 #include <QProxyStyle>
 #include <QTabWidget>
 #include <QVariant>
-#include <algorithm>
 
 namespace quorvex {
 namespace {
@@ -76,18 +75,7 @@ class RowHeightDelegate : public QItemDelegate {
   int height_;
 };
 
-// One axis: the least move that brings [start, start + length) inside [first, first + room).
-int Fit(int start, int length, int first, int room) {
-  if (length >= room) return first;
-  return std::clamp(start, first, first + room - length);
-}
-
 }  // namespace
-
-QPoint PositionOnScreen(QPoint designed, QSize size, const QRect& area) {
-  return {Fit(designed.x(), size.width(), area.left(), area.width()),
-          Fit(designed.y(), size.height(), area.top(), area.height())};
-}
 
 void UseDesignedStyle() {
   // A proxy with no base takes the application's default style (or -style) as its base.

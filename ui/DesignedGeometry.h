@@ -1,19 +1,13 @@
-// Geometry that Qt does not give as designed by itself: a window kept whole on screen, the
-// pages of a tab widget at their designed place, list rows of the designed height.
+// Geometry that Qt does not give as designed by itself: the pages of a tab widget at their
+// designed place, list rows of the designed height.
 #pragma once
 
-#include <QPoint>
 #include <QRect>
-#include <QSize>
 
 class QComboBox;
 class QTabWidget;
 
 namespace quorvex {
-
-// Where a window of `size` opens: at `designed` when it fits in `area` there, otherwise moved
-// by the least amount that makes it fit; a window larger than the area gets its top-left.
-QPoint PositionOnScreen(QPoint designed, QSize size, const QRect& area);
 
 // Makes the application's style a proxy of itself that draws exactly as it does, but places
 // tab pages as PlacePages asks and draws tall things in bands (which keeps Qt's painting from

@@ -32,13 +32,9 @@ using namespace quorvex;
 
 namespace {
 
-constexpr int kClientWidth = 544;
-constexpr int kClientHeight = 314;
-constexpr QPoint kDesignedPosition{470, 99};
-// Where the pages begin inside the tab widget, and their size: 5 pixels of border all round
-// but for the tabs above.
-constexpr QRect kPageArea{5, 26, 534, 284};
-constexpr int kRatingRowHeight = 16;
+QRect ToQRect(const Rect& rect) {
+  return {rect.Left, rect.Top, rect.Width, rect.Height};
+}
 
 // The dialogs' filters. A pattern in both letter cases, since a native dialog matches them as
 // written and players keep files named ACE.PLT beside ace.plt.
@@ -111,13 +107,14 @@ TForm1::TForm1(std::string cfgFileName, std::string startFile, QWidget* parent)
   PrepareWindowResources();
   ui_->setupUi(this);
   setWindowIcon(ProgramIcon());
-  ui_->centralwidget->setFixedSize(kClientWidth, kClientHeight);
-  setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  const WindowDesign& design = MainWindowDesign();
+  ui_->centralwidget->setFixedSize(design.ClientWidth, design.ClientHeight);
+  setFixedSize(design.ClientWidth, design.ClientHeight + menuBar()->sizeHint().height());
   PlaceOnScreen();
-  PlacePages(ui_->tabs, kPageArea);
+  PlacePages(ui_->tabs, ToQRect(FindControl(design, "EditSelectPage")->Place));
   ui_->tabs->tabBar()->setFont(QFont(QStringLiteral("Liberation Sans"), 8));
   for (const std::string_view name : RatingNames) ui_->RatingBox->addItem(FromWindows1252(name));
-  SetListRowHeight(ui_->RatingBox, kRatingRowHeight);
+  SetListRowHeight(ui_->RatingBox, FindControl(design, "RatingBox")->ItemHeight);
   ui_->RatingBox->setCurrentIndex(-1);
   ui_->Memo2->setPlainText(QString::fromLatin1(HelpText()));
   ui_->Memo1->installEventFilter(this);
@@ -152,10 +149,14 @@ TForm1::~TForm1() {
 
 void TForm1::PlaceOnScreen() {
   // Whole on screen even where the designed place would push it off (a small or scaled one).
-  const QScreen* shownOn = screen();
-  move(shownOn != nullptr ? PositionOnScreen(kDesignedPosition, frameGeometry().size(),
-                                             shownOn->availableGeometry())
-                          : kDesignedPosition);
+  const Rect designed = *MainWindowDesign().Position;
+  const QSize frame = frameGeometry().size();
+  Rect place{designed.Left, designed.Top, frame.width(), frame.height()};
+  if (const QScreen* shownOn = screen()) {
+    const QRect area = shownOn->availableGeometry();
+    place = quorvex::PlaceOnScreen(place, {area.x(), area.y(), area.width(), area.height()});
+  }
+  move(place.Left, place.Top);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

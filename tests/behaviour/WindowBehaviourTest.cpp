@@ -8,6 +8,7 @@
 
 #include "pilot/Paths.h"
 #include "tests/behaviour/FakeWindow.h"
+#include "tests/support/ExpectedTexts.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
 
@@ -384,52 +385,16 @@ TEST_F(WindowBehaviourTest, TheEndWritesTheOptionsAsTheyStand) {
 TEST_F(WindowBehaviourTest, CategoryButtonsShowTheirReports) {
   WindowBehaviour& behaviour = Create();
   LoadFromMenu(WritePilot("ace.plt"));
-  // The Sample pilot with "Skip empty missions". Rebel Training's missions 101-150 are Rebel
-  // Melee's 1-50, and so on the Imperial side.
-  struct Case {
-    MissionCategory category;
-    bool customOnly;
-    const char* text;
-  };
-  const Case cases[] = {
-      {MissionCategory::RebelTraining, false,
-       "Wedge\r\nTotal Score: 2100\r\nMission 3 - Score: 1500 - Best Time: 2:05\r\n"
-       "Mission 9 - Score: 700 - Best Time: 1:01\r\nMission 112 - Score: -100 - Best Time: 0:00"},
-      {MissionCategory::RebelTraining, true,
-       "Wedge\r\nTotal Score: 600\r\nMission 9 - Score: 700 - Best Time: 1:01\r\n"
-       "Mission 112 - Score: -100 - Best Time: 0:00"},
-      {MissionCategory::RebelMelee, false,
-       "Wedge\r\nTotal Score: -100\r\nMission 12 - Score: -100 - Best Time: 0:00"},
-      {MissionCategory::RebelMelee, true,
-       "Wedge\r\nTotal Score: -100\r\nMission 12 - Score: -100 - Best Time: 0:00"},
-      {MissionCategory::RebelCombat, false,
-       "Wedge\r\nTotal Score: 0\r\nMission 17 - Score: 0 - Best Time: 0:00"},
-      {MissionCategory::RebelCombat, true,
-       "Wedge\r\nTotal Score: 0\r\nMission 17 - Score: 0 - Best Time: 0:00"},
-      {MissionCategory::ImperialTraining, false,
-       "Wedge\r\nTotal Score: -2147483639\r\nMission 101 - Score: 10 - Best Time: 0:10\r\n"
-       "Mission 150 - Score: 2147483647 - Best Time: 0:0-1"},
-      {MissionCategory::ImperialTraining, true,
-       "Wedge\r\nTotal Score: -2147483639\r\nMission 101 - Score: 10 - Best Time: 0:10\r\n"
-       "Mission 150 - Score: 2147483647 - Best Time: 0:0-1"},
-      {MissionCategory::ImperialMelee, false,
-       "Wedge\r\nTotal Score: -2147483639\r\nMission 1 - Score: 10 - Best Time: 0:10\r\n"
-       "Mission 50 - Score: 2147483647 - Best Time: 0:0-1"},
-      {MissionCategory::ImperialMelee, true,
-       "Wedge\r\nTotal Score: 2147483647\r\nMission 50 - Score: 2147483647 - Best Time: 0:0-1"},
-      {MissionCategory::ImperialCombat, false,
-       "Wedge\r\nTotal Score: 9\r\nMission 16 - Score: 9 - Best Time: 60:00"},
-      {MissionCategory::ImperialCombat, true, "Wedge\r\nTotal Score: 0"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(DisplayName(c.category)) + (c.customOnly ? " custom" : ""));
+  // The Sample pilot with "Skip empty missions", each category with and without custom only.
+  for (const test::SampleReport& c : test::kWindowSampleReports) {
+    SCOPED_TRACE(std::string(DisplayName(c.Category)) + (c.CustomOnly ? " custom" : ""));
     window_.log.clear();
     window_.report = "earlier text";
-    window_.customOnly = c.customOnly;
+    window_.customOnly = c.CustomOnly;
     window_.skipEmpty = true;
-    behaviour.ShowReport(c.category);
+    behaviour.ShowReport(c.Category);
     EXPECT_EQ(window_.log, (std::vector<std::string>{"mission view"}));
-    EXPECT_EQ(window_.report, c.text);
+    EXPECT_EQ(window_.report, c.Text);
   }
   // The name on the report is the one loaded, whatever the name box holds now.
   window_.pilotName = "Typed";

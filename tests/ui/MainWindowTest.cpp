@@ -27,6 +27,7 @@
 
 #include "behaviour/Contacts.h"
 #include "pilot/Settings.h"
+#include "tests/support/ExpectedTexts.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
 #include "tests/ui/ModalScript.h"
@@ -174,17 +175,11 @@ TEST_F(MainWindowTest, DesignOfTheControls) {
   auto* rating = Find<QComboBox>("RatingBox");
   EXPECT_TRUE(rating->isEditable());
   EXPECT_EQ(rating->currentIndex(), -1);
-  const QStringList names = {
-      "Target Drone",      "Ground Crew",       "Trainee",           "Flight Cadet",
-      "Officer 4th Class", "Officer 3rd Class", "Officer 2nd Class", "Officer 1st Class",
-      "Veteran 4th Grade", "Veteran 3rd Grade", "Veteran 2nd Grade", "Veteran 1st Grade",
-      "Ace 4th Level",     "Ace 3rd Level",     "Ace 2nd Level",     "Ace 1st Level",
-      "Top Ace 4th Order", "Top Ace 3rd Order", "Top Ace 2nd Order", "Top Ace 1st Order",
-      "Jedi 4th Degree",   "Jedi 3rd Degree",   "Jedi 2nd Degree",   "Jedi 1st Degree",
-      "Jedi Master"};
-  QStringList items;
-  for (int i = 0; i < rating->count(); ++i) items << rating->itemText(i);
-  EXPECT_EQ(items.join('|').toStdString(), names.join('|').toStdString());
+  std::string items;
+  for (int i = 0; i < rating->count(); ++i) items += rating->itemText(i).toStdString() + "|";
+  std::string names;
+  for (const char* name : test::kRatingNamesShown) names += std::string(name) + "|";
+  EXPECT_EQ(items, names);
   EXPECT_EQ(rating->view()->sizeHintForRow(0), 16) << "the list's rows are 16 pixels high";
 
   // Both pages begin where the notebook's page area was designed to begin.
@@ -267,38 +262,9 @@ TEST_F(MainWindowTest, WindowIsWholeOnTheScreen) {
 
 TEST_F(MainWindowTest, HelpText) {
   Create();
-  const QStringList expected = {
-      "Quorvex - ver. 1.0",
-      "",
-      "brannoc@example.org",
-      "",
-      "This one should be very easy to use...",
-      "You can change the name and rating of the pilot ",
-      "and save that to the plt file.",
-      "",
-      "How to view the pilots mission score:",
-      "1. Load a plt file.",
-      "2. Hit any of the Get Mission Scores buttons.",
-      "3. Tada!",
-      "",
-      "If the GET CUSTOM ONLY box is checked the ",
-      "program ignores the missions used by XvT. That ",
-      "is missions 1-7 for training, 1-11 for Melee and ",
-      "1-16 for Combat.",
-      "",
-      "If the SKIP EMPTY MISSIONS is checked then ",
-      "missions with 0 score AND 0 time are not shown.",
-      "",
-      "Credits:",
-      "              Quellin - Helped me understand XvT ",
-      "              pilot files. He also tested the proram.",
-      "              His help was very usefull.\t",
-      "",
-  };
   const QStringList lines = Find<QPlainTextEdit>("Memo2")->toPlainText().split('\n');
   ASSERT_EQ(lines.size(), 26);
-  for (int i = 0; i < 26; ++i)
-    EXPECT_EQ(lines[i].toStdString(), expected[i].toStdString()) << i + 1;
+  for (int i = 0; i < 26; ++i) EXPECT_EQ(lines[i].toStdString(), test::kHelpLines[i]) << i + 1;
 }
 
 TEST_F(MainWindowTest, FirstStartCreatesSettingsAndOpensTheDialogOnce) {
@@ -547,22 +513,16 @@ TEST_F(MainWindowTest, CategoryButtonsShowTheirReports) {
   LoadFromMenu(path);
   struct Case {
     const char* button;
+    MissionCategory category;
     bool customOnly;
-    const char* text;
   };
   const Case cases[] = {
-      {"Button2", false,
-       "Wedge\r\nTotal Score: 2100\r\nMission 3 - Score: 1500 - Best Time: 2:05\r\n"
-       "Mission 9 - Score: 700 - Best Time: 1:01\r\nMission 112 - Score: -100 - Best Time: 0:00"},
-      {"Button3", false,
-       "Wedge\r\nTotal Score: -100\r\nMission 12 - Score: -100 - Best Time: 0:00"},
-      {"Button6", false, "Wedge\r\nTotal Score: 0\r\nMission 17 - Score: 0 - Best Time: 0:00"},
-      {"Button10", false,
-       "Wedge\r\nTotal Score: -2147483639\r\nMission 101 - Score: 10 - Best Time: 0:10\r\n"
-       "Mission 150 - Score: 2147483647 - Best Time: 0:0-1"},
-      {"Button1", true,
-       "Wedge\r\nTotal Score: 2147483647\r\nMission 50 - Score: 2147483647 - Best Time: 0:0-1"},
-      {"Button17", false, "Wedge\r\nTotal Score: 9\r\nMission 16 - Score: 9 - Best Time: 60:00"},
+      {"Button2", MissionCategory::RebelTraining, false},
+      {"Button3", MissionCategory::RebelMelee, false},
+      {"Button6", MissionCategory::RebelCombat, false},
+      {"Button10", MissionCategory::ImperialTraining, false},
+      {"Button1", MissionCategory::ImperialMelee, true},
+      {"Button17", MissionCategory::ImperialCombat, false},
   };
   auto* tabs = Find<QTabWidget>("tabs");
   for (const Case& c : cases) {
@@ -573,7 +533,7 @@ TEST_F(MainWindowTest, CategoryButtonsShowTheirReports) {
     Find<QCheckBox>("RMCheck")->setChecked(true);
     Find<QPushButton>(c.button)->click();
     EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Mission View");
-    EXPECT_EQ(MemoBytes(), c.text);
+    EXPECT_EQ(MemoBytes(), test::WindowSampleReport(c.category, c.customOnly));
   }
   // Without "Skip empty missions" every mission is listed, one line each.
   Find<QCheckBox>("RMCheck")->setChecked(false);

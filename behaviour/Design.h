@@ -1,0 +1,169 @@
+// The windows as designed, once for every face that draws them: the main window and the About
+// box, each control with its place at 96 pixels per inch, its text, font and state, and the
+// command it gives. A window walks these tables; the Qt designs (.ui) are checked against them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pilot/PilotFile.h"
+#include "pilot/Version.h"
+
+namespace quorvex {
+
+inline constexpr std::string_view kProgramTitle = "Quorvex";
+
+// A place and size in designed pixels, relative to the parent.
+struct Rect {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Colour {
+  std::uint8_t Red = 0;
+  std::uint8_t Green = 0;
+  std::uint8_t Blue = 0;
+
+  friend bool operator==(const Colour&, const Colour&) = default;
+};
+
+enum class ControlKind {
+  Notebook,
+  Page,
+  GroupBox,
+  Edit,
+  ComboBox,
+  CheckBox,
+  Button,
+  Memo,
+  Label,
+  Panel,
+  Picture,
+};
+
+// The designed fonts; their faces and sizes are FontFace and FontPixels.
+enum class DesignFont {
+  System,      // "System", 13 pixels
+  TabCaption,  // "MS Sans Serif", 11 pixels
+  Report,      // "Times New Roman", 12 pixels
+  Bold,        // "MS Sans Serif", 11 pixels, bold
+  Link,        // "MS Sans Serif", 11 pixels, bold and underlined
+};
+
+// What a control does when clicked or chosen.
+enum class Command {
+  None,
+  LoadPilot,
+  SavePilot,
+  Exit,
+  About,
+  ShowReport,  // the control's Category
+  SaveText,
+  ClearReport,
+  CloseAbout,
+  MailAuthor,
+  MailContributor,
+};
+
+// Style flags, or-ed together.
+enum ControlFlag : unsigned {
+  kNoFlags = 0,
+  kReadOnly = 1u << 0,
+  kVerticalScroll = 1u << 1,
+  kWrapsLines = 1u << 2,
+  kEnterStartsNoLine = 1u << 3,
+  kTypable = 1u << 4,           // a combo box whose field takes typing
+  kCentred = 1u << 5,           // text centred in a fixed width
+  kFitsText = 1u << 6,          // the width follows the text; only the place is fixed
+  kTransparent = 1u << 7,       // drawn over whatever lies below
+  kDefaultButton = 1u << 8,     // Enter presses it
+  kChecked = 1u << 9,           // checked as designed
+  kShowsHelpText = 1u << 10,    // holds HelpText()
+  kRaisedInLowered = 1u << 11,  // a raised inner and a lowered outer bevel
+  kOnButtonFace = 1u << 12,     // drawn on the button-face colour
+};
+
+struct Control {
+  std::string_view Name;
+  ControlKind Kind = ControlKind::Label;
+  // The page, group box or panel that holds it; empty for the window itself.
+  std::string_view Parent;
+  Rect Place{};
+  std::string_view Caption;
+  std::string_view ToolTip;
+  // What a screen reader calls it.
+  std::string_view AccessibleName;
+  DesignFont Font = DesignFont::System;
+  std::optional<Colour> TextColour{};
+  unsigned Flags = kNoFlags;
+  // The position in its parent's tab order; none for what takes no focus.
+  std::optional<int> TabOrder{};
+  Command Click = Command::None;
+  std::optional<MissionCategory> Category{};
+  // A list's entries and their rows' height.
+  std::span<const std::string_view> Items{};
+  int ItemHeight = 0;
+};
+
+// A menu item of the main window; the menus themselves have no command.
+struct MenuItem {
+  std::string_view Name;
+  std::string_view Caption;
+  // The menu it belongs to, empty for a menu of the menu bar.
+  std::string_view Menu;
+  Command Click = Command::None;
+};
+
+struct WindowDesign {
+  std::string_view Title;
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  // Where it opens on the screen; none for centred.
+  std::optional<Rect> Position{};
+  DesignFont Font = DesignFont::System;
+  std::span<const Control> Controls{};
+};
+
+// The main window: title, size, place, the notebook ("tabs", two pixels above the client
+// area), its two pages (the first shown first) and their controls.
+const WindowDesign& MainWindowDesign();
+// The main window's menu bar, its menus and their items in order.
+std::span<const MenuItem> MainMenuDesign();
+// The About box.
+const WindowDesign& AboutBoxDesign();
+
+std::string_view FontFace(DesignFont font);
+int FontPixels(DesignFont font);
+bool FontIsBold(DesignFont font);
+bool FontIsUnderlined(DesignFont font);
+
+// The control of `design` named `name`, or none.
+const Control* FindControl(const WindowDesign& design, std::string_view name);
+// The controls whose parent is `parent`, in their tab order (those with none last, in table
+// order), each group box or panel followed at once by its own controls in their tab order:
+// the order a window creates them in, and so Tab takes them in.
+std::vector<const Control*> CreationOrder(const WindowDesign& design, std::string_view parent);
+// `control`'s place relative to the page or window that holds it: the places of the group
+// boxes and panels around it added up.
+Rect PlaceOnPage(const WindowDesign& design, const Control& control);
+
+// Where a window opens: at `window`'s place when it fits in `area` there, otherwise moved by
+// the least amount that makes it fit; on an axis where it is larger than the area, at the
+// area's start. The size is kept.
+Rect PlaceOnScreen(const Rect& window, const Rect& area);
+
+// The help text's 26 lines, joined by "\n".
+std::string HelpText();
+
+// The program's usage, for --help.
+extern const char kProgramUsage[];
+
+}  // namespace quorvex
