@@ -13,39 +13,21 @@
 #include "win32/Messages.h"
 #include "win32/Resources.h"
 #include "win32/Text.h"
+#include "win32/WindowHelpers.h"
 
 namespace quorvex::win32 {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"QuorvexMain";
 constexpr wchar_t kPageClass[] = L"QuorvexPage";
-constexpr int kClientWidth = 544;
-constexpr int kClientHeight = 314;
-constexpr POINT kDesignedPosition{470, 99};
-// The notebook, two pixels above the client area, and where its pages begin inside it.
-constexpr POINT kTabsPlace{0, -2};
-constexpr SIZE kTabsSize{544, 315};
-constexpr POINT kPageOrigin{5, 26};
-constexpr SIZE kPageSize{534, 284};
-constexpr int kRatingRowHeight = 16;
+constexpr int kFirstMenuId = 1000;
+constexpr int kFirstControlId = 1100;
 constexpr int kRatingListRows = 12;
 constexpr UINT_PTR kTimerId = 1;
 // A dropped file is loaded once the drop has ended.
 constexpr UINT kLoadDroppedFile = WM_APP + 1;
 // Long paths fit the dialogs' name buffers.
 constexpr std::size_t kPathBufferSize = 32768;
-
-HFONT MakeFont(const wchar_t* face, int pixels) {
-  return CreateFontW(-Scaled(pixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
-}
-
-std::wstring TextOf(HWND control) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
 
 // The memos: Tab moves on, and Enter starts no new line in the report.
 LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -82,60 +64,93 @@ void DrawRatingItem(const DRAWITEMSTRUCT& item) {
   if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
 }
 
-// Designed pixels on this screen.
-int S(int pixels) {
-  return Scaled(pixels);
-}
-
 // The window whole on the work area, as near its designed place as that allows.
 POINT PositionOnScreen(int width, int height) {
-  RECT area{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-  POINT place{S(kDesignedPosition.x), S(kDesignedPosition.y)};
-  place.x = std::max<LONG>(area.left, std::min<LONG>(place.x, area.right - width));
-  place.y = std::max<LONG>(area.top, std::min<LONG>(place.y, area.bottom - height));
-  return place;
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const Rect designed = *MainWindowDesign().Position;
+  const Rect placed =
+      PlaceOnScreen({Scaled(designed.Left), Scaled(designed.Top), width, height},
+                    {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  return {placed.Left, placed.Top};
+}
+
+// The control or menu item of an identifier, or none.
+const Control* ControlOfId(int id) {
+  const auto controls = MainWindowDesign().Controls;
+  const int index = id - kFirstControlId;
+  if (index < 0 || index >= static_cast<int>(controls.size())) return nullptr;
+  return &controls[static_cast<std::size_t>(index)];
+}
+const MenuItem* MenuItemOfId(int id) {
+  const auto items = MainMenuDesign();
+  const int index = id - kFirstMenuId;
+  if (index < 0 || index >= static_cast<int>(items.size())) return nullptr;
+  return &items[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
 
+int CommandId(std::string_view name) {
+  const auto items = MainMenuDesign();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].Name == name) return kFirstMenuId + static_cast<int>(i);
+  }
+  const auto controls = MainWindowDesign().Controls;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i].Name == name) return kFirstControlId + static_cast<int>(i);
+  }
+  return 0;
+}
+
 TForm1::TForm1(std::string cfgFileName, std::string startFile)
     : behaviour_(*this, std::move(cfgFileName), std::move(startFile)) {
+  const WindowDesign& design = MainWindowDesign();
   HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterWindowClass(kWindowClass, WindowProc, ProgramIconHandle());
   RegisterWindowClass(kPageClass, PageProc);
 
-  HMENU file = CreatePopupMenu();
-  AppendMenuW(file, MF_STRING, kLoadPilot1, L"Load Pilot");
-  AppendMenuW(file, MF_STRING, kSavePilot1, L"Save Pilot");
-  AppendMenuW(file, MF_STRING, kExit1, L"Exit");
-  HMENU info = CreatePopupMenu();
-  AppendMenuW(info, MF_STRING, kAbout1, L"About");
-  HMENU menu = CreateMenu();  // MainMenu1
-  AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"File");
-  AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(info), L"Info");
+  // MainMenu1: each menu of the bar, then its items.
+  HMENU menu = CreateMenu();
+  const auto items = MainMenuDesign();
+  for (const MenuItem& bar : items) {
+    if (!bar.Menu.empty()) continue;
+    HMENU popup = CreatePopupMenu();
+    for (const MenuItem& item : items) {
+      if (item.Menu != bar.Name) continue;
+      AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(CommandId(item.Name)),
+                  WideFromUtf8(item.Caption).c_str());
+    }
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup),
+                WideFromUtf8(bar.Caption).c_str());
+  }
 
   // Fixed size; system menu and minimise only.
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   const DWORD exStyle = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
-  RECT frame{0, 0, S(kClientWidth), S(kClientHeight)};
+  RECT frame{0, 0, Scaled(design.ClientWidth), Scaled(design.ClientHeight)};
   AdjustWindowRectEx(&frame, style, TRUE, exStyle);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
   const POINT place = PositionOnScreen(width, height);
-  const std::wstring title = WideFromUtf8(kProgramTitle);
-  window_ = CreateWindowExW(exStyle, kWindowClass, title.c_str(), style, place.x, place.y, width,
-                            height, nullptr, menu, instance, this);
+  const std::wstring title = WideFromUtf8(design.Title);
+  Made(CreateWindowExW(exStyle, kWindowClass, title.c_str(), style, place.x, place.y, width, height,
+                       nullptr, menu, instance, this),
+       "main window");
   CreateControls();
   // The timer runs from the window's creation; its ticks come once a message loop runs.
-  SetTimer(window_, kTimerId, kTimerIntervalMs, nullptr);
+  if (SetTimer(window_, kTimerId, kTimerIntervalMs, nullptr) == 0) {
+    DestroyWindow(window_);
+    throw WindowCreationError("The main window's timer cannot be made (system error " +
+                              std::to_string(GetLastError()) + ")");
+  }
   behaviour_.FormCreate();
 }
 
 TForm1::~TForm1() {
   FormDestroy();
   if (window_ != nullptr && !destroyed_) DestroyWindow(window_);
-  for (HFONT font : {windowFont_, tabFont_, memoFont_}) {
+  for (HFONT font : fonts_) {
     if (font != nullptr) DeleteObject(font);
   }
 }
@@ -145,134 +160,160 @@ void TForm1::Show(int showCommand) {
   UpdateWindow(window_);
 }
 
-HWND TForm1::AddControl(HWND parent, const wchar_t* type, const wchar_t* text, DWORD style,
-                        int left, int top, int width, int height, int id, DWORD exStyle) {
-  HWND control =
-      CreateWindowExW(exStyle, type, text, WS_CHILD | WS_VISIBLE | style, S(left), S(top), S(width),
-                      S(height), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                      GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_), FALSE);
-  return control;
+HFONT TForm1::Font(DesignFont font) {
+  HFONT& made = fonts_[static_cast<std::size_t>(font)];
+  if (made == nullptr) made = MakeFont(font);
+  return made;
 }
 
-void TForm1::AddToolTip(HWND control, const wchar_t* text) {
+HWND TForm1::Find(std::string_view name) const {
+  const int id = CommandId(name);
+  for (HWND page : pages_) {
+    if (HWND control = GetDlgItem(page, id)) return control;
+  }
+  return nullptr;
+}
+
+HWND TForm1::AddControl(HWND page, const Control& control) {
+  const WindowDesign& design = MainWindowDesign();
+  const Rect place = Scaled(PlaceOnPage(design, control));
+  const std::wstring text = WideFromUtf8(control.Caption);
+  const wchar_t* type = L"BUTTON";
+  DWORD style = WS_CHILD | WS_VISIBLE;
+  DWORD exStyle = 0;
+  int height = place.Height;
+  switch (control.Kind) {
+    case ControlKind::GroupBox:
+      style |= BS_GROUPBOX;
+      break;
+    case ControlKind::CheckBox:
+      style |= WS_TABSTOP | BS_AUTOCHECKBOX;
+      break;
+    case ControlKind::Button:
+      style |= WS_TABSTOP | (control.Flags & kDefaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+      break;
+    case ControlKind::Edit:
+      type = L"EDIT";
+      style |= WS_TABSTOP | ES_AUTOHSCROLL;
+      exStyle = WS_EX_CLIENTEDGE;
+      break;
+    case ControlKind::ComboBox:
+      // Drawn by us so that its rows can be as high as designed; the list below the field.
+      type = L"COMBOBOX";
+      style |= WS_TABSTOP | WS_VSCROLL | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS |
+               (control.Flags & kTypable ? CBS_DROPDOWN : CBS_DROPDOWNLIST);
+      height += Scaled(control.ItemHeight) * kRatingListRows;
+      break;
+    case ControlKind::Memo:
+      type = L"EDIT";
+      style |= WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL |
+               (control.Flags & kVerticalScroll ? WS_VSCROLL : 0) |
+               (control.Flags & kReadOnly ? ES_READONLY : 0);
+      exStyle = WS_EX_CLIENTEDGE;
+      break;
+    default:
+      type = L"STATIC";
+      break;
+  }
+  HWND made =
+      Made(CreateWindowExW(exStyle, type, text.c_str(), style, place.Left, place.Top, place.Width,
+                           height, page,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(CommandId(control.Name))),
+                           GetModuleHandleW(nullptr), nullptr),
+           std::string(control.Name));
+  SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(Font(control.Font)), FALSE);
+  if (!control.ToolTip.empty()) AddToolTip(made, WideFromUtf8(control.ToolTip));
+  if (control.Flags & kChecked) SendMessageW(made, BM_SETCHECK, BST_CHECKED, 0);
+  if (control.Flags & kShowsHelpText) {
+    std::wstring help;
+    for (const char c : HelpText()) {
+      if (c == '\n') help += L'\r';
+      help += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    }
+    SetWindowTextW(made, help.c_str());
+  }
+  if (control.Kind == ControlKind::Memo) {
+    if (!(control.Flags & kReadOnly)) SendMessageW(made, EM_SETLIMITTEXT, 0, 0);
+    SetWindowSubclass(made, MemoProc, 0, 0);
+  }
+  if (control.Kind == ControlKind::ComboBox) {
+    for (const std::string_view item : control.Items) {
+      SendMessageW(made, CB_ADDSTRING, 0,
+                   reinterpret_cast<LPARAM>(WideFromWindows1252(item).c_str()));
+    }
+    // The field as high as designed, whatever the font makes of it. The box adds its borders
+    // (and Wine two pixels more) to the height asked for, so measure and correct.
+    LRESULT asked = SendMessageW(made, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      RECT field{};
+      GetWindowRect(made, &field);
+      const int error = place.Height - (field.bottom - field.top);
+      if (error == 0) break;
+      asked += error;
+      SendMessageW(made, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), asked);
+    }
+    SendMessageW(made, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    // The field is a window of its own, which has the tooltip too.
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    if (!control.ToolTip.empty() && GetComboBoxInfo(made, &parts) && parts.hwndItem != nullptr) {
+      AddToolTip(parts.hwndItem, WideFromUtf8(control.ToolTip));
+    }
+  }
+  return made;
+}
+
+void TForm1::AddToolTip(HWND control, const std::wstring& text) {
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof tool;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.hwnd = window_;
   tool.uId = reinterpret_cast<UINT_PTR>(control);
-  tool.lpszText = const_cast<wchar_t*>(text);
+  tool.lpszText = const_cast<wchar_t*>(text.c_str());
   SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void TForm1::CreateControls() {
+  const WindowDesign& design = MainWindowDesign();
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  windowFont_ = MakeFont(L"System", 13);
-  tabFont_ = MakeFont(L"MS Sans Serif", 11);
-  memoFont_ = MakeFont(L"Times New Roman", 12);
-  toolTips_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
-                              instance, nullptr);
-
-  tabs_ = AddControl(window_, WC_TABCONTROLW, nullptr, WS_CLIPSIBLINGS, kTabsPlace.x, kTabsPlace.y,
-                     kTabsSize.cx, kTabsSize.cy, 0);
-  SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(tabFont_), FALSE);
-  const wchar_t* captions[] = {L"Edit/Select", L"Mission View"};
-  for (int i = 0; i < 2; ++i) {
+  toolTips_ = Made(CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                   window_, nullptr, instance, nullptr),
+                   "tooltips");
+  const Control& notebook = *FindControl(design, "tabs");
+  const Rect tabsPlace = Scaled(notebook.Place);
+  tabs_ = Made(CreateWindowExW(0, WC_TABCONTROLW, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                               tabsPlace.Left, tabsPlace.Top, tabsPlace.Width, tabsPlace.Height,
+                               window_, nullptr, instance, nullptr),
+               "notebook");
+  SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(Font(notebook.Font)), FALSE);
+  const std::vector<const Control*> pages = CreationOrder(design, notebook.Name);
+  for (std::size_t i = 0; i < pages.size() && i < pages_.size(); ++i) {
+    const std::wstring caption = WideFromUtf8(pages[i]->Caption);
     TCITEMW item{};
     item.mask = TCIF_TEXT;
-    item.pszText = const_cast<wchar_t*>(captions[i]);
-    SendMessageW(tabs_, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-    // Each page is a control parent of its own, above the notebook.
-    pages_[static_cast<std::size_t>(i)] =
+    item.pszText = const_cast<wchar_t*>(caption.c_str());
+    SendMessageW(tabs_, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+    // Each page is a control parent of its own, above the notebook, where its area begins.
+    const Rect place = Scaled({notebook.Place.Left + pages[i]->Place.Left,
+                               notebook.Place.Top + pages[i]->Place.Top, pages[i]->Place.Width,
+                               pages[i]->Place.Height});
+    HWND page = Made(
         CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, nullptr,
-                        WS_CHILD | WS_CLIPSIBLINGS | (i == 0 ? WS_VISIBLE : 0),
-                        S(kTabsPlace.x + kPageOrigin.x), S(kTabsPlace.y + kPageOrigin.y),
-                        S(kPageSize.cx), S(kPageSize.cy), window_, nullptr, instance, nullptr);
-    SetWindowLongPtrW(pages_[static_cast<std::size_t>(i)], GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(this));
-    SetWindowPos(pages_[static_cast<std::size_t>(i)], HWND_TOP, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE);
+                        WS_CHILD | WS_CLIPSIBLINGS | (i == 0 ? WS_VISIBLE : 0), place.Left,
+                        place.Top, place.Width, place.Height, window_, nullptr, instance, nullptr),
+        "page " + std::string(pages[i]->Name));
+    pages_[i] = page;
+    SetWindowLongPtrW(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // In tab order, the group boxes' controls after their box and placed by it.
+    for (const Control* control : CreationOrder(design, pages[i]->Name)) AddControl(page, *control);
   }
-
-  // Page "Edit/Select", in tab order; the group boxes' controls are placed by their box.
-  HWND edit = pages_[0];
-  RTCheck_ = AddControl(edit, L"BUTTON", L"Get Custom only", WS_TABSTOP | BS_AUTOCHECKBOX, 189, 260,
-                        129, 17, kRTCheck);
-  AddToolTip(RTCheck_, L"Skip original missions used by XvT (T=1-7, M=1-11, C=1-16))");
-  constexpr POINT group1{350, 75};
-  AddControl(edit, L"BUTTON", L" Get Mission Scores ", BS_GROUPBOX, group1.x, group1.y, 181, 206,
-             kGroupBox1);
-  struct CategoryButton {
-    const wchar_t* text;
-    int top;
-    int id;
-  };
-  // Button10, Button17, Button1, Button2, Button3, Button6: the designed tab order.
-  const CategoryButton buttons[] = {
-      {L"Imperial Training", 108, kButton10}, {L"Imperial Combat", 168, kButton17},
-      {L"Imperial Melee", 138, kButton1},     {L"Rebel Training", 18, kButton2},
-      {L"Rebel Melee", 48, kButton3},         {L"Rebel Combat", 78, kButton6},
-  };
-  for (const CategoryButton& button : buttons) {
-    AddControl(edit, L"BUTTON", button.text, WS_TABSTOP | BS_PUSHBUTTON, group1.x + 11,
-               group1.y + button.top, 159, 28, button.id);
-  }
-  RMCheck_ = AddControl(edit, L"BUTTON", L"Skip empty missions", WS_TABSTOP | BS_AUTOCHECKBOX, 24,
-                        260, 156, 17, kRMCheck);
-  SendMessageW(RMCheck_, BM_SETCHECK, BST_CHECKED, 0);
-  AddToolTip(RMCheck_, L"Skip missions with 0 score and 0 time");
-  constexpr POINT group2{7, 5};
-  AddControl(edit, L"BUTTON", L" Edit ", BS_GROUPBOX, group2.x, group2.y, 519, 61, kGroupBox2);
-  PilotName_ = AddControl(edit, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, group2.x + 10,
-                          group2.y + 20, 121, 24, kPilotName, WS_EX_CLIENTEDGE);
-  AddToolTip(PilotName_, L"Pilot name");
-  RatingBox_ = AddControl(
-      edit, L"COMBOBOX", nullptr,
-      WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, group2.x + 145,
-      group2.y + 20, 145, 24 + kRatingRowHeight * kRatingListRows, kRatingBox);
-  for (const std::string_view name : RatingNames) {
-    SendMessageW(RatingBox_, CB_ADDSTRING, 0,
-                 reinterpret_cast<LPARAM>(WideFromWindows1252(name).c_str()));
-  }
-  // The field as high as designed, whatever the font makes of it. The box adds its borders
-  // (and Wine two pixels more) to the height asked for, so measure and correct.
-  LRESULT asked = SendMessageW(RatingBox_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    RECT field{};
-    GetWindowRect(RatingBox_, &field);
-    const int error = S(24) - (field.bottom - field.top);
-    if (error == 0) break;
-    asked += error;
-    SendMessageW(RatingBox_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), asked);
-  }
-
-  SendMessageW(RatingBox_, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-  AddToolTip(RatingBox_, L"Pilot rating");
-  COMBOBOXINFO parts{};
-  parts.cbSize = sizeof parts;
-  if (GetComboBoxInfo(RatingBox_, &parts) && parts.hwndItem != nullptr) {
-    AddToolTip(parts.hwndItem, L"Pilot rating");
-  }
-  std::wstring help;
-  for (const char c : HelpText()) {
-    if (c == '\n') help += L'\r';
-    help += static_cast<wchar_t>(static_cast<unsigned char>(c));
-  }
-  Memo2_ = AddControl(edit, L"EDIT", help.c_str(),
-                      WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 9, 83,
-                      335, 170, kMemo2, WS_EX_CLIENTEDGE);
-  SetWindowSubclass(Memo2_, MemoProc, 0, 0);
-
-  // Page "Mission View".
-  HWND view = pages_[1];
-  Memo1_ = AddControl(view, L"EDIT", L"", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
-                      92, 5, 436, 276, kMemo1, WS_EX_CLIENTEDGE);
-  SendMessageW(Memo1_, WM_SETFONT, reinterpret_cast<WPARAM>(memoFont_), FALSE);
-  SendMessageW(Memo1_, EM_SETLIMITTEXT, 0, 0);
-  SetWindowSubclass(Memo1_, MemoProc, 0, 0);
-  AddControl(view, L"BUTTON", L"Save TXT", WS_TABSTOP | BS_PUSHBUTTON, 4, 6, 83, 30, kButton5);
-  AddControl(view, L"BUTTON", L"Clear", WS_TABSTOP | BS_PUSHBUTTON, 4, 42, 83, 30, kButton4);
+  PilotName_ = Find("PilotName");
+  RatingBox_ = Find("RatingBox");
+  RTCheck_ = Find("RTCheck");
+  RMCheck_ = Find("RMCheck");
+  Memo1_ = Find("Memo1");
 }
 
 void TForm1::ShowPage(int index) {
@@ -319,14 +360,15 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MEASUREITEM: {
       // The rating list's rows; the list draws itself for that, in DrawRatingItem.
       auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-      if (item->CtlID != kRatingBox) return FALSE;
+      const Control* control = ControlOfId(static_cast<int>(item->CtlID));
+      if (control == nullptr || control->Kind != ControlKind::ComboBox) return FALSE;
       if (item->itemID != static_cast<UINT>(-1))
-        item->itemHeight = static_cast<UINT>(S(kRatingRowHeight));
+        item->itemHeight = static_cast<UINT>(Scaled(control->ItemHeight));
       return TRUE;
     }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (item->CtlID != kRatingBox) return FALSE;
+      if (item->hwndItem != RatingBox_) return FALSE;
       DrawRatingItem(*item);
       return TRUE;
     }
@@ -364,41 +406,31 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TForm1::OnCommand(int id) {
-  switch (id) {
-    case kLoadPilot1:
+  if (const MenuItem* item = MenuItemOfId(id)) return Run(item->Click, std::nullopt);
+  if (const Control* control = ControlOfId(id)) Run(control->Click, control->Category);
+}
+
+void TForm1::Run(Command command, std::optional<MissionCategory> category) {
+  switch (command) {
+    case Command::LoadPilot:
       behaviour_.LoadPilot1Click();
       break;
-    case kSavePilot1:
+    case Command::SavePilot:
       behaviour_.SavePilot1Click();
       break;
-    case kExit1:  // Exit1Click: at once, with the settings written on the way
+    case Command::Exit:  // Exit1Click: at once, with the settings written on the way
       SendMessageW(window_, WM_CLOSE, 0, 0);
       break;
-    case kAbout1:
+    case Command::About:
       ShowAboutBox();
       break;
-    case kButton2:
-      behaviour_.ShowReport(MissionCategory::RebelTraining);
+    case Command::ShowReport:  // Button2Click, Button3Click, ... by the button's category
+      if (category) behaviour_.ShowReport(*category);
       break;
-    case kButton3:
-      behaviour_.ShowReport(MissionCategory::RebelMelee);
-      break;
-    case kButton6:
-      behaviour_.ShowReport(MissionCategory::RebelCombat);
-      break;
-    case kButton10:
-      behaviour_.ShowReport(MissionCategory::ImperialTraining);
-      break;
-    case kButton1:
-      behaviour_.ShowReport(MissionCategory::ImperialMelee);
-      break;
-    case kButton17:
-      behaviour_.ShowReport(MissionCategory::ImperialCombat);
-      break;
-    case kButton5:
+    case Command::SaveText:  // Button5Click
       behaviour_.Button5Click();
       break;
-    case kButton4:
+    case Command::ClearReport:  // Button4Click
       behaviour_.Button4Click();
       break;
     default:

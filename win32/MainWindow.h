@@ -5,35 +5,18 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "behaviour/Design.h"
 #include "behaviour/WindowBehaviour.h"
 
 namespace quorvex::win32 {
 
-// The controls' and menu items' identifiers, by their designed names.
-enum ControlId {
-  kLoadPilot1 = 1001,
-  kSavePilot1,
-  kExit1,
-  kAbout1,
-  kButton2 = 1101,
-  kButton3,
-  kButton6,
-  kButton10,
-  kButton1,
-  kButton17,
-  kButton5,
-  kButton4,
-  kPilotName = 1201,
-  kRatingBox,
-  kRTCheck,
-  kRMCheck,
-  kMemo1,
-  kMemo2,
-  kGroupBox1,
-  kGroupBox2,
-};
+// The identifier of a control or menu item of the main window by its designed name: its
+// place in the design tables (menu items from 1000, controls from 1100); 0 for no such name.
+int CommandId(std::string_view name);
 
 class TForm1 : private WindowFace {
  public:
@@ -52,11 +35,14 @@ class TForm1 : private WindowFace {
   static LRESULT CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
-  HWND AddControl(HWND parent, const wchar_t* type, const wchar_t* text, DWORD style, int left,
-                  int top, int width, int height, int id, DWORD exStyle = 0);
-  void AddToolTip(HWND control, const wchar_t* text);
+  HWND AddControl(HWND page, const Control& control);
+  void AddToolTip(HWND control, const std::wstring& text);
+  HFONT Font(DesignFont font);
+  // The made control of that name.
+  HWND Find(std::string_view name) const;
   void ShowPage(int index);
   void OnCommand(int id);
+  void Run(Command command, std::optional<MissionCategory> category);
   // Hides the window and writes the settings, once.
   void FormDestroy();
 
@@ -92,10 +78,7 @@ class TForm1 : private WindowFace {
   HWND RTCheck_ = nullptr;
   HWND RMCheck_ = nullptr;
   HWND Memo1_ = nullptr;
-  HWND Memo2_ = nullptr;
-  HFONT windowFont_ = nullptr;
-  HFONT tabFont_ = nullptr;
-  HFONT memoFont_ = nullptr;
+  std::array<HFONT, 5> fonts_{};
   std::wstring droppedFile_;
   bool destroyed_ = false;
   bool ended_ = false;

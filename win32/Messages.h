@@ -1,5 +1,5 @@
-// The program's boxes on Win32, each modal over all of the program's windows and centred on
-// the screen.
+// The program's boxes on Win32, each modal over the active window and centred on the screen,
+// run by the system's dialog manager.
 #pragma once
 
 #include <windows.h>
@@ -8,17 +8,7 @@
 
 namespace quorvex::win32 {
 
-// The designed pixels (96 per inch) at the system's DPI.
-int Scaled(int pixels);
-
-// Registers a window class of this program on the button-face background; again does nothing.
-void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON icon = nullptr);
-
-// Runs a message loop for `box` until `done` is set; the program's other windows are disabled
-// meanwhile. Dialog keys (Tab, Enter, Escape) go to the box.
-void RunModal(HWND box, const bool& done);
-
-// An "Information" box with one "&OK" button, answered by Enter and by Escape.
+// An "Information" box with one "&OK" button, answered by Enter, by Escape and by closing it.
 void ShowInformationBox(const std::wstring& text);
 // An "Information" box with "&Yes" and "Abort": true only for Yes (Enter). Escape does
 // nothing; closing the box answers Abort.

@@ -15,7 +15,9 @@
 #include "pilot/Settings.h"
 #include "pilot/Version.h"
 #include "win32/MainWindow.h"
+#include "win32/Messages.h"
 #include "win32/Text.h"
+#include "win32/WindowHelpers.h"
 
 namespace {
 
@@ -77,13 +79,19 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   // itself, and otherwise keeps its settings under %APPDATA%.
   const quorvex::SettingsPlaces places{quorvex::os::ExecutablePath(), "", "", "",
                                        Environment(L"APPDATA")};
-  quorvex::win32::TForm1 form(quorvex::ChooseCfgFileName(places), startFile);
-  form.Show(showCommand);
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (IsDialogMessageW(form.Handle(), &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+  try {
+    quorvex::win32::TForm1 form(quorvex::ChooseCfgFileName(places), startFile);
+    form.Show(showCommand);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+      if (IsDialogMessageW(form.Handle(), &message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  } catch (const quorvex::win32::WindowCreationError& error) {
+    // Without its window the program can do nothing: say why, and end.
+    quorvex::win32::ShowErrorBox(quorvex::win32::WideFromUtf8(error.what()) + L".");
+    return 1;
   }
   return 0;
 }

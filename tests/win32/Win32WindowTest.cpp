@@ -9,21 +9,43 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/ExpectedTexts.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
 #include "win32/AboutBox.h"
 #include "win32/MainWindow.h"
 #include "win32/Messages.h"
 #include "win32/Text.h"
+#include "win32/WindowHelpers.h"
 
 namespace quorvex::win32 {
 namespace {
 
 using test::PilotImage;
+
+// The controls' and menu items' identifiers, by their designed names.
+const int kSavePilot1 = CommandId("SavePilot1");
+const int kGroupBox1 = CommandId("GroupBox1");
+const int kGroupBox2 = CommandId("GroupBox2");
+const int kPilotName = CommandId("PilotName");
+const int kRatingBox = CommandId("RatingBox");
+const int kRTCheck = CommandId("RTCheck");
+const int kRMCheck = CommandId("RMCheck");
+const int kMemo1 = CommandId("Memo1");
+const int kMemo2 = CommandId("Memo2");
+const int kButton1 = CommandId("Button1");
+const int kButton2 = CommandId("Button2");
+const int kButton3 = CommandId("Button3");
+const int kButton4 = CommandId("Button4");
+const int kButton5 = CommandId("Button5");
+const int kButton6 = CommandId("Button6");
+const int kButton10 = CommandId("Button10");
+const int kButton17 = CommandId("Button17");
 
 // Aware of the DPI, as quorvex.exe's manifest makes it, so that the system does not scale the
 // windows behind their back. Made before any window is.
@@ -38,12 +60,6 @@ int D(int pixels) {
     return value;
   }();
   return MulDiv(pixels, dpi, 96);
-}
-
-std::wstring TextOf(HWND window) {
-  wchar_t text[4096] = {};
-  GetWindowTextW(window, text, 4096);
-  return text;
 }
 
 std::wstring ClassOf(HWND window) {
@@ -165,6 +181,11 @@ class BoxScript {
   UINT_PTR timer_ = 0;
 };
 
+// The boxes are the system dialog manager's: a dialog procedure stands behind each.
+void ExpectADialog(HWND box) {
+  EXPECT_NE(GetWindowLongPtrW(box, DWLP_DLGPROC), 0) << "not a dialog";
+}
+
 TEST(Win32Boxes, TheQuestionAnswersYesOnlyToEnterOrYes) {
   struct Case {
     const char* label;
@@ -180,6 +201,7 @@ TEST(Win32Boxes, TheQuestionAnswersYesOnlyToEnterOrYes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     BoxScript script(c.steps);
+    script.inspect = ExpectADialog;
     EXPECT_EQ(AskYesOrAbortBox(L"No pilot file loaded! Load one now?"), c.yes);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(script.title, L"Information");
@@ -192,6 +214,7 @@ TEST(Win32Boxes, TheQuestionAnswersYesOnlyToEnterOrYes) {
 TEST(Win32Boxes, TheInformationBoxClosesOnEnterAndOnEscape) {
   for (const Step key : {Step::Enter, Step::Escape}) {
     BoxScript script({key});
+    script.inspect = ExpectADialog;
     ShowInformationBox(L"1 Errors while loading file!");
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(script.title, L"Information");
@@ -217,6 +240,7 @@ TEST(Win32Boxes, AboutBoxAsDesignedClosesOnEnterButNotOnEscape) {
   };
   BoxScript script({Step::Escape, Step::Enter}, kAboutClass);
   script.inspect = [&](HWND box) {
+    ExpectADialog(box);
     RECT client;
     GetClientRect(box, &client);
     EXPECT_EQ(client.right, D(298));
@@ -279,29 +303,52 @@ class Win32WindowTest : public testing::Test {
   std::string cfg_ = dir_.File("quorvex.cfg");
 };
 
-TEST_F(Win32WindowTest, DesignOfTheWindowAndItsControls) {
-  TForm1 form(cfg_, {});
-  HWND window = MainWindow();
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(TextOf(window), L"Quorvex");
+// The design tests, one per aspect, each on a window made afresh and not shown.
+class Win32DesignTest : public Win32WindowTest {
+ protected:
+  void SetUp() override {
+    Win32WindowTest::SetUp();
+    form_ = std::make_unique<TForm1>(cfg_, std::string());
+    window_ = MainWindow();
+    ASSERT_NE(window_, nullptr);
+    pages_[0] = GetParent(Control(kButton2));
+    pages_[1] = GetParent(Control(kMemo1));
+    ASSERT_NE(pages_[0], nullptr);
+    ASSERT_NE(pages_[1], nullptr);
+    ASSERT_NE(pages_[0], pages_[1]);
+  }
+  void TearDown() override {
+    form_.reset();
+    Win32WindowTest::TearDown();
+  }
+
+  std::unique_ptr<TForm1> form_;
+  HWND window_ = nullptr;
+  HWND pages_[2] = {};
+};
+
+TEST_F(Win32DesignTest, WindowPlaceSizeAndStyle) {
+  EXPECT_EQ(TextOf(window_), L"Quorvex");
   RECT client;
-  GetClientRect(window, &client);
+  GetClientRect(window_, &client);
   EXPECT_TRUE(kDpiAware);
   EXPECT_EQ(client.right, D(544));
   EXPECT_EQ(client.bottom, D(314));
   RECT frame;
-  GetWindowRect(window, &frame);
+  GetWindowRect(window_, &frame);
   // At the designed place, unless that would put part of it off the screen.
   RECT area;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
   EXPECT_EQ(frame.left, std::min<LONG>(D(470), area.right - (frame.right - frame.left)));
   EXPECT_EQ(frame.top, std::min<LONG>(D(99), area.bottom - (frame.bottom - frame.top)));
   EXPECT_GE(frame.left, area.left);
-  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);
   EXPECT_FALSE(style & WS_THICKFRAME);
+}
 
+TEST_F(Win32DesignTest, PlacesOfThePagesAndControls) {
   struct Designed {
     int id;
     int page;
@@ -327,14 +374,10 @@ TEST_F(Win32WindowTest, DesignOfTheWindowAndItsControls) {
       {kButton5, 1, L"Button", {4, 6, 83, 30}, L"Save TXT"},
       {kButton4, 1, L"Button", {4, 42, 83, 30}, L"Clear"},
   };
-  HWND pages[2] = {GetParent(Control(kButton2)), GetParent(Control(kMemo1))};
-  ASSERT_NE(pages[0], nullptr);
-  ASSERT_NE(pages[1], nullptr);
-  ASSERT_NE(pages[0], pages[1]);
-  for (HWND page : pages) {
+  for (HWND page : pages_) {
     RECT rect;
     GetWindowRect(page, &rect);
-    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&rect), 2);
     EXPECT_EQ(rect.left, D(5));
     EXPECT_EQ(rect.top, D(24)) << "26 below the notebook, which starts 2 above the client area";
     EXPECT_EQ(rect.right - rect.left, D(534));
@@ -342,16 +385,16 @@ TEST_F(Win32WindowTest, DesignOfTheWindowAndItsControls) {
   }
   // The window is not shown here: the pages' own visibility.
   auto shown = [](HWND page) { return (GetWindowLongPtrW(page, GWL_STYLE) & WS_VISIBLE) != 0; };
-  EXPECT_TRUE(shown(pages[0]));
-  EXPECT_FALSE(shown(pages[1]));
+  EXPECT_TRUE(shown(pages_[0]));
+  EXPECT_FALSE(shown(pages_[1]));
   for (const Designed& c : controls) {
     SCOPED_TRACE(c.id);
-    HWND control = GetDlgItem(pages[c.page], c.id);
+    HWND control = GetDlgItem(pages_[c.page], c.id);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(ClassOf(control), c.type);
     RECT rect;
     GetWindowRect(control, &rect);
-    MapWindowPoints(nullptr, pages[c.page], reinterpret_cast<POINT*>(&rect), 2);
+    MapWindowPoints(nullptr, pages_[c.page], reinterpret_cast<POINT*>(&rect), 2);
     EXPECT_EQ(rect.left, D(c.rect.left));
     EXPECT_EQ(rect.top, D(c.rect.top));
     EXPECT_EQ(rect.right - rect.left, D(c.rect.right));
@@ -360,8 +403,10 @@ TEST_F(Win32WindowTest, DesignOfTheWindowAndItsControls) {
       EXPECT_EQ(TextOf(control), c.text);
     }
   }
+}
 
-  // Tab order, page by page: the category buttons in their designed order.
+// Page by page: the category buttons in their designed order.
+TEST_F(Win32DesignTest, TabOrder) {
   const std::vector<int> order[2] = {
       {kRTCheck, kButton10, kButton17, kButton1, kButton2, kButton3, kButton6, kRMCheck, kPilotName,
        kRatingBox, kMemo2},
@@ -369,41 +414,50 @@ TEST_F(Win32WindowTest, DesignOfTheWindowAndItsControls) {
   };
   for (int i = 0; i < 2; ++i) {
     std::vector<int> stops;
-    for (HWND child = GetWindow(pages[i], GW_CHILD); child != nullptr;
+    for (HWND child = GetWindow(pages_[i], GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
       if (GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP) stops.push_back(GetDlgCtrlID(child));
     }
     EXPECT_EQ(stops, order[i]) << "page " << i;
   }
+}
 
-  // Fonts as designed: "System" 13, the memo "Times New Roman" 12, the tabs "MS Sans Serif" 11.
+// "System" 13, the memo "Times New Roman" 12, the tabs "MS Sans Serif" 11.
+TEST_F(Win32DesignTest, Fonts) {
   auto font = [](HWND control) {
     LOGFONTW face{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof face,
                &face);
     return std::wstring(face.lfFaceName) + L" " + std::to_wstring(face.lfHeight);
   };
-  EXPECT_EQ(font(GetDlgItem(pages[0], kButton2)), L"System " + std::to_wstring(-D(13)));
-  EXPECT_EQ(font(GetDlgItem(pages[1], kMemo1)), L"Times New Roman " + std::to_wstring(-D(12)));
-  EXPECT_EQ(font(FindWindowExW(window, nullptr, WC_TABCONTROLW, nullptr)),
+  EXPECT_EQ(font(GetDlgItem(pages_[0], kButton2)), L"System " + std::to_wstring(-D(13)));
+  EXPECT_EQ(font(GetDlgItem(pages_[0], kPilotName)), L"System " + std::to_wstring(-D(13)));
+  EXPECT_EQ(font(GetDlgItem(pages_[1], kMemo1)), L"Times New Roman " + std::to_wstring(-D(12)));
+  EXPECT_EQ(font(FindWindowExW(window_, nullptr, WC_TABCONTROLW, nullptr)),
             L"MS Sans Serif " + std::to_wstring(-D(11)));
+}
 
-  HWND rating = GetDlgItem(pages[0], kRatingBox);
-  EXPECT_EQ(SendMessageW(rating, CB_GETCOUNT, 0, 0), 25);
+// The rating list, the help text and the check boxes as designed.
+TEST_F(Win32DesignTest, ListsTextsAndStates) {
+  HWND rating = GetDlgItem(pages_[0], kRatingBox);
+  ASSERT_EQ(SendMessageW(rating, CB_GETCOUNT, 0, 0), 25);
   EXPECT_EQ(SendMessageW(rating, CB_GETCURSEL, 0, 0), CB_ERR);
   EXPECT_EQ(SendMessageW(rating, CB_GETITEMHEIGHT, 0, 0), D(16));
-  wchar_t last[32] = {};
-  SendMessageW(rating, CB_GETLBTEXT, 24, reinterpret_cast<LPARAM>(last));
-  EXPECT_STREQ(last, L"Jedi Master");
-  EXPECT_TRUE(GetWindowLongPtrW(GetDlgItem(pages[0], kMemo2), GWL_STYLE) & ES_READONLY);
-  const std::wstring help = TextOf(GetDlgItem(pages[0], kMemo2));
-  EXPECT_EQ(help.substr(0, 22), L"Quorvex - ver. 1.0\r\n\r\n");
-  EXPECT_NE(help.find(L"usefull.\t\r\n"), std::wstring::npos);
-  EXPECT_EQ(SendMessageW(GetDlgItem(pages[0], kRMCheck), BM_GETCHECK, 0, 0), BST_CHECKED);
-  EXPECT_EQ(SendMessageW(GetDlgItem(pages[0], kRTCheck), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  for (int i = 0; i < 25; ++i) {
+    wchar_t name[32] = {};
+    SendMessageW(rating, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
+    EXPECT_EQ(Utf8FromWide(name), test::kRatingNamesShown[static_cast<std::size_t>(i)]) << i;
+  }
+  EXPECT_TRUE(GetWindowLongPtrW(GetDlgItem(pages_[0], kMemo2), GWL_STYLE) & ES_READONLY);
+  EXPECT_FALSE(GetWindowLongPtrW(GetDlgItem(pages_[1], kMemo1), GWL_STYLE) & ES_READONLY);
+  EXPECT_EQ(Utf8FromWide(TextOf(GetDlgItem(pages_[0], kMemo2))), test::HelpTextJoinedBy("\r\n"));
+  EXPECT_EQ(SendMessageW(GetDlgItem(pages_[0], kRMCheck), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageW(GetDlgItem(pages_[0], kRTCheck), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
 
-  // MainMenu1: no separators, no access keys.
-  HMENU menu = GetMenu(window);
+// MainMenu1: no separators, no access keys.
+TEST_F(Win32DesignTest, Menu) {
+  HMENU menu = GetMenu(window_);
   auto item = [](HMENU of, int index) {
     wchar_t text[32] = {};
     GetMenuStringW(of, static_cast<UINT>(index), text, 32, MF_BYPOSITION);
@@ -417,9 +471,11 @@ TEST_F(Win32WindowTest, DesignOfTheWindowAndItsControls) {
   EXPECT_EQ(item(file, 0) + L"|" + item(file, 1) + L"|" + item(file, 2),
             L"Load Pilot|Save Pilot|Exit");
   EXPECT_EQ(GetMenuItemID(file, 1), static_cast<UINT>(kSavePilot1));
+  ASSERT_EQ(GetMenuItemCount(GetSubMenu(menu, 1)), 1);
   EXPECT_EQ(item(GetSubMenu(menu, 1), 0), L"About");
+}
 
-  // The tooltips.
+TEST_F(Win32DesignTest, ToolTips) {
   HWND tips = nullptr;
   EnumThreadWindows(
       GetCurrentThreadId(),
@@ -433,8 +489,8 @@ TEST_F(Win32WindowTest, DesignOfTheWindowAndItsControls) {
     wchar_t text[128] = {};
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
-    tool.hwnd = window;
-    tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(pages[0], id));
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(pages_[0], id));
     tool.lpszText = text;
     SendMessageW(tips, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
     return std::wstring(text);
@@ -443,6 +499,7 @@ TEST_F(Win32WindowTest, DesignOfTheWindowAndItsControls) {
   EXPECT_EQ(tip(kRatingBox), L"Pilot rating");
   EXPECT_EQ(tip(kRTCheck), L"Skip original missions used by XvT (T=1-7, M=1-11, C=1-16))");
   EXPECT_EQ(tip(kRMCheck), L"Skip missions with 0 score and 0 time");
+  EXPECT_EQ(tip(kButton2), L"") << "a control without a tooltip has none";
 }
 
 // The report takes no line break from Enter, even before any dialog key reached it, and the

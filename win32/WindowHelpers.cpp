@@ -1,0 +1,107 @@
+#include "win32/WindowHelpers.h"
+
+#include <vector>
+
+#include "win32/Text.h"
+
+namespace quorvex::win32 {
+
+int Scaled(int pixels) {
+  static const int dpi = [] {
+    HDC dc = GetDC(nullptr);
+    const int value = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return value > 0 ? value : 96;
+  }();
+  return MulDiv(pixels, dpi, 96);
+}
+
+Rect Scaled(const Rect& designed) {
+  return {Scaled(designed.Left), Scaled(designed.Top), Scaled(designed.Width),
+          Scaled(designed.Height)};
+}
+
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON icon) {
+  WNDCLASSEXW type{};
+  type.cbSize = sizeof type;
+  type.lpfnWndProc = procedure;
+  type.hInstance = GetModuleHandleW(nullptr);
+  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  type.hIcon = icon;
+  type.lpszClassName = name;
+  // A second registration fails harmlessly: the class is there.
+  RegisterClassExW(&type);
+}
+
+void RegisterDialogClass(const wchar_t* name, HICON icon) {
+  WNDCLASSEXW type{};
+  type.cbSize = sizeof type;
+  type.lpfnWndProc = DefDlgProcW;
+  type.cbWndExtra = DLGWINDOWEXTRA;
+  type.hInstance = GetModuleHandleW(nullptr);
+  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  type.hIcon = icon;
+  type.lpszClassName = name;
+  RegisterClassExW(&type);
+}
+
+HFONT MakeFont(DesignFont font) {
+  const std::wstring face = WideFromUtf8(FontFace(font));
+  return CreateFontW(-Scaled(FontPixels(font)), 0, 0, 0, FontIsBold(font) ? FW_BOLD : FW_NORMAL,
+                     FALSE, FontIsUnderlined(font) ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                     face.c_str());
+}
+
+COLORREF ColourRef(const Colour& colour) {
+  return RGB(colour.Red, colour.Green, colour.Blue);
+}
+
+std::wstring TextOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+HWND Made(HWND window, std::string_view what) {
+  if (window == nullptr) {
+    throw WindowCreationError("The " + std::string(what) + " cannot be made (system error " +
+                              std::to_string(GetLastError()) + ")");
+  }
+  return window;
+}
+
+INT_PTR RunDialog(const wchar_t* className, std::wstring_view title, DLGPROC procedure,
+                  LPARAM parameter) {
+  // A DLGTEMPLATE with no controls, then its menu (none), class and title as UTF-16 strings.
+  // Size and place come in WM_INITDIALOG, in pixels rather than dialog units.
+  std::vector<WORD> units(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
+  auto* header = reinterpret_cast<DLGTEMPLATE*>(units.data());
+  header->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  header->dwExtendedStyle = WS_EX_CONTROLPARENT;
+  units.push_back(0);
+  for (const wchar_t* c = className; *c != L'\0'; ++c) units.push_back(static_cast<WORD>(*c));
+  units.push_back(0);
+  for (const wchar_t c : title) units.push_back(static_cast<WORD>(c));
+  units.push_back(0);
+  return DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
+                                 reinterpret_cast<const DLGTEMPLATE*>(units.data()),
+                                 GetActiveWindow(), procedure, parameter);
+}
+
+void PlaceDialog(HWND dialog, int width, int height) {
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE));
+  RECT frame{0, 0, width, height};
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  const int outerWidth = frame.right - frame.left;
+  const int outerHeight = frame.bottom - frame.top;
+  SetWindowPos(dialog, nullptr, (GetSystemMetrics(SM_CXSCREEN) - outerWidth) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - outerHeight) / 2, outerWidth, outerHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace quorvex::win32

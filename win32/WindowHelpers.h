@@ -1,0 +1,49 @@
+// What every window of the program needs from Win32: designed pixels at the screen's DPI, its
+// window and dialog classes, the designed fonts, and modal dialogs on the system's dialog
+// manager made from in-memory templates.
+#pragma once
+
+#include <windows.h>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "behaviour/Design.h"
+
+namespace quorvex::win32 {
+
+// The designed pixels (96 per inch) at the system's DPI.
+int Scaled(int pixels);
+Rect Scaled(const Rect& designed);
+
+// Registers a window class of this program on the button-face background; again does nothing.
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON icon = nullptr);
+// The same for a dialog class: the system's dialog procedure and its window bytes, so that
+// DialogBoxIndirectParamW can make windows of it.
+void RegisterDialogClass(const wchar_t* name, HICON icon = nullptr);
+
+// A designed font at the system's DPI; the caller deletes it.
+HFONT MakeFont(DesignFont font);
+COLORREF ColourRef(const Colour& colour);
+
+std::wstring TextOf(HWND window);
+
+// Raised when a window of the program cannot be made; the entry shows it and ends.
+class WindowCreationError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+// `window`, or WindowCreationError naming `what` and the system's error when it is null.
+HWND Made(HWND window, std::string_view what);
+
+// Runs a modal dialog of class `className` titled `title`, with no controls of its own: the
+// procedure makes them in WM_INITDIALOG, where PlaceDialog gives the box its size. Owned by
+// the active window, which waits meanwhile. Returns EndDialog's answer, or -1 when the box
+// could not be made.
+INT_PTR RunDialog(const wchar_t* className, std::wstring_view title, DLGPROC procedure,
+                  LPARAM parameter);
+// Gives `dialog` a client area of `width` x `height` device pixels, centred on the screen.
+void PlaceDialog(HWND dialog, int width, int height);
+
+}  // namespace quorvex::win32
