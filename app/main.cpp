@@ -2,14 +2,15 @@
 // the settings as it is created and writes them as it goes), its message loop, and exit code
 // 0 however the window was closed.
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "behaviour/WindowBehaviour.h"
+#include "behaviour/Arguments.h"
+#include "behaviour/Design.h"
 #include "pilot/OsFile.h"
 #include "pilot/Settings.h"
 #include "pilot/Version.h"
@@ -30,35 +31,26 @@ std::string Environment(const char* name) {
 int main(int argc, char* argv[]) {
   // The options are answered before any connection to a window system, so that they work
   // with no display.
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  QCommandLineParser parser;
-  const QCommandLineOption help(QStringLiteral("help"));
-  const QCommandLineOption version(QStringLiteral("version"));
-  parser.addOption(help);
-  parser.addOption(version);
-  parser.addPositionalArgument(QStringLiteral("FILE"), QString());
-  // parse(), not process(): process() ends the program with status 1 on its own.
-  if (!parser.parse(arguments) || parser.positionalArguments().size() > 1) {
-    const QString error = parser.positionalArguments().size() > 1 ? QStringLiteral("only one FILE")
-                                                                  : parser.errorText();
-    std::fprintf(stderr, "quorvex: %s\n%s", error.toLocal8Bit().constData(),
-                 quorvex::kProgramUsage);
-    return kUsageError;
-  }
-  if (parser.isSet(help)) {
-    std::fputs(quorvex::kProgramUsage, stdout);
-    return 0;
-  }
-  if (parser.isSet(version)) {
-    std::printf("quorvex %s\n", quorvex::kVersion);
-    return 0;
+  const quorvex::ProgramRequest request = quorvex::ReadProgramArguments(
+      std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), quorvex::kThisPlatform);
+  switch (request.What) {
+    case quorvex::ProgramRequest::Action::UsageError:
+      std::fprintf(stderr, "quorvex: %s\n%s", request.Error.c_str(), quorvex::kProgramUsage);
+      return kUsageError;
+    case quorvex::ProgramRequest::Action::Help:
+      std::fputs(quorvex::kProgramUsage, stdout);
+      return 0;
+    case quorvex::ProgramRequest::Action::Version:
+      std::printf("quorvex %s\n", quorvex::kVersion);
+      return 0;
+    case quorvex::ProgramRequest::Action::Run:
+      break;
   }
   // Absolute now: loading changes the current folder.
   std::string startFile;
-  if (!parser.positionalArguments().isEmpty()) {
+  if (!request.File.empty()) {
     startFile = QFile::encodeName(QDir::toNativeSeparators(QDir::current().absoluteFilePath(
-                                      parser.positionalArguments().first())))
+                                      QFile::decodeName(QByteArray::fromStdString(request.File)))))
                     .toStdString();
   }
 

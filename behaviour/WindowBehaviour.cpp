@@ -40,21 +40,25 @@ WindowBehaviour::WindowBehaviour(WindowFace& face, std::string cfgFileName, std:
   SetOpenDialogFolder(DesignedDialogFolder());
 }
 
-template <class Work>
-bool WindowBehaviour::RunGuarded(Work&& work) {
+bool RunGuarded(const std::function<void()>& work,
+                const std::function<void(const std::string&)>& showError) {
   try {
     work();
     return true;
   } catch (const std::exception& error) {
-    face_.ShowError(std::string(error.what()) + ".");
+    showError(std::string(error.what()) + ".");
   } catch (...) {
-    face_.ShowError("Unknown error.");
+    showError("Unknown error.");
   }
   return false;
 }
 
+bool WindowBehaviour::Guarded(const std::function<void()>& work) {
+  return RunGuarded(work, [this](const std::string& text) { face_.ShowError(text); });
+}
+
 void WindowBehaviour::FormCreate() {
-  RunGuarded([&] {
+  Guarded([&] {
     const Settings first = LoadSettings(cfgFileName_, face_.CustomOnly(), face_.SkipEmpty());
     ApplySettings(first);
     EnterDirectory(first.Directory);
@@ -66,7 +70,7 @@ void WindowBehaviour::FormCreate() {
 }
 
 void WindowBehaviour::FormDestroy() {
-  RunGuarded([&] {
+  Guarded([&] {
     SaveSettings(cfgFileName_, openDialogFolder_, face_.CustomOnly(), face_.SkipEmpty());
   });
 }
@@ -100,7 +104,7 @@ WindowBehaviour::LoadResult WindowBehaviour::LoadPilotOnce(const std::string& gi
   AutoLoadBlocked = true;
   std::string fileName;
   bool chosen = false;
-  const bool settled = RunGuarded([&] {
+  const bool settled = Guarded([&] {
     const Settings stored = LoadSettings(cfgFileName_, face_.CustomOnly(), face_.SkipEmpty());
     ApplySettings(stored);
     SetOpenDialogFolder(stored.Directory);
@@ -205,7 +209,7 @@ void WindowBehaviour::Button5Click() {
     face_.ShowInformation(MissingFolderMessage(path));
     name = path;
   }
-  RunGuarded([&] { SaveReportText(SplitReportText(face_.ReportText()), path); });
+  Guarded([&] { SaveReportText(SplitReportText(face_.ReportText()), path); });
 }
 
 void WindowBehaviour::Button4Click() {

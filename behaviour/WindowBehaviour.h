@@ -3,6 +3,7 @@
 // WindowFace and calls the handler of the same name for each of its events.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,10 +94,8 @@ class WindowBehaviour {
   bool TakeGivenFile(const std::string& given, std::string& fileName);
   void ApplySettings(const Settings& settings);
   void SetOpenDialogFolder(const std::string& folder);
-  // Runs one handler's work; an error it raises ends the work and is shown in the error box.
-  // False when that happened.
-  template <class Work>
-  bool RunGuarded(Work&& work);
+  // RunGuarded with the window's error box.
+  bool Guarded(const std::function<void()>& work);
 
   WindowFace& face_;
   std::string cfgFileName_;
@@ -108,6 +107,12 @@ class WindowBehaviour {
   std::string openDialogFileName_;
   std::string openDialogFolder_;
 };
+
+// Runs one handler's work. An error it raises ends the work there, and `showError` shows its
+// message followed by "." (an error without one: "Unknown error."). No exception gets past
+// it; false when one came.
+bool RunGuarded(const std::function<void()>& work,
+                const std::function<void(const std::string&)>& showError);
 
 // The save dialog's refusal of a name whose folder does not exist.
 std::string MissingFolderMessage(const std::string& path);

@@ -1,12 +1,14 @@
 #include "ui/AboutBox.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
 
 #include "behaviour/Contacts.h"
+#include "behaviour/WindowBehaviour.h"
 #include "ui/Messages.h"
 #include "ui/Resources.h"
 #include "ui/ui_AboutBox.h"
@@ -53,11 +55,19 @@ void TAboutBox::OKButtonClick() {
 }
 
 void TAboutBox::Label1Click() {
-  quorvex::RunGuarded([&] { openUrl_(MailLink(quorvex::AuthorMailAddress)); });
+  OpenLink(MailLink(quorvex::AuthorMailAddress));
 }
 
 void TAboutBox::Label2Click() {
-  quorvex::RunGuarded([&] { openUrl_(MailLink(quorvex::ContributorMailAddress)); });
+  OpenLink(MailLink(quorvex::ContributorMailAddress));
+}
+
+void TAboutBox::OpenLink(const QUrl& url) {
+  quorvex::RunGuarded([&] { openUrl_(url); },
+                      [](const std::string& text) {
+                        // Messages carry file names, in the file system's encoding.
+                        quorvex::ShowErrorBox(QFile::decodeName(QByteArray::fromStdString(text)));
+                      });
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {

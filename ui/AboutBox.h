@@ -35,6 +35,9 @@ class TAboutBox : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Hands `url` on; an error it raises is shown in the error box.
+  void OpenLink(const QUrl& url);
+
   std::unique_ptr<Ui::TAboutBox> ui_;
   UrlOpener openUrl_;
 };

@@ -1,11 +1,9 @@
 #include "ui/Messages.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <exception>
 
 namespace quorvex {
 namespace {
@@ -30,19 +28,6 @@ void ShowErrorBox(const QString& text) {
   QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
                   QMessageBox::Ok);
   box.exec();
-}
-
-bool RunGuarded(const std::function<void()>& work) {
-  try {
-    work();
-    return true;
-  } catch (const std::exception& error) {
-    // Messages carry file names, which are in the file system's encoding.
-    ShowErrorBox(QFile::decodeName(error.what()) + QStringLiteral("."));
-  } catch (...) {
-    ShowErrorBox(QStringLiteral("Unknown error."));
-  }
-  return false;
 }
 
 void ShowInformation(const QString& text) {

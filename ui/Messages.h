@@ -2,17 +2,12 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 namespace quorvex {
 
 // The standard error box: the application title as caption, a stop icon, one OK button, and
 // `text` as given.
 void ShowErrorBox(const QString& text);
-
-// Runs one handler's work. An error it raises ends the work there and is shown in the
-// standard error box, followed by "."; returns false when that happened. No exception gets past it.
-bool RunGuarded(const std::function<void()>& work);
 
 // An "Information" box with one "&OK" button, answered by Enter and by Escape.
 void ShowInformation(const QString& text);

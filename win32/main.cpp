@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "behaviour/WindowBehaviour.h"
+#include "behaviour/Arguments.h"
+#include "behaviour/Design.h"
 #include "pilot/OsFile.h"
 #include "pilot/Settings.h"
 #include "pilot/Version.h"
@@ -49,28 +50,28 @@ std::string AbsolutePath(const std::wstring& path) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   int count = 0;
   LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::wstring> given(arguments + (count > 0 ? 1 : 0), arguments + count);
+  std::vector<std::string> given;
+  for (int i = 1; i < count; ++i) given.push_back(quorvex::win32::Utf8FromWide(arguments[i]));
   LocalFree(arguments);
-  std::string startFile;
-  for (const std::wstring& argument : given) {
-    if (argument == L"--help") {
+  const quorvex::ProgramRequest request =
+      quorvex::ReadProgramArguments(given, quorvex::kThisPlatform);
+  switch (request.What) {
+    case quorvex::ProgramRequest::Action::UsageError:
+      ShowText("quorvex: " + request.Error + "\n" + quorvex::kProgramUsage, MB_ICONERROR);
+      return kUsageError;
+    case quorvex::ProgramRequest::Action::Help:
       ShowText(quorvex::kProgramUsage, MB_ICONINFORMATION);
       return 0;
-    }
-    if (argument == L"--version") {
+    case quorvex::ProgramRequest::Action::Version:
       ShowText(std::string("quorvex ") + quorvex::kVersion, MB_ICONINFORMATION);
       return 0;
-    }
-    const bool option = argument.size() > 1 && argument[0] == L'-';
-    if (option || !startFile.empty()) {
-      const std::string error = option ? "unknown option " + quorvex::win32::Utf8FromWide(argument)
-                                       : std::string("only one FILE");
-      ShowText("quorvex: " + error + "\n" + quorvex::kProgramUsage, MB_ICONERROR);
-      return kUsageError;
-    }
-    // Absolute now: loading changes the current folder.
-    startFile = AbsolutePath(argument);
+    case quorvex::ProgramRequest::Action::Run:
+      break;
   }
+  // Absolute now: loading changes the current folder.
+  const std::string startFile = request.File.empty()
+                                    ? std::string()
+                                    : AbsolutePath(quorvex::win32::WideFromUtf8(request.File));
 
   INITCOMMONCONTROLSEX controls{sizeof controls,
                                 ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};

@@ -4,8 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 
+#include "pilot/IoError.h"
 #include "pilot/Paths.h"
 #include "tests/behaviour/FakeWindow.h"
 #include "tests/support/ExpectedTexts.h"
@@ -509,6 +512,32 @@ TEST_F(WindowBehaviourTest, ADroppedFileIsLoadedAsAChoiceInTheDialog) {
   window_.script = {kCancel, kAbort};
   behaviour.LoadPilot1Click();
   EXPECT_EQ(window_.log[0], "open " + dir_.Path() + "|ace.plt");
+}
+
+// The one guard of every window: an error ends the work and is shown, followed by ".".
+TEST(RunGuarded, ShowsWhatTheWorkRaisedAndLetsNothingPast) {
+  struct Case {
+    const char* label;
+    std::function<void()> work;
+    bool completed;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"nothing raised", [] {}, true, {}},
+      {"an I/O error", [] { throw IoError(kIoPathNotFound); }, false, {"Invalid filename."}},
+      {"another error",
+       [] { throw std::runtime_error("Cannot create file x.txt"); },
+       false,
+       {"Cannot create file x.txt."}},
+      {"not an error at all", [] { throw 42; }, false, {"Unknown error."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::string> shown;
+    EXPECT_EQ(RunGuarded(c.work, [&](const std::string& text) { shown.push_back(text); }),
+              c.completed);
+    EXPECT_EQ(shown, c.shown);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// The program's command line, the same for every window: what the arguments ask for.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quorvex {
+
+enum class Platform { Posix, Windows };
+
+// The platform this build runs on.
+inline constexpr Platform kThisPlatform =
+#ifdef _WIN32
+    Platform::Windows;
+#else
+    Platform::Posix;
+#endif
+
+struct ProgramRequest {
+  enum class Action { Run, Help, Version, UsageError };
+  Action What = Action::Run;
+  // For Run: the FILE to load at start-up as given, or empty.
+  std::string File;
+  // For UsageError: what is wrong, such as "unknown option --bogus".
+  std::string Error;
+
+  friend bool operator==(const ProgramRequest&, const ProgramRequest&) = default;
+};
+
+// Reads the arguments after the program's name: --help, --version and at most one FILE; "--"
+// ends the options, and "-" alone is a FILE. On Windows "/?" asks for the help too. An
+// unknown option or a second FILE is a usage error, whatever else is given; otherwise --help
+// comes before --version.
+ProgramRequest ReadProgramArguments(const std::vector<std::string>& arguments, Platform platform);
+
+}  // namespace quorvex
