@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "behaviour/Contacts.h"
 
@@ -84,8 +85,8 @@ const std::array kAboutControls = {
 };
 // clang-format on
 
-const WindowDesign kMainWindow{kProgramTitle, 544, 314, Rect{470, 99, 544, 314}, DesignFont::System,
-                               kMainControls};
+const WindowDesign kMainWindow{
+    kProgramTitle, 544, 314, Rect{470, 99, 544, 314}, DesignFont::System, kMainControls};
 const WindowDesign kAboutBox{"About ", 298, 213, std::nullopt, DesignFont::System, kAboutControls};
 
 bool HoldsControls(ControlKind kind) {
@@ -219,6 +220,31 @@ Rect PlaceOnPage(const WindowDesign& design, const Control& control) {
     place.Top += parent->Place.Top;
   }
   return place;
+}
+
+double ContrastRatio(const Colour& a, const Colour& b) {
+  auto luminance = [](const Colour& colour) {
+    auto linear = [](std::uint8_t channel) {
+      const double c = channel / 255.0;
+      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.Red) + 0.7152 * linear(colour.Green) +
+           0.0722 * linear(colour.Blue);
+  };
+  const double first = luminance(a);
+  const double second = luminance(b);
+  return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+Colour ReadableColour(const Colour& designed, const Colour& background,
+                      std::initializer_list<Colour> fallbacks) {
+  if (ContrastRatio(designed, background) >= kReadableContrast || fallbacks.size() == 0) {
+    return designed;
+  }
+  for (const Colour& fallback : fallbacks) {
+    if (ContrastRatio(fallback, background) >= kReadableContrast) return fallback;
+  }
+  return *(fallbacks.end() - 1);
 }
 
 Rect PlaceOnScreen(const Rect& window, const Rect& area) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -154,6 +155,16 @@ std::vector<const Control*> CreationOrder(const WindowDesign& design, std::strin
 // `control`'s place relative to the page or window that holds it: the places of the group
 // boxes and panels around it added up.
 Rect PlaceOnPage(const WindowDesign& design, const Control& control);
+
+// The contrast ratio of two colours as WCAG 2 defines it, from 1 (none) to 21.
+double ContrastRatio(const Colour& a, const Colour& b);
+// The least ratio text must reach against its background to be readable.
+inline constexpr double kReadableContrast = 4.5;
+// The colour to draw text of the designed colour with on `background`: the designed one where
+// it is readable there, else the first of `fallbacks` that is, else the last of them. So a
+// design keeps its looks on the palette it was made for and stays readable on any other.
+Colour ReadableColour(const Colour& designed, const Colour& background,
+                      std::initializer_list<Colour> fallbacks);
 
 // Where a window opens: at `window`'s place when it fits in `area` there, otherwise moved by
 // the least amount that makes it fit; on an axis where it is larger than the area, at the

@@ -10,6 +10,7 @@
 #include "behaviour/Contacts.h"
 #include "behaviour/WindowBehaviour.h"
 #include "ui/Messages.h"
+#include "ui/Readability.h"
 #include "ui/Resources.h"
 #include "ui/ui_AboutBox.h"
 
@@ -43,6 +44,8 @@ TAboutBox::TAboutBox(QWidget* parent)
   for (QLabel* label : {ui_->CreditLabel, ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4}) {
     label->adjustSize();
   }
+  quorvex::KeepTextReadable(this, quorvex::AboutBoxDesign());
+  quorvex::NameForScreenReaders(this, quorvex::AboutBoxDesign());
   ui_->Label1->installEventFilter(this);
   ui_->Label2->installEventFilter(this);
   connect(ui_->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
@@ -77,6 +80,12 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_->Label2) Label2Click();
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void TAboutBox::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange)
+    quorvex::KeepTextReadable(this, quorvex::AboutBoxDesign());
 }
 
 void TAboutBox::keyPressEvent(QKeyEvent* event) {

@@ -24,6 +24,7 @@
 #include "ui/AboutBox.h"
 #include "ui/DesignedGeometry.h"
 #include "ui/Messages.h"
+#include "ui/Readability.h"
 #include "ui/Resources.h"
 #include "ui/Windows1252.h"
 #include "ui/ui_MainWindow.h"
@@ -118,6 +119,8 @@ TForm1::TForm1(std::string cfgFileName, std::string startFile, QWidget* parent)
   ui_->RatingBox->setCurrentIndex(-1);
   ui_->Memo2->setPlainText(QString::fromLatin1(HelpText()));
   ui_->Memo1->installEventFilter(this);
+  KeepTextReadable(this, design);
+  NameForScreenReaders(this, design);
   setAcceptDrops(true);
 
   connect(ui_->LoadPilot1, &QAction::triggered, this, &TForm1::LoadPilot1Click);
@@ -157,6 +160,12 @@ void TForm1::PlaceOnScreen() {
     place = quorvex::PlaceOnScreen(place, {area.x(), area.y(), area.width(), area.height()});
   }
   move(place.Left, place.Top);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // A new palette (a theme switched while the program runs) is read again.
+  if (event->type() == QEvent::PaletteChange) KeepTextReadable(this, MainWindowDesign());
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -380,5 +380,63 @@ TEST(Design, PlaceOnScreenMovesTheLeastThatFits) {
   }
 }
 
+TEST(Design, ContrastRatioAsWcagDefinesIt) {
+  const Colour black{0, 0, 0};
+  const Colour white{255, 255, 255};
+  EXPECT_DOUBLE_EQ(ContrastRatio(black, white), 21.0);
+  EXPECT_DOUBLE_EQ(ContrastRatio(white, black), 21.0);
+  EXPECT_DOUBLE_EQ(ContrastRatio(white, white), 1.0);
+  // The figures of a dark theme: the report's black on its base, the link's blue on its window.
+  EXPECT_NEAR(ContrastRatio(black, Colour{27, 30, 32}), 1.25, 0.01);
+  EXPECT_NEAR(ContrastRatio(Colour{0, 0, 160}, Colour{42, 46, 50}), 1.02, 0.01);
+  EXPECT_NEAR(ContrastRatio(Colour{0, 0, 160}, Colour{239, 239, 239}), 12.11, 0.01);
+  // Breeze Dark's own link colour on its window falls short by a hair.
+  EXPECT_NEAR(ContrastRatio(Colour{29, 153, 243}, Colour{42, 46, 50}), 4.497, 0.001);
+  // A grey whose ratio to white lies just below 4.5, and one just above.
+  EXPECT_LT(ContrastRatio(Colour{119, 119, 119}, white), 4.5);
+  EXPECT_GT(ContrastRatio(Colour{118, 118, 118}, white), 4.5);
+}
+
+TEST(Design, ReadableColourKeepsTheDesignWhereItReads) {
+  const Colour blue{0, 0, 160};
+  const Colour black{0, 0, 0};
+  const Colour white{255, 255, 255};
+  const Colour darkWindow{42, 46, 50};
+  const Colour brightLink{100, 180, 255};
+  const Colour dimLink{20, 40, 90};
+  struct Case {
+    const char* label;
+    Colour designed;
+    Colour background;
+    std::vector<Colour> fallbacks;
+    Colour expected;
+  };
+  const Case cases[] = {
+      {"the design reads", blue, Colour{239, 239, 239}, {brightLink, white}, blue},
+      {"the first fallback reads", blue, darkWindow, {brightLink, white}, brightLink},
+      {"only the second reads", blue, darkWindow, {dimLink, white}, white},
+      {"none reads: the last",
+       blue,
+       Colour{128, 128, 128},
+       {dimLink, Colour{120, 120, 120}},
+       Colour{120, 120, 120}},
+      {"black report text on a dark base",
+       black,
+       Colour{27, 30, 32},
+       {Colour{252, 252, 252}},
+       Colour{252, 252, 252}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Colour chosen{};
+    if (c.fallbacks.size() == 1) {
+      chosen = ReadableColour(c.designed, c.background, {c.fallbacks[0]});
+    } else {
+      chosen = ReadableColour(c.designed, c.background, {c.fallbacks[0], c.fallbacks[1]});
+    }
+    EXPECT_EQ(chosen, c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace quorvex
