@@ -85,8 +85,8 @@ const std::array kAboutControls = {
 };
 // clang-format on
 
-const WindowDesign kMainWindow{
-    kProgramTitle, 544, 314, Rect{470, 99, 544, 314}, DesignFont::System, kMainControls};
+const WindowDesign kMainWindow{kProgramTitle,      544,          314, Rect{470, 99, 544, 314},
+                               DesignFont::System, kMainControls};
 const WindowDesign kAboutBox{"About ", 298, 213, std::nullopt, DesignFont::System, kAboutControls};
 
 bool HoldsControls(ControlKind kind) {
