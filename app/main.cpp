@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "behaviour/Arguments.h"
@@ -20,6 +22,32 @@
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr int kNoDisplay = 1;
+
+// While the window system is being reached: what Qt says of its platform plugin is held back,
+// and its fatal message, when no display can be opened, becomes one line of ours.
+QtMessageHandler g_previousHandler = nullptr;
+std::vector<std::pair<QtMsgType, QString>> g_platformMessages;
+
+void StartUpMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  const bool platform =
+      context.category != nullptr && std::string_view(context.category).substr(0, 6) == "qt.qpa";
+  if (type == QtFatalMsg) {
+    // The platform's own words for why; Qt's fatal text only says that no plugin would start.
+    QString reason = message.section('\n', 0, 0);
+    for (const auto& [kind, text] : g_platformMessages) {
+      if (kind == QtWarningMsg || kind == QtCriticalMsg) reason = text;
+    }
+    std::fprintf(stderr, "quorvex: cannot open a display (%s); quorvex-cli works without one\n",
+                 reason.trimmed().toLocal8Bit().constData());
+    std::_Exit(kNoDisplay);
+  }
+  if (platform) {
+    g_platformMessages.emplace_back(type, message);
+    return;
+  }
+  g_previousHandler(type, context, message);
+}
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -57,7 +85,14 @@ int main(int argc, char* argv[]) {
   const quorvex::SettingsPlaces places{quorvex::os::ExecutablePath(), QUORVEX_INSTALL_BINDIR,
                                        Environment("XDG_CONFIG_HOME"), Environment("HOME"),
                                        Environment("APPDATA")};
+  // The desktop's name for the program: docks and Wayland shells match its windows by it.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvex.Quorvex"));
+  g_previousHandler = qInstallMessageHandler(StartUpMessages);
   QApplication application(argc, argv);
+  qInstallMessageHandler(g_previousHandler);
+  for (const auto& [type, text] : g_platformMessages) {
+    g_previousHandler(type, QMessageLogContext(), text);
+  }
   // Style and font before the first widget, so that nothing is polished twice.
   quorvex::PrepareWindowResources();
   TForm1 form(quorvex::ChooseCfgFileName(places), startFile);
