@@ -85,8 +85,6 @@ int main(int argc, char* argv[]) {
   const quorvex::SettingsPlaces places{quorvex::os::ExecutablePath(), QUORVEX_INSTALL_BINDIR,
                                        Environment("XDG_CONFIG_HOME"), Environment("HOME"),
                                        Environment("APPDATA")};
-  // The desktop's name for the program: docks and Wayland shells match its windows by it.
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvex.Quorvex"));
   g_previousHandler = qInstallMessageHandler(StartUpMessages);
   QApplication application(argc, argv);
   qInstallMessageHandler(g_previousHandler);

@@ -44,6 +44,8 @@ class PixelArtIconEngine : public QIconEngine {
 void PrepareWindowResources() {
   static const bool prepared = [] {
     RegisterPictures();
+    // The desktop entry's name: docks and Wayland shells match the windows to it by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvex.Quorvex"));
     UseDesignedStyle();
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), kSystemFontPoints));
     return true;

@@ -8,7 +8,8 @@
 
 namespace quorvex {
 
-// Registers the windows' pictures and sets the application's font. The designs name the
+// Registers the windows' pictures, names the program's desktop entry and sets the
+// application's font. The designs name the
 // metric twins of the designed fonts directly ("Liberation Sans" for "System" and "MS Sans
 // Serif", "Liberation Serif" for "Times New Roman"), so that no substitution search runs.
 // Safe to call more than once.

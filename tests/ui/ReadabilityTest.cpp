@@ -164,6 +164,12 @@ TEST(Readability, TheDefaultPaletteKeepsTheDesignedColours) {
   }
 }
 
+// Docks and Wayland shells find the windows' desktop entry by this name.
+TEST(Readability, TheWindowsNameTheirDesktopEntry) {
+  TAboutBox about;
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "org.quorvex.Quorvex");
+}
+
 // Each control a player works with has a name of its own, not a group box's title nor its
 // current value, and the role that fits.
 TEST(Readability, ScreenReadersNameEveryControl) {
