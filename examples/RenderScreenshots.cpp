@@ -1,7 +1,9 @@
-// Renders both windows, showing the sample pilot, to PNG files for the documentation.
+// Renders both windows, showing the sample pilot, to PNG files for the documentation, and
+// the report once more in a dark palette.
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -40,7 +42,23 @@ int main(int argc, char* argv[]) {
     about.show();
     const bool box = about.grab().save(output + QStringLiteral("/about-box.png"));
     about.hide();
-    status = edit && report && box ? 0 : 1;
+    // The report in a dark theme's palette (KDE's Breeze Dark), where it must stay readable.
+    QPalette dark = QApplication::palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      dark.setColor(group, QPalette::Window, QColor(42, 46, 50));
+      dark.setColor(group, QPalette::WindowText, QColor(252, 252, 252));
+      dark.setColor(group, QPalette::Base, QColor(27, 30, 32));
+      dark.setColor(group, QPalette::AlternateBase, QColor(35, 38, 41));
+      dark.setColor(group, QPalette::Text, QColor(252, 252, 252));
+      dark.setColor(group, QPalette::Button, QColor(49, 54, 59));
+      dark.setColor(group, QPalette::ButtonText, QColor(252, 252, 252));
+      dark.setColor(group, QPalette::Highlight, QColor(61, 174, 233));
+      dark.setColor(group, QPalette::Link, QColor(29, 153, 243));
+    }
+    QApplication::setPalette(dark);
+    QApplication::processEvents();
+    const bool darkReport = form.grab().save(output + QStringLiteral("/dark-mission-view.png"));
+    status = edit && report && box && darkReport ? 0 : 1;
     QApplication::exit(status);
   });
   poll.start(50);

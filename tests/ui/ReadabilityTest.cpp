@@ -164,6 +164,30 @@ TEST(Readability, TheDefaultPaletteKeepsTheDesignedColours) {
   }
 }
 
+// A theme switched while the program runs: the colours are chosen again.
+TEST(Readability, APaletteChangedWhileShownIsReadAgain) {
+  test::CurrentDirGuard cwd;
+  test::TempDir dir;
+  std::filesystem::current_path(dir.Path());
+  const QPalette saved = QApplication::palette();
+  TForm1 form(dir.File("quorvex.cfg"));
+  form.AutoLoadBlocked = true;
+  TAboutBox about(&form);
+  const QPalette dark = MakePalette({42, 46, 50}, {252, 252, 252}, {27, 30, 32}, {252, 252, 252},
+                                    {49, 54, 59}, {252, 252, 252}, {29, 153, 243});
+  QApplication::setPalette(dark);
+  QApplication::processEvents();
+  EXPECT_EQ(form.findChild<QPlainTextEdit*>("Memo1")->palette().color(QPalette::Text),
+            QColor(252, 252, 252));
+  // Breeze Dark's link colour falls short on its window: the window's text colour stands in.
+  EXPECT_EQ(about.findChild<QLabel*>("Label1")->palette().color(QPalette::WindowText),
+            QColor(252, 252, 252));
+  QApplication::setPalette(saved);
+  QApplication::processEvents();
+  EXPECT_EQ(form.findChild<QPlainTextEdit*>("Memo1")->palette().color(QPalette::Text),
+            QColor(0, 0, 0));
+}
+
 // Docks and Wayland shells find the windows' desktop entry by this name.
 TEST(Readability, TheWindowsNameTheirDesktopEntry) {
   TAboutBox about;
