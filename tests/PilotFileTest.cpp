@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "tests/support/ExpectedTexts.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
 
@@ -91,16 +92,10 @@ TEST(PilotLayout, ScoreAndBestTimeAreLittleEndian) {
 }
 
 TEST(PilotLayout, RatingNames) {
-  const char* const names[25] = {
-      "Target Drone",      "Ground Crew",       "Trainee",           "Flight Cadet",
-      "Officer 4th Class", "Officer 3rd Class", "Officer 2nd Class", "Officer 1st Class",
-      "Veteran 4th Grade", "Veteran 3rd Grade", "Veteran 2nd Grade", "Veteran 1st Grade",
-      "Ace 4th Level",     "Ace 3rd Level",     "Ace 2nd Level",     "Ace 1st Level",
-      "Top Ace 4th Order", "Top Ace 3rd Order", "Top Ace 2nd Order", "Top Ace 1st Order",
-      "Jedi 4th Degree",   "Jedi 3rd Degree",   "Jedi 2nd Degree",   "Jedi 1st Degree",
-      "Jedi Master"};
   for (int rating = 0; rating < 25; ++rating) {
-    EXPECT_EQ(RatingName(static_cast<std::uint8_t>(rating)), names[rating]) << rating;
+    EXPECT_EQ(RatingName(static_cast<std::uint8_t>(rating)),
+              test::kRatingNamesShown[static_cast<std::size_t>(rating)])
+        << rating;
   }
   EXPECT_EQ(RatingName(25), std::nullopt);
   EXPECT_EQ(RatingName(255), std::nullopt);

@@ -4,7 +4,6 @@
 
 #include <shellapi.h>
 
-#include <array>
 #include <string>
 
 #include "behaviour/Contacts.h"
@@ -19,20 +18,6 @@ namespace {
 constexpr wchar_t kAboutClass[] = L"QuorvexAbout";
 // The labels' identifiers: this one plus their place in the design.
 constexpr int kFirstControlId = 200;
-
-struct AboutState {
-  std::array<HFONT, 5> fonts{};
-  ~AboutState() {
-    for (HFONT font : fonts) {
-      if (font != nullptr) DeleteObject(font);
-    }
-  }
-  HFONT Font(DesignFont font) {
-    HFONT& made = fonts[static_cast<std::size_t>(font)];
-    if (made == nullptr) made = MakeFont(font);
-    return made;
-  }
-};
 
 const Control* ControlOf(HWND window) {
   const int index = GetDlgCtrlID(window) - kFirstControlId;
@@ -59,7 +44,7 @@ int TextWidth(HWND box, HFONT font, const std::wstring& text) {
 }
 
 // The controls of the design, in their order.
-void MakeControls(HWND box, AboutState& state) {
+void MakeControls(HWND box, DesignFonts& fonts) {
   const WindowDesign& design = AboutBoxDesign();
   PlaceDialog(box, Scaled(design.ClientWidth), Scaled(design.ClientHeight));
   HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -88,7 +73,7 @@ void MakeControls(HWND box, AboutState& state) {
       default:
         style |= SS_NOPREFIX | (control->Flags & kCentred ? SS_CENTER : SS_LEFT);
         if (control->Click != Command::None) style |= SS_NOTIFY;
-        if (control->Flags & kFitsText) width = TextWidth(box, state.Font(control->Font), text);
+        if (control->Flags & kFitsText) width = TextWidth(box, fonts.Get(control->Font), text);
         break;
     }
     HWND made =
@@ -96,7 +81,7 @@ void MakeControls(HWND box, AboutState& state) {
                              place.Top, width, place.Height, box,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr),
              "About box's " + std::string(control->Name));
-    SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(state.Font(control->Font)), FALSE);
+    SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Get(control->Font)), FALSE);
     if (control->Kind == ControlKind::Picture) {
       SendMessageW(made, STM_SETICON, reinterpret_cast<WPARAM>(ProgramIconHandle()), 0);
     }
@@ -116,7 +101,7 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
   switch (message) {
     case WM_INITDIALOG:
       try {
-        MakeControls(box, *reinterpret_cast<AboutState*>(lParam));
+        MakeControls(box, *reinterpret_cast<DesignFonts*>(lParam));
       } catch (const WindowCreationError&) {
         EndDialog(box, -1);
       }
@@ -165,9 +150,9 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
 
 void ShowAboutBox() {
   RegisterDialogClass(kAboutClass, ProgramIconHandle());
-  AboutState state;
+  DesignFonts fonts;
   RunDialog(kAboutClass, WideFromUtf8(AboutBoxDesign().Title), AboutProc,
-            reinterpret_cast<LPARAM>(&state));
+            reinterpret_cast<LPARAM>(&fonts));
 }
 
 }  // namespace quorvex::win32

@@ -150,20 +150,11 @@ TForm1::TForm1(std::string cfgFileName, std::string startFile)
 TForm1::~TForm1() {
   FormDestroy();
   if (window_ != nullptr && !destroyed_) DestroyWindow(window_);
-  for (HFONT font : fonts_) {
-    if (font != nullptr) DeleteObject(font);
-  }
 }
 
 void TForm1::Show(int showCommand) {
   ShowWindow(window_, showCommand);
   UpdateWindow(window_);
-}
-
-HFONT TForm1::Font(DesignFont font) {
-  HFONT& made = fonts_[static_cast<std::size_t>(font)];
-  if (made == nullptr) made = MakeFont(font);
-  return made;
 }
 
 HWND TForm1::Find(std::string_view name) const {
@@ -221,7 +212,7 @@ HWND TForm1::AddControl(HWND page, const Control& control) {
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(CommandId(control.Name))),
                            GetModuleHandleW(nullptr), nullptr),
            std::string(control.Name));
-  SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(Font(control.Font)), FALSE);
+  SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(control.Font)), FALSE);
   if (!control.ToolTip.empty()) AddToolTip(made, WideFromUtf8(control.ToolTip));
   if (control.Flags & kChecked) SendMessageW(made, BM_SETCHECK, BST_CHECKED, 0);
   if (control.Flags & kShowsHelpText) {
@@ -286,7 +277,7 @@ void TForm1::CreateControls() {
                                tabsPlace.Left, tabsPlace.Top, tabsPlace.Width, tabsPlace.Height,
                                window_, nullptr, instance, nullptr),
                "notebook");
-  SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(Font(notebook.Font)), FALSE);
+  SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(notebook.Font)), FALSE);
   const std::vector<const Control*> pages = CreationOrder(design, notebook.Name);
   for (std::size_t i = 0; i < pages.size() && i < pages_.size(); ++i) {
     const std::wstring caption = WideFromUtf8(pages[i]->Caption);

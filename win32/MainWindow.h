@@ -11,6 +11,7 @@
 
 #include "behaviour/Design.h"
 #include "behaviour/WindowBehaviour.h"
+#include "win32/WindowHelpers.h"
 
 namespace quorvex::win32 {
 
@@ -37,7 +38,6 @@ class TForm1 : private WindowFace {
   void CreateControls();
   HWND AddControl(HWND page, const Control& control);
   void AddToolTip(HWND control, const std::wstring& text);
-  HFONT Font(DesignFont font);
   // The made control of that name.
   HWND Find(std::string_view name) const;
   void ShowPage(int index);
@@ -78,7 +78,7 @@ class TForm1 : private WindowFace {
   HWND RTCheck_ = nullptr;
   HWND RMCheck_ = nullptr;
   HWND Memo1_ = nullptr;
-  std::array<HFONT, 5> fonts_{};
+  DesignFonts fonts_;
   std::wstring droppedFile_;
   bool destroyed_ = false;
   bool ended_ = false;

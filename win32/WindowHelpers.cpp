@@ -21,30 +21,43 @@ Rect Scaled(const Rect& designed) {
           Scaled(designed.Height)};
 }
 
-void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON icon) {
+namespace {
+
+// A class of this program on the button-face background; a second registration fails
+// harmlessly: the class is there.
+void RegisterClassOf(const wchar_t* name, WNDPROC procedure, int windowBytes, HICON icon) {
   WNDCLASSEXW type{};
   type.cbSize = sizeof type;
   type.lpfnWndProc = procedure;
+  type.cbWndExtra = windowBytes;
   type.hInstance = GetModuleHandleW(nullptr);
   type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   type.hIcon = icon;
   type.lpszClassName = name;
-  // A second registration fails harmlessly: the class is there.
   RegisterClassExW(&type);
 }
 
+}  // namespace
+
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON icon) {
+  RegisterClassOf(name, procedure, 0, icon);
+}
+
 void RegisterDialogClass(const wchar_t* name, HICON icon) {
-  WNDCLASSEXW type{};
-  type.cbSize = sizeof type;
-  type.lpfnWndProc = DefDlgProcW;
-  type.cbWndExtra = DLGWINDOWEXTRA;
-  type.hInstance = GetModuleHandleW(nullptr);
-  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  type.hIcon = icon;
-  type.lpszClassName = name;
-  RegisterClassExW(&type);
+  RegisterClassOf(name, DefDlgProcW, DLGWINDOWEXTRA, icon);
+}
+
+DesignFonts::~DesignFonts() {
+  for (HFONT font : fonts_) {
+    if (font != nullptr) DeleteObject(font);
+  }
+}
+
+HFONT DesignFonts::Get(DesignFont font) {
+  HFONT& made = fonts_[static_cast<std::size_t>(font)];
+  if (made == nullptr) made = MakeFont(font);
+  return made;
 }
 
 HFONT MakeFont(DesignFont font) {

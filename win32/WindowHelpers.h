@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,6 +26,18 @@ void RegisterDialogClass(const wchar_t* name, HICON icon = nullptr);
 
 // A designed font at the system's DPI; the caller deletes it.
 HFONT MakeFont(DesignFont font);
+// The designed fonts a window uses, each made when first asked for, all deleted with it.
+class DesignFonts {
+ public:
+  DesignFonts() = default;
+  ~DesignFonts();
+  DesignFonts(const DesignFonts&) = delete;
+  DesignFonts& operator=(const DesignFonts&) = delete;
+  HFONT Get(DesignFont font);
+
+ private:
+  std::array<HFONT, 5> fonts_{};
+};
 COLORREF ColourRef(const Colour& colour);
 
 std::wstring TextOf(HWND window);

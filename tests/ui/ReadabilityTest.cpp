@@ -69,27 +69,43 @@ double TextContrast(const QImage& image) {
   return ratios[ratios.size() / 10];
 }
 
+// Both windows in a folder of their own, the timer kept from loading.
+struct BothWindows {
+  BothWindows() {
+    std::filesystem::current_path(dir.Path());
+    form = std::make_unique<TForm1>(dir.File("quorvex.cfg"));
+    form->AutoLoadBlocked = true;
+    about = std::make_unique<TAboutBox>(form.get());
+  }
+  ~BothWindows() {
+    about.reset();
+    form.reset();
+  }
+
+  test::CurrentDirGuard cwd;
+  test::TempDir dir;
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<TAboutBox> about;
+};
+
 class ReadabilityTest : public testing::TestWithParam<NamedPalette> {
  protected:
   void SetUp() override {
-    std::filesystem::current_path(dir_.Path());
     saved_ = QApplication::palette();
     QApplication::setPalette(GetParam().palette);
-    form_ = std::make_unique<TForm1>(dir_.File("quorvex.cfg"));
-    form_->AutoLoadBlocked = true;
-    about_ = std::make_unique<TAboutBox>(form_.get());
+    windows_ = std::make_unique<BothWindows>();
+    form_ = windows_->form.get();
+    about_ = windows_->about.get();
   }
   void TearDown() override {
-    about_.reset();
-    form_.reset();
+    windows_.reset();
     QApplication::setPalette(saved_);
   }
 
-  test::CurrentDirGuard cwd_;
-  test::TempDir dir_;
   QPalette saved_;
-  std::unique_ptr<TForm1> form_;
-  std::unique_ptr<TAboutBox> about_;
+  std::unique_ptr<BothWindows> windows_;
+  TForm1* form_ = nullptr;
+  TAboutBox* about_ = nullptr;
 };
 
 TEST_P(ReadabilityTest, EveryTextReadsAtFourAndAHalfToOne) {
@@ -100,7 +116,7 @@ TEST_P(ReadabilityTest, EveryTextReadsAtFourAndAHalfToOne) {
   form_->show();
   about_->show();
   std::vector<QWidget*> widgets;
-  for (QWidget* top : {static_cast<QWidget*>(form_.get()), static_cast<QWidget*>(about_.get())}) {
+  for (QWidget* top : {static_cast<QWidget*>(form_), static_cast<QWidget*>(about_)}) {
     for (QWidget* widget : top->findChildren<QWidget*>()) {
       const bool text = qobject_cast<QLabel*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
                         qobject_cast<QLineEdit*>(widget) || qobject_cast<QCheckBox*>(widget);
@@ -149,12 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Under the palette the design was made for, its own colours.
 TEST(Readability, TheDefaultPaletteKeepsTheDesignedColours) {
-  test::CurrentDirGuard cwd;
-  test::TempDir dir;
-  std::filesystem::current_path(dir.Path());
-  TForm1 form(dir.File("quorvex.cfg"));
-  form.AutoLoadBlocked = true;
-  TAboutBox about(&form);
+  BothWindows windows;
+  TForm1& form = *windows.form;
+  TAboutBox& about = *windows.about;
   EXPECT_EQ(form.findChild<QPlainTextEdit*>("Memo1")->palette().color(QPalette::Text),
             QColor(0, 0, 0));
   for (const char* link : {"Label1", "Label2"}) {
@@ -166,13 +179,10 @@ TEST(Readability, TheDefaultPaletteKeepsTheDesignedColours) {
 
 // A theme switched while the program runs: the colours are chosen again.
 TEST(Readability, APaletteChangedWhileShownIsReadAgain) {
-  test::CurrentDirGuard cwd;
-  test::TempDir dir;
-  std::filesystem::current_path(dir.Path());
   const QPalette saved = QApplication::palette();
-  TForm1 form(dir.File("quorvex.cfg"));
-  form.AutoLoadBlocked = true;
-  TAboutBox about(&form);
+  BothWindows windows;
+  TForm1& form = *windows.form;
+  TAboutBox& about = *windows.about;
   const QPalette dark = MakePalette({42, 46, 50}, {252, 252, 252}, {27, 30, 32}, {252, 252, 252},
                                     {49, 54, 59}, {252, 252, 252}, {29, 153, 243});
   QApplication::setPalette(dark);
@@ -197,12 +207,9 @@ TEST(Readability, TheWindowsNameTheirDesktopEntry) {
 // Each control a player works with has a name of its own, not a group box's title nor its
 // current value, and the role that fits.
 TEST(Readability, ScreenReadersNameEveryControl) {
-  test::CurrentDirGuard cwd;
-  test::TempDir dir;
-  std::filesystem::current_path(dir.Path());
-  TForm1 form(dir.File("quorvex.cfg"));
-  form.AutoLoadBlocked = true;
-  TAboutBox about(&form);
+  BothWindows windows;
+  TForm1& form = *windows.form;
+  TAboutBox& about = *windows.about;
   form.findChild<QLineEdit*>("PilotName")->setText("Wedge");
   struct Case {
     QWidget* top;
