@@ -39,6 +39,8 @@ class File {
   OsError OpenExisting(const std::string& path);
   // Creates the file, or empties it when it exists, for reading and writing at position 0.
   OsError Create(const std::string& path);
+  // Creates the file for writing; fails when something is there already.
+  OsError CreateNew(const std::string& path);
   // Closes the file when one is open; closing a closed File is a success.
   OsError Close();
 
@@ -100,6 +102,28 @@ bool CanCreateIn(const std::string& folder);
 // Makes `folder` and the folders above it that are missing, each private to the user where
 // the system has such modes (0700). Succeeds when the folder exists afterwards.
 OsError MakeDirectories(const std::string& folder);
+
+// What a path names once links are followed.
+enum class PathKind { Absent, Regular, Directory, Other };
+PathKind KindOf(const std::string& path);
+// The path of what `path` names once links are followed; `path` itself when nothing is there
+// or the system cannot tell.
+std::string FollowLinks(const std::string& path);
+
+// Reads up to `size` bytes from the start of the existing file `path` into `dest`, opening
+// it for reading only; `got` tells how many came. The file is closed on return.
+OsError ReadStart(const std::string& path, std::uint8_t* dest, std::size_t size, std::size_t& got);
+
+// Gives `path` the access rights of the existing file `model` (where the system has them).
+OsError CopyAccessRights(const std::string& model, const std::string& path);
+// Puts the file `from` in the place of `to`, in one step: `to` is either as it was or gone
+// for `from`'s contents. Both lie in one folder.
+OsError ReplaceFile(const std::string& from, const std::string& to);
+OsError RemoveFile(const std::string& path);
+
+// While set, a signal that ends the program (interrupt, terminate, hang-up) first removes the
+// file `path`; an empty path stops that. Holds one path at a time.
+void RemoveOnSignal(const std::string& path);
 
 // True when both paths name one existing file (the same device and inode, or volume and file
 // index), however they are spelled.

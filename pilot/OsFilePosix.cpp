@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -90,6 +92,13 @@ OsError File::OpenExisting(const std::string& path) {
 OsError File::Create(const std::string& path) {
   Close();
   fd_ = OpenRetrying(path, O_RDWR | O_CREAT | O_TRUNC);
+  position_ = 0;
+  return fd_ < 0 ? FromErrno(errno) : OsError{};
+}
+
+OsError File::CreateNew(const std::string& path) {
+  Close();
+  fd_ = OpenRetrying(path, O_RDWR | O_CREAT | O_EXCL);
   position_ = 0;
   return fd_ < 0 ? FromErrno(errno) : OsError{};
 }
@@ -210,6 +219,85 @@ OsError MakeDirectories(const std::string& folder) {
   }
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return FromErrno(errno);
   return {};
+}
+
+PathKind KindOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return PathKind::Absent;
+  if (S_ISREG(info.st_mode)) return PathKind::Regular;
+  return S_ISDIR(info.st_mode) ? PathKind::Directory : PathKind::Other;
+}
+
+std::string FollowLinks(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string followed = real;
+  std::free(real);
+  return followed;
+}
+
+OsError ReadStart(const std::string& path, std::uint8_t* dest, std::size_t size, std::size_t& got) {
+  got = 0;
+  const int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return FromOpenErrno(errno, path);
+  OsError error;
+  while (got < size) {
+    const ssize_t read = ::pread(fd, dest + got, size - got, static_cast<off_t>(got));
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) {
+      error = FromErrno(errno);
+      break;
+    }
+    if (read == 0) break;
+    got += static_cast<std::size_t>(read);
+  }
+  if (::close(fd) != 0 && errno != EINTR && !error.Failed()) error = FromErrno(errno);
+  return error;
+}
+
+OsError CopyAccessRights(const std::string& model, const std::string& path) {
+  struct stat info {};
+  if (::stat(model.c_str(), &info) != 0) return FromErrno(errno);
+  return ::chmod(path.c_str(), info.st_mode & 07777) != 0 ? FromErrno(errno) : OsError{};
+}
+
+OsError ReplaceFile(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) != 0 ? FromErrno(errno) : OsError{};
+}
+
+OsError RemoveFile(const std::string& path) {
+  return ::unlink(path.c_str()) != 0 ? FromErrno(errno) : OsError{};
+}
+
+namespace {
+
+// The path a signal removes: written before the handlers may read it, and read only by them.
+char g_removeOnSignal[PATH_MAX + 1] = {};
+volatile sig_atomic_t g_haveRemoveOnSignal = 0;
+
+void RemoveAndEnd(int signal) {
+  if (g_haveRemoveOnSignal) ::unlink(g_removeOnSignal);
+  // The signal's own end, so that the caller sees how the program ended.
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+}  // namespace
+
+void RemoveOnSignal(const std::string& path) {
+  static const bool installed = [] {
+    struct sigaction action {};
+    action.sa_handler = RemoveAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+    return true;
+  }();
+  (void)installed;
+  g_haveRemoveOnSignal = 0;
+  if (path.empty() || path.size() > PATH_MAX) return;
+  path.copy(g_removeOnSignal, path.size());
+  g_removeOnSignal[path.size()] = '\0';
+  g_haveRemoveOnSignal = 1;
 }
 
 bool SameFile(const std::string& first, const std::string& second) {

@@ -101,6 +101,10 @@ OsError File::Create(const std::string& path) {
   return Open(path, CREATE_ALWAYS);
 }
 
+OsError File::CreateNew(const std::string& path) {
+  return Open(path, CREATE_NEW);
+}
+
 OsError File::Open(const std::string& path, unsigned long disposition) {
   Close();
   position_ = 0;
@@ -257,6 +261,74 @@ bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
 }
 
 }  // namespace
+
+PathKind KindOf(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Absent;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Directory;
+  return attributes & FILE_ATTRIBUTE_DEVICE ? PathKind::Other : PathKind::Regular;
+}
+
+std::string FollowLinks(const std::string& path) {
+  return path;
+}
+
+OsError ReadStart(const std::string& path, std::uint8_t* dest, std::size_t size, std::size_t& got) {
+  got = 0;
+  HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return LastError();
+  OsError error;
+  while (got < size) {
+    DWORD read = 0;
+    if (!::ReadFile(file, dest + got, Chunk(size - got), &read, nullptr)) {
+      error = LastError();
+      break;
+    }
+    if (read == 0) break;
+    got += read;
+  }
+  if (!::CloseHandle(file) && !error.Failed()) error = LastError();
+  return error;
+}
+
+OsError CopyAccessRights(const std::string& model, const std::string& path) {
+  // The attributes stand for the rights here: a read-only target stays read-only.
+  const DWORD attributes = ::GetFileAttributesW(Wide(model).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+  const DWORD kept = attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+  if (kept == 0) return {};
+  return ::SetFileAttributesW(Wide(path).c_str(), kept) ? OsError{} : LastError();
+}
+
+OsError ReplaceFile(const std::string& from, const std::string& to) {
+  return ::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)
+             ? OsError{}
+             : LastError();
+}
+
+OsError RemoveFile(const std::string& path) {
+  return ::DeleteFileW(Wide(path).c_str()) ? OsError{} : LastError();
+}
+
+namespace {
+
+// Windows ends a console program on Ctrl+C, Ctrl+Break and a closed console by calling this.
+std::wstring g_removeOnSignal;
+
+BOOL WINAPI RemoveAndEnd(DWORD) {
+  if (!g_removeOnSignal.empty()) ::DeleteFileW(g_removeOnSignal.c_str());
+  return FALSE;
+}
+
+}  // namespace
+
+void RemoveOnSignal(const std::string& path) {
+  static const bool installed = ::SetConsoleCtrlHandler(RemoveAndEnd, TRUE) != FALSE;
+  (void)installed;
+  g_removeOnSignal = Wide(path);
+}
 
 bool SameFile(const std::string& first, const std::string& second) {
   BY_HANDLE_FILE_INFORMATION a{};

@@ -160,6 +160,26 @@ unsigned ReadPilotFile(const std::string& fileName, PilotRecord& pilot) {
   return failed;
 }
 
+unsigned DecodePilotStart(const std::uint8_t* bytes, std::size_t got, PilotRecord& pilot) {
+  got = std::min(got, kPilotBytesNeeded);
+  // The same steps as ReadPilotFile's, each taking what lies within the file.
+  unsigned failed = 0;
+  if (got > 0) std::memcpy(pilot.Name.data(), bytes, std::min(got, kNameSize));
+  if (got < kNameSize) ++failed;
+  if (got > kRatingOffset) {
+    pilot.Rating = bytes[kRatingOffset];
+  } else {
+    ++failed;
+  }
+  const std::size_t spanGot = got > kTableSpanOffset ? got - kTableSpanOffset : 0;
+  for (const MissionCategory category : kAllCategories) {
+    if (spanGot == 0) break;
+    TableFromSpan(bytes + kTableSpanOffset, spanGot, TableOffset(category), pilot.Table(category));
+  }
+  if (spanGot < kTableSpanSize) ++failed;
+  return failed;
+}
+
 unsigned WritePilotFields(const std::string& fileName,
                           const std::array<std::uint8_t, kNameSize>& name, std::uint8_t rating) {
   unsigned failed = 0;

@@ -86,6 +86,13 @@ std::optional<std::string_view> RatingName(std::uint8_t rating);
 // failed steps, 0..6 (0: complete). Fields it could not read keep their earlier bytes. Never
 // throws; the file is closed on return.
 unsigned ReadPilotFile(const std::string& fileName, PilotRecord& pilot);
+// The bytes a reader that only reads takes from a pilot file: from its start to one byte past
+// the last table, which tells whether the file goes on.
+inline constexpr std::size_t kPilotBytesNeeded = kLastUsedByteEnd + 1;
+// Fills `pilot` from the first `got` bytes of a pilot file as ReadPilotFile fills it from a
+// file of that length (a longer file: from its first kPilotBytesNeeded bytes), and returns
+// the count of failed steps ReadPilotFile gives for it.
+unsigned DecodePilotStart(const std::uint8_t* bytes, std::size_t got, PilotRecord& pilot);
 // Writes `name` at offset 0 and `rating` at 8998 of the existing file `fileName`, in place.
 // Returns the count of failed steps, 0..5. Never throws, never truncates.
 unsigned WritePilotFields(const std::string& fileName,

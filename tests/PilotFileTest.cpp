@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
+#include "pilot/OsFile.h"
 #include "tests/support/ExpectedTexts.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
@@ -173,6 +175,30 @@ TEST_P(ReadPilotFileLength, CountsFailedStepsAndKeepsEarlierBytes) {
   PilotRecord pilot = FilledPilot(kEarlier);
   EXPECT_EQ(ReadPilotFile(path, pilot), c.count);
   ExpectFieldsFrom(image.Bytes(), pilot, kEarlier);
+}
+
+// A reader that only reads (one open for reading, one read of the bytes it needs) gives the
+// same record and the same count as ReadPilotFile, for every length.
+TEST_P(ReadPilotFileLength, AReadOnlyReadDecodesTheSame) {
+  const ReadCase& c = GetParam();
+  TempDir dir;
+  const std::string path = dir.File("pilot.plt");
+  PilotImage image(c.length, 7);
+  image.Name("Wedge").Rating(9).Mission(MissionCategory::RebelTraining, 101, 1234, 56);
+  image.WriteTo(path);
+  test::MakeReadOnly(path);
+
+  std::vector<std::uint8_t> bytes(kPilotBytesNeeded);
+  std::size_t got = 0;
+  ASSERT_FALSE(os::ReadStart(path, bytes.data(), bytes.size(), got).Failed());
+  EXPECT_EQ(got, std::min(c.length, kPilotBytesNeeded));
+  PilotRecord pilot = FilledPilot(kEarlier);
+  EXPECT_EQ(DecodePilotStart(bytes.data(), got, pilot), c.count);
+  ExpectFieldsFrom(image.Bytes(), pilot, kEarlier);
+  // And from bytes held nowhere else, as standard input gives them.
+  PilotRecord fromMemory = FilledPilot(kEarlier);
+  EXPECT_EQ(DecodePilotStart(image.Bytes().data(), image.Bytes().size(), fromMemory), c.count);
+  ExpectFieldsFrom(image.Bytes(), fromMemory, kEarlier);
 }
 
 INSTANTIATE_TEST_SUITE_P(
