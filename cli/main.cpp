@@ -1,9 +1,12 @@
-// The entry of quorvex-cli: arguments in UTF-8 in, the program's output out, its exit status.
-#include <cstdio>
+// The entry of quorvex-cli: arguments in UTF-8 in, the program's output out as it is made,
+// every write checked, and its exit status.
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "cli/Cli.h"
+#include "pilot/IoError.h"
+#include "pilot/OsFile.h"
 
 #ifdef _WIN32
 // In a block of its own, so that no sorting puts shellapi.h, which needs it, before it.
@@ -11,47 +14,104 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
+
+#include "cli/WindowsArguments.h"
+#endif
 
 namespace {
 
-// Windows hands programs their arguments as UTF-16; the program speaks UTF-8 from here on.
-std::vector<std::string> Arguments(int, char**) {
-  int count = 0;
-  LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-  std::vector<std::string> args;
-  for (int i = 0; i < count; ++i) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-    std::string arg(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-    if (size > 1) {
-      ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), size, nullptr, nullptr);
-    }
-    args.push_back(std::move(arg));
+constexpr std::size_t kBuffer = 64 * 1024;
+
+// Standard output or error, written whenever 64 KiB have gathered and when finished.
+class StandardSink : public quorvex::cli::TextSink {
+ public:
+  explicit StandardSink(quorvex::os::StandardStream stream) : stream_(stream) {}
+
+  bool Put(std::string_view text, bool windows1252 = false) override {
+    if (failed_ || finished_) return false;
+    // A console converts what it shows by the text's set: keep runs of one set apart.
+    if (windows1252 != windows1252_ && !Flush()) return false;
+    windows1252_ = windows1252;
+    buffer_ += text;
+    return buffer_.size() < kBuffer || Flush();
   }
-  ::LocalFree(wide);
-  // Bytes out exactly as made: no CR added before each LF.
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
-  return args;
-}
 
-}  // namespace
-#else
-namespace {
+  bool Finish() override {
+    if (failed_) return false;
+    if (finished_) return true;
+    finished_ = true;
+    if (!Flush()) return false;
+    if (const quorvex::os::OsError closed = quorvex::os::CloseStandardStream(stream_);
+        closed.Failed()) {
+      return Failed(closed);
+    }
+    return true;
+  }
 
+  std::string Failure() const override { return failure_; }
+  bool HasFailed() const { return failed_; }
+
+ private:
+  bool Flush() {
+    if (buffer_.empty()) return true;
+    const quorvex::os::OsError error =
+        quorvex::os::WriteStandardStream(stream_, buffer_.data(), buffer_.size(), windows1252_);
+    buffer_.clear();
+    return !error.Failed() || Failed(error);
+  }
+  bool Failed(const quorvex::os::OsError& error) {
+    failed_ = true;
+    // A reader that went away ends the program quietly.
+    if (!quorvex::os::IsBrokenPipe(error)) failure_ = quorvex::IoError::FromOs(error).what();
+    return false;
+  }
+
+  quorvex::os::StandardStream stream_;
+  std::string buffer_;
+  bool windows1252_ = false;
+  bool failed_ = false;
+  bool finished_ = false;
+  std::string failure_;
+};
+
+#ifndef _WIN32
 std::vector<std::string> Arguments(int argc, char** argv) {
   return {argv, argv + argc};
 }
-
-}  // namespace
 #endif
 
+}  // namespace
+
 int main(int argc, char* argv[]) {
-  std::string out;
-  std::string err;
-  const int status = quorvex::cli::RunCli(Arguments(argc, argv), out, err);
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
-  std::fwrite(err.data(), 1, err.size(), stderr);
+#ifdef _WIN32
+  (void)argc;
+  (void)argv;
+  // Bytes in and out exactly as made: no CR added before each LF, none taken from input.
+  _setmode(_fileno(stdin), _O_BINARY);
+  const std::vector<std::string> args = quorvex::cli::WindowsArguments();
+#else
+  // A file size limit ends a write with EFBIG, which is told, rather than with this signal.
+  std::signal(SIGXFSZ, SIG_IGN);
+  const std::vector<std::string> args = Arguments(argc, argv);
+#endif
+  StandardSink out(quorvex::os::StandardStream::Output);
+  StandardSink err(quorvex::os::StandardStream::Error);
+  quorvex::cli::Console console{out, err, [](std::string& bytes, std::string& reason) {
+                                  const quorvex::os::OsError error =
+                                      quorvex::os::ReadStandardInput(bytes);
+                                  if (error.Failed())
+                                    reason = quorvex::IoError::FromOs(error).what();
+                                  return !error.Failed();
+                                }};
+  int status = quorvex::cli::RunCli(args, console);
+  // A failure the program met while writing it has told already.
+  const bool told = out.HasFailed();
+  if (!out.Finish()) {
+    if (!told && !out.Failure().empty()) {
+      err.Put("quorvex-cli: standard output: " + out.Failure() + "\n");
+    }
+    status = quorvex::cli::kExitFileFailed;
+  }
+  if (!err.Finish() && status == quorvex::cli::kExitSuccess) status = quorvex::cli::kExitFileFailed;
   return status;
 }

@@ -121,6 +121,20 @@ OsError CopyAccessRights(const std::string& model, const std::string& path);
 OsError ReplaceFile(const std::string& from, const std::string& to);
 OsError RemoveFile(const std::string& path);
 
+// Standard output and standard error.
+enum class StandardStream { Output = 1, Error = 2 };
+// Writes all of `size` bytes to the stream. Where the stream is a console that takes UTF-16
+// (Windows'), the text is converted, from Windows-1252 when `windows1252`, else from UTF-8;
+// elsewhere the bytes go out as they are.
+OsError WriteStandardStream(StandardStream stream, const char* data, std::size_t size,
+                            bool windows1252 = false);
+// Closes the stream, so that a failure to write what the system still held shows.
+OsError CloseStandardStream(StandardStream stream);
+// True for the error of a write whose reader has gone (a closed pipe).
+bool IsBrokenPipe(const OsError& error);
+// All of standard input, as bytes.
+OsError ReadStandardInput(std::string& bytes);
+
 // While set, a signal that ends the program (interrupt, terminate, hang-up) first removes the
 // file `path`; an empty path stops that. Holds one path at a time.
 void RemoveOnSignal(const std::string& path);

@@ -300,6 +300,39 @@ void RemoveOnSignal(const std::string& path) {
   g_haveRemoveOnSignal = 1;
 }
 
+OsError WriteStandardStream(StandardStream stream, const char* data, std::size_t size, bool) {
+  const int fd = static_cast<int>(stream);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t put = ::write(fd, data + done, size - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return FromErrno(errno);
+    if (put == 0) return {ENOSPC, kDiskFull};
+    done += static_cast<std::size_t>(put);
+  }
+  return {};
+}
+
+OsError CloseStandardStream(StandardStream stream) {
+  const int result = ::close(static_cast<int>(stream));
+  return result != 0 && errno != EINTR ? FromErrno(errno) : OsError{};
+}
+
+bool IsBrokenPipe(const OsError& error) {
+  return error.Number == EPIPE;
+}
+
+OsError ReadStandardInput(std::string& bytes) {
+  char chunk[65536];
+  for (;;) {
+    const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return FromErrno(errno);
+    if (got == 0) return {};
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+}
+
 bool SameFile(const std::string& first, const std::string& second) {
   struct stat a {};
   struct stat b {};

@@ -262,6 +262,84 @@ bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
 
 }  // namespace
 
+namespace {
+
+HANDLE StandardHandle(StandardStream stream) {
+  return ::GetStdHandle(stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+}
+
+}  // namespace
+
+OsError WriteStandardStream(StandardStream stream, const char* data, std::size_t size,
+                            bool windows1252) {
+  HANDLE handle = StandardHandle(stream);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+    return {static_cast<int>(ERROR_INVALID_HANDLE), 0};
+  }
+  DWORD mode = 0;
+  if (::GetConsoleMode(handle, &mode)) {
+    // A console shows UTF-16; bytes would show in its code page.
+    std::wstring text;
+    if (windows1252) {
+      const int length = ::MultiByteToWideChar(1252, 0, data, static_cast<int>(size), nullptr, 0);
+      text.resize(static_cast<std::size_t>(length));
+      ::MultiByteToWideChar(1252, 0, data, static_cast<int>(size), text.data(), length);
+    } else {
+      text = Wide(std::string(data, size));
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+      DWORD written = 0;
+      if (!::WriteConsoleW(handle, text.data() + done, Chunk(text.size() - done), &written,
+                           nullptr)) {
+        return LastError();
+      }
+      if (written == 0) return {static_cast<int>(ERROR_WRITE_FAULT), 0};
+      done += written;
+    }
+    return {};
+  }
+  std::size_t done = 0;
+  while (done < size) {
+    DWORD written = 0;
+    if (!::WriteFile(handle, data + done, Chunk(size - done), &written, nullptr)) {
+      return LastError();
+    }
+    if (written == 0) return {static_cast<int>(ERROR_DISK_FULL), kDiskFull};
+    done += written;
+  }
+  return {};
+}
+
+OsError CloseStandardStream(StandardStream stream) {
+  HANDLE handle = StandardHandle(stream);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return {};
+  // A file: what the system holds is written before the program ends. A pipe's flush would
+  // wait for its reader.
+  if (::GetFileType(handle) == FILE_TYPE_DISK && !::FlushFileBuffers(handle)) return LastError();
+  return {};
+}
+
+bool IsBrokenPipe(const OsError& error) {
+  return error.Number == static_cast<int>(ERROR_BROKEN_PIPE) ||
+         error.Number == static_cast<int>(ERROR_NO_DATA);
+}
+
+OsError ReadStandardInput(std::string& bytes) {
+  HANDLE handle = ::GetStdHandle(STD_INPUT_HANDLE);
+  char chunk[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(handle, chunk, sizeof chunk, &got, nullptr)) {
+      // The writer's end of a pipe closed: the end of the input.
+      if (::GetLastError() == ERROR_BROKEN_PIPE) return {};
+      return LastError();
+    }
+    if (got == 0) return {};
+    bytes.append(chunk, got);
+  }
+}
+
 PathKind KindOf(const std::string& path) {
   const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Absent;

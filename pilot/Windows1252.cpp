@@ -108,6 +108,21 @@ std::optional<std::string> Utf8ToWindows1252(std::string_view utf8) {
   return bytes;
 }
 
+std::string ValidUtf8(std::string_view text) {
+  std::string valid;
+  valid.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    if (NextUtf8(text, at)) {
+      valid.append(text.substr(start, at - start));
+    } else {
+      valid += "\xEF\xBF\xBD";
+      at = start + 1;
+    }
+  }
+  return valid;
+}
+
 std::u16string Windows1252ToUtf16(std::string_view bytes) {
   std::u16string text(bytes.size(), u'\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) {

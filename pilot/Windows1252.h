@@ -19,6 +19,9 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // valid UTF-8.
 std::optional<std::string> Utf8ToWindows1252(std::string_view utf8);
 
+// `text` with each byte that is not part of valid UTF-8 replaced by U+FFFD.
+std::string ValidUtf8(std::string_view text);
+
 // The bytes as UTF-16, one unit each: every character of the set lies in the basic plane.
 std::u16string Windows1252ToUtf16(std::string_view bytes);
 // UTF-16, as a window's control holds it, as Windows-1252 bytes. A character the set cannot

@@ -69,5 +69,21 @@ TEST(Windows1252Codec, Utf16BothWays) {
   }
 }
 
+TEST(Windows1252Codec, ValidUtf8ReplacesEachStrayByte) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain.plt", "plain.plt"},
+      {"\xD0\x9F.plt", "\xD0\x9F.plt"},
+      {"a\xE9"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"\xFF\xFE", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"cut \xE2\x82", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xC3\x28", "\xEF\xBF\xBD("},
+      {"overlong \xC0\x80", "overlong \xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const auto& [text, valid] : cases) EXPECT_EQ(ValidUtf8(text), valid) << text;
+}
+
 }  // namespace
 }  // namespace quorvex

@@ -1,0 +1,31 @@
+// quorvex-cli's arguments on Windows, where the program gets one command line in UTF-16.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quorvex::cli {
+
+// One argument as the command line gave it, and whether any of it stood in quotes.
+struct CommandLineArgument {
+  std::wstring Text;
+  bool Quoted = false;
+};
+
+// Splits a command line as the C runtime and CommandLineToArgvW do: the program's name by
+// its own rule, then arguments split at blanks, quotes and backslashes as those rules read them.
+std::vector<CommandLineArgument> SplitCommandLine(const std::wstring& line);
+
+// The program's arguments in UTF-8, as a shell on other systems would hand them over: "/?"
+// asks for the help, and each unquoted FILE argument with * or ? in its last part is replaced
+// by the files it matches there, sorted without regard to letter case, folders left out (a
+// pattern that matches nothing stays as it is). `matches` lists a folder's names for a
+// pattern; the program's own lists the file system's.
+std::vector<std::string> ExpandedArguments(
+    const std::vector<CommandLineArgument>& arguments,
+    std::vector<std::wstring> (*matches)(const std::wstring& pattern));
+
+// The arguments of this process.
+std::vector<std::string> WindowsArguments();
+
+}  // namespace quorvex::cli
