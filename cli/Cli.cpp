@@ -171,7 +171,7 @@ class OutputFile : public TextSink {
     if (const os::OsError closed = file_.Close(); closed.Failed()) return Made(closed);
     if (temporary_.empty()) return true;
     if (replacing_) os::CopyAccessRights(target_, temporary_);
-    if (const os::OsError moved = os::ReplaceFile(temporary_, target_); moved.Failed()) {
+    if (const os::OsError moved = os::MoveIntoPlace(temporary_, target_); moved.Failed()) {
       return Made(moved);
     }
     temporary_.clear();

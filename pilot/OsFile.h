@@ -118,7 +118,7 @@ OsError ReadStart(const std::string& path, std::uint8_t* dest, std::size_t size,
 OsError CopyAccessRights(const std::string& model, const std::string& path);
 // Puts the file `from` in the place of `to`, in one step: `to` is either as it was or gone
 // for `from`'s contents. Both lie in one folder.
-OsError ReplaceFile(const std::string& from, const std::string& to);
+OsError MoveIntoPlace(const std::string& from, const std::string& to);
 OsError RemoveFile(const std::string& path);
 
 // Standard output and standard error.

@@ -261,7 +261,7 @@ OsError CopyAccessRights(const std::string& model, const std::string& path) {
   return ::chmod(path.c_str(), info.st_mode & 07777) != 0 ? FromErrno(errno) : OsError{};
 }
 
-OsError ReplaceFile(const std::string& from, const std::string& to) {
+OsError MoveIntoPlace(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) != 0 ? FromErrno(errno) : OsError{};
 }
 

@@ -380,7 +380,7 @@ OsError CopyAccessRights(const std::string& model, const std::string& path) {
   return ::SetFileAttributesW(Wide(path).c_str(), kept) ? OsError{} : LastError();
 }
 
-OsError ReplaceFile(const std::string& from, const std::string& to) {
+OsError MoveIntoPlace(const std::string& from, const std::string& to) {
   return ::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)
              ? OsError{}
              : LastError();
