@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "cli/WindowsArguments.h"
 #include "pilot/OsFile.h"
 #include "pilot/Version.h"
 #include "tests/support/PilotImage.h"
@@ -24,11 +25,15 @@ struct Result {
   std::string err;
 };
 
-Result Cli(std::vector<std::string> args) {
+Result Cli(std::vector<std::string> args, const std::string& input = {}) {
   args.insert(args.begin(), "quorvex-cli");
   Result result;
-  result.status = cli::RunCli(args, result.out, result.err);
+  result.status = cli::RunCli(args, result.out, result.err, input);
   return result;
+}
+
+std::string Text(const Bytes& bytes) {
+  return {bytes.begin(), bytes.end()};
 }
 
 // A name that CSV must quote and JSON escape, a time that prints negative, a total that wraps
@@ -336,6 +341,185 @@ TEST_F(CliTest, BadInput) {
     EXPECT_EQ(test::ReadBytes(readOnly), readOnlyBefore);
   }
   EXPECT_FALSE(test::Exists(unmade));
+}
+
+// A name holding the text formats' own separators, and a path that is no UTF-8: each output
+// stays in its format.
+TEST_F(CliTest, NamesAndPathsKeepEachFormatWhole) {
+  PilotImage image = Fixture();
+  image.NameBytes({'A', '\t', 'B', '\n', 'C', '\\', 'D', '\r', 0});
+  image.WriteTo(pilot_);
+  const std::string shown = os::kHasDriveLetters ? pilot_ : pilot_;
+  EXPECT_EQ(Cli({"show", pilot_}).out, shown + "\tA\\tB\\nC\\\\D\\r\t9\tVeteran 3rd Grade\t0\n");
+  const Result text = Cli({"report", pilot_, pilot_, "--category", "rebel-melee", "--skip-empty"});
+  EXPECT_EQ(text.out, "== " + shown + ": Rebel Melee\nA\\tB\\nC\\\\D\\r\nTotal Score: 0\n== " +
+                          shown + ": Rebel Melee\nA\\tB\\nC\\\\D\\r\nTotal Score: 0\n");
+  // csv quotes the line breaks; json escapes them its own way.
+  const Result csv =
+      Cli({"report", pilot_, "--category", "rebel-training", "--skip-empty", "--format", "csv"});
+  EXPECT_NE(csv.out.find("\r\n" + pilot_ + ",\"A\tB\nC\\D\r\",rebel-training,3,"),
+            std::string::npos)
+      << csv.out;
+  EXPECT_EQ(nlohmann::json::parse(Cli({"show", pilot_, "--format", "json"}).out)[0]["name"],
+            "A\tB\nC\\D\r");
+  if constexpr (!os::kHasDriveLetters) {
+    // A Linux name may hold any byte: 0xFF is no UTF-8, and a tab splits fields.
+    const std::string odd = dir_.File("odd\xFF\t.plt");
+    Fixture().WriteTo(odd);
+    const std::string valid = dir_.File("odd\xEF\xBF\xBD");
+    EXPECT_EQ(Cli({"show", odd}).out,
+              valid + "\\t.plt\tAnt, \"Lee\"\xC3\xA9\t9\tVeteran 3rd Grade\t0\n");
+    const std::string oddCsv = Cli({"report", odd, "--category", "imperial-combat", "--custom-only",
+                                    "--skip-empty", "--format", "csv"})
+                                   .out;
+    EXPECT_NE(oddCsv.find("\r\n" + valid + "\t.plt,"), std::string::npos) << oddCsv;
+    EXPECT_EQ(nlohmann::json::parse(Cli({"show", odd, "--format", "json"}).out)[0]["file"],
+              valid + "\t.plt");
+    const std::string error = Cli({"show", dir_.File("gone\xFF\n.plt")}).err;
+    EXPECT_EQ(error, "quorvex-cli: " + dir_.File("gone\xEF\xBF\xBD\\n.plt") + ": File not found\n");
+  }
+}
+
+// "-" reads a pilot from standard input and writes to standard output.
+TEST_F(CliTest, StandardInputAndOutput) {
+  const Bytes bytes = Fixture().Bytes();
+  const Result shown = Cli({"show", "-", "--output", "-"}, Text(bytes));
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.out, "-\tAnt, \"Lee\"\xC3\xA9\t9\tVeteran 3rd Grade\t0\n");
+  const Result csv = Cli({"report", "-", "--category", "imperial-combat", "--custom-only",
+                          "--skip-empty", "--format", "csv"},
+                         Text(bytes));
+  EXPECT_EQ(csv.out,
+            "file,name,category,mission,score,best_time_seconds,best_time\r\n"
+            "-,\"Ant, \"\"Lee\"\"\xC3\xA9\",imperial-combat,17,2147483647,10,0:10\r\n");
+  // An input cut short counts as a file of its length.
+  const Result cut = Cli({"show", "-"}, Text(bytes).substr(0, 9000));
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(cut.err, "quorvex-cli: -: not a complete pilot file (9000 bytes, 98507 needed)\n");
+}
+
+// JSON goes out element by element, as the whole array would be written at once.
+TEST_F(CliTest, JsonOfManyFilesIsOneArray) {
+  const std::string other = dir_.File("other.plt");
+  Fixture().Name("Wes").WriteTo(other);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"show", pilot_, other, "--format", "json"},
+        std::vector<std::string>{"report", pilot_, other, "--category", "rebel-training",
+                                 "--format", "json"},
+        std::vector<std::string>{"show", dir_.File("none.plt"), "--format", "json"}}) {
+    const Result result = Cli(args);
+    const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(result.out);
+    EXPECT_EQ(parsed.dump(2) + "\n", result.out);
+    EXPECT_EQ(parsed.size(), args.size() == 4 ? 0u : 2u);
+  }
+}
+
+// The output takes the earlier file's place only when whole: its rights are kept, a link to
+// the old file keeps the old contents, and a report that fails leaves the earlier file.
+TEST_F(CliTest, OutputReplacesTheEarlierFileWhenWhole) {
+  const std::string output = dir_.File("scores.txt");
+  const std::string linked = dir_.File("linked.txt");
+  {
+    os::File file;
+    ASSERT_FALSE(file.Create(output).Failed());
+    file.Write(reinterpret_cast<const std::uint8_t*>("old"), 3);
+  }
+  std::filesystem::create_hard_link(output, linked);
+  if constexpr (!os::kHasDriveLetters) {
+    std::filesystem::permissions(output, std::filesystem::perms(0640));
+  }
+  const std::vector<std::string> txt = {
+      "report",       pilot_,     "--category", "imperial-combat", "--custom-only",
+      "--skip-empty", "--format", "txt",        "--output",        output};
+  ASSERT_EQ(Cli(txt).status, 0);
+  EXPECT_EQ(Text(test::ReadBytes(output)),
+            "Ant, \"Lee\"\xE9\r\nTotal Score: 2147483647\r\n"
+            "Mission 17 - Score: 2147483647 - Best Time: 0:10");
+  EXPECT_EQ(Text(test::ReadBytes(linked)), "old");
+  if constexpr (!os::kHasDriveLetters) {
+    EXPECT_EQ(std::filesystem::status(output).permissions(), std::filesystem::perms(0640));
+  }
+  // A txt report of a pilot that cannot be read is none: the earlier file stays.
+  const std::string shortFile = dir_.File("short.plt");
+  PilotImage(100).WriteTo(shortFile);
+  std::vector<std::string> failing = txt;
+  failing[1] = shortFile;
+  EXPECT_EQ(Cli(failing).status, 1);
+  EXPECT_EQ(Text(test::ReadBytes(output)).substr(0, 14), "Ant, \"Lee\"\xE9\r\nT");
+  // Other formats write what they could, and still end with 1.
+  const Result some = Cli({"show", shortFile, pilot_, "--output", output});
+  EXPECT_EQ(some.status, 1);
+  EXPECT_EQ(Text(test::ReadBytes(output)),
+            pilot_ + "\tAnt, \"Lee\"\xC3\xA9\t9\tVeteran 3rd Grade\t0\n");
+  // No temporary file is left beside it.
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 4u) << "ace.plt, scores.txt, linked.txt and short.plt";
+}
+
+TEST(CliArguments, WindowsCommandLinesSplitAndExpandAsTheRuntimeDoes) {
+  struct Case {
+    const char* label;
+    std::wstring line;
+    std::vector<std::string> arguments;
+  };
+  // A folder of three pilots and a folder, as the file system lists them.
+  auto matches = [](const std::wstring& pattern) -> std::vector<std::wstring> {
+    if (pattern == L"squad\\*.plt" || pattern == L"C:\\squad\\*.plt") {
+      return {L"zeta.plt", L"Alpha.plt", L"beta.PLT"};
+    }
+    if (pattern == L"squad\\?eta.plt") return {L"zeta.plt", L"beta.PLT"};
+    return {};
+  };
+  const Case cases[] = {
+      {"plain", L"quorvex-cli.exe show ace.plt", {"quorvex-cli.exe", "show", "ace.plt"}},
+      {"a quoted program name",
+       L"\"C:\\Program Files\\q\\quorvex-cli.exe\" show a.plt",
+       {"C:\\Program Files\\q\\quorvex-cli.exe", "show", "a.plt"}},
+      {"a pattern, sorted without case",
+       L"q show squad\\*.plt",
+       {"q", "show", "squad\\Alpha.plt", "squad\\beta.PLT", "squad\\zeta.plt"}},
+      {"one character",
+       L"q show squad\\?eta.plt",
+       {"q", "show", "squad\\beta.PLT", "squad\\zeta.plt"}},
+      {"a drive",
+       L"q show C:\\squad\\*.plt",
+       {"q", "show", "C:\\squad\\Alpha.plt", "C:\\squad\\beta.PLT", "C:\\squad\\zeta.plt"}},
+      {"quoted: not expanded", L"q show \"squad\\*.plt\"", {"q", "show", "squad\\*.plt"}},
+      {"partly quoted: not expanded", L"q show squad\\\\\"*\".plt", {"q", "show", "squad\\*.plt"}},
+      {"no match stays", L"q show none\\*.plt", {"q", "show", "none\\*.plt"}},
+      {"an option's value is no FILE",
+       L"q report a.plt --output out*.csv",
+       {"q", "report", "a.plt", "--output", "out*.csv"}},
+      {"a pattern in the folder part is no pattern",
+       L"q show s*d\\a.plt",
+       {"q", "show", "s*d\\a.plt"}},
+      {"/? asks for help", L"q /?", {"q", "--help"}},
+      {"quoted /? is a name", L"q show \"/?\"", {"q", "show", "/?"}},
+      {"spaces in quotes",
+       L"q set \"my pilot.plt\" --name \"Wedge A\"",
+       {"q", "set", "my pilot.plt", "--name", "Wedge A"}},
+      {"backslashes before a quote",
+       L"q set a.plt --name \"a\\\\\" b",
+       {"q", "set", "a.plt", "--name", "a\\", "b"}},
+      {"an escaped quote", L"q set a.plt --name \\\"x", {"q", "set", "a.plt", "--name", "\"x"}},
+      {"two quotes in quotes",
+       L"q set a.plt --name \"a\"\"b\"",
+       {"q", "set", "a.plt", "--name", "a\"b"}},
+      {"UTF-16 to UTF-8",
+       L"q show \u041F\u0438\u043B\u043E\u0442.plt",
+       {"q", "show", "\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82.plt"}},
+      {"after --, patterns still expand",
+       L"q show -- squad\\*.plt",
+       {"q", "show", "--", "squad\\Alpha.plt", "squad\\beta.PLT", "squad\\zeta.plt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(cli::ExpandedArguments(cli::SplitCommandLine(c.line), +matches), c.arguments);
+  }
 }
 
 TEST(CliHelp, HelpAndVersionAnswerOnStandardOutput) {
