@@ -322,7 +322,8 @@ OsError CloseStandardStream(StandardStream stream) {
 
 bool IsBrokenPipe(const OsError& error) {
   return error.Number == static_cast<int>(ERROR_BROKEN_PIPE) ||
-         error.Number == static_cast<int>(ERROR_NO_DATA);
+         error.Number == static_cast<int>(ERROR_NO_DATA) ||
+         error.Number == static_cast<int>(ERROR_PIPE_NOT_CONNECTED);
 }
 
 OsError ReadStandardInput(std::string& bytes) {
