@@ -1,7 +1,7 @@
 // The floor of `quorvex-cli report FILE... --format csv --output OUT`: the same bytes made
 // with the least work any program needs. Per file one open, one read of the 98,507 bytes the
-// fields lie in, one close; the rows formatted with std::to_chars into one buffer, written
-// out 64 KiB at a time.
+// fields lie in, one close; the rows formatted with std::to_chars into a 64 KiB buffer that
+// is written whenever it fills, so that each file's rows go out as it is read.
 //   cli_floor OUT FILE...                  the floor
 //   cli_floor --forced-reads OUT FILE...   the same, but reading each file with the sequence
 //                                          the pilot-file steps force: three opens, the name,
@@ -126,16 +126,20 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: %s [--forced-reads] OUT FILE...\n", argv[0]);
     return 2;
   }
+  const int fd = ::open(argv[first], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return 1;
   std::string out = "file,name,category,mission,score,best_time_seconds,best_time\r\n";
+  out.reserve(2 * kWriteChunk);
+  auto flush = [&] {
+    const bool written = ::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size());
+    out.clear();
+    return written;
+  };
   for (int i = first + 1; i < argc; ++i) {
     if (!(forced ? ReadForced(argv[i]) : ReadFloor(argv[i]))) return 1;
     Rows(out, argv[i]);
+    if (out.size() >= kWriteChunk && !flush()) return 1;
   }
-  const int fd = ::open(argv[first], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  for (std::size_t at = 0; at < out.size(); at += kWriteChunk) {
-    const std::size_t size = std::min(kWriteChunk, out.size() - at);
-    if (::write(fd, out.data() + at, size) != static_cast<ssize_t>(size)) return 1;
-  }
-  ::close(fd);
-  return 0;
+  if (!flush()) return 1;
+  return ::close(fd) == 0 ? 0 : 1;
 }

@@ -162,8 +162,12 @@ class OutputFile : public TextSink {
 
   bool Put(std::string_view text, bool = false) override {
     if (failed_) return false;
-    buffer_ += text;
-    return buffer_.size() < kOutputBuffer || Flush();
+    if (buffer_.size() + text.size() < kOutputBuffer) {
+      buffer_ += text;
+      return true;
+    }
+    // Enough for a write: what is held, then the new text as it stands, uncopied.
+    return Flush() && Write(text);
   }
 
   bool Finish() override {
@@ -197,12 +201,15 @@ class OutputFile : public TextSink {
   }
 
   bool Flush() {
-    if (buffer_.empty()) return true;
-    const os::Transfer written =
-        file_.Write(reinterpret_cast<const std::uint8_t*>(buffer_.data()), buffer_.size());
+    const bool written = Write(buffer_);
     buffer_.clear();
-    if (written.Error.Failed()) return Made(written.Error);
-    return true;
+    return written;
+  }
+  bool Write(std::string_view text) {
+    if (text.empty()) return true;
+    const os::Transfer written =
+        file_.Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    return !written.Error.Failed() || Made(written.Error);
   }
 
   bool Made(const os::OsError& error) {
@@ -306,15 +313,13 @@ bool ReadPilot(Run& run, const std::string& path, PilotRecord& pilot) {
     run.Fail(path, IoError(kIoFileNotFound).what());
     return false;
   }
-  if (os::KindOf(path) == os::PathKind::Directory) {
-    run.Fail(path, "Is a directory");
-    return false;
-  }
   thread_local std::vector<std::uint8_t> bytes(kPilotBytesNeeded);
   std::size_t got = 0;
   if (const os::OsError error = os::ReadStart(path, bytes.data(), bytes.size(), got);
       error.Failed()) {
-    run.Fail(path, IoError::FromOs(error).what());
+    // Asked only now, so that a pilot costs no more than its open, read and close.
+    const bool folder = os::KindOf(path) == os::PathKind::Directory;
+    run.Fail(path, folder ? "Is a directory" : IoError::FromOs(error).what());
     return false;
   }
   if (DecodePilotStart(bytes.data(), got, pilot) > 0) {
@@ -421,13 +426,10 @@ void AppendTextReport(std::string& text, const std::string& path, const PilotRec
   for (std::size_t i = 1; i < lines.size(); ++i) text += lines[i] + "\n";
 }
 
-void AppendCsvRows(std::string& text, const std::string& path, const PilotRecord& pilot,
+// The csv rows of one category; `fileAndName` is the first two fields and their commas.
+void AppendCsvRows(std::string& text, const std::string& fileAndName, const PilotRecord& pilot,
                    MissionCategory category, const ReportOptions& options) {
-  std::string prefix;
-  AppendCsvField(prefix, ShownPath(path));
-  prefix += ',';
-  AppendCsvField(prefix, NameUtf8(pilot));
-  prefix += ',';
+  std::string prefix = fileAndName;
   prefix += TokenOf(category);
   prefix += ',';
   for (const ListedMission& mission :
@@ -439,7 +441,7 @@ void AppendCsvRows(std::string& text, const std::string& path, const PilotRecord
     text += ',';
     AppendDecimal(text, PrintedSeconds(mission.BestTime));
     text += ',';
-    text += TimeText(mission.BestTime);
+    AppendTime(text, mission.BestTime);
     text += "\r\n";
   }
 }
@@ -475,6 +477,13 @@ void Report(Run& run, const std::vector<std::string>& files, const ReportOptions
       continue;
     }
     text.clear();
+    std::string fileAndName;
+    if (options.format == Format::Csv) {
+      AppendCsvField(fileAndName, ShownPath(path));
+      fileAndName += ',';
+      AppendCsvField(fileAndName, NameUtf8(pilot));
+      fileAndName += ',';
+    }
     Json reports = Json::array();
     for (const MissionCategory category : options.categories) {
       switch (options.format) {
@@ -486,7 +495,7 @@ void Report(Run& run, const std::vector<std::string>& files, const ReportOptions
               BuildMissionReport(pilot, category, options.customOnly, options.skipEmpty));
           break;
         case Format::Csv:
-          AppendCsvRows(text, path, pilot, category, options);
+          AppendCsvRows(text, fileAndName, pilot, category, options);
           break;
         case Format::Json:
           reports.push_back(JsonReport(pilot, category, options));

@@ -29,21 +29,6 @@ int FirstCustomMission(MissionCategory category) {
   return 1;
 }
 
-// The best time as "<m>:<ss>": only the low 16 bits count, as a signed number of seconds; a
-// negative value is printed as it is, with a "0" before it.
-void AppendTime(std::string& text, std::uint32_t bestTime) {
-  int seconds = PrintedSeconds(bestTime);
-  int minutes = 0;
-  if (seconds > 59) {
-    minutes = seconds / 60;
-    seconds %= 60;
-  }
-  AppendDecimal(text, minutes);
-  text += ':';
-  if (seconds < 10) text += '0';
-  AppendDecimal(text, seconds);
-}
-
 std::string MissionLine(const ListedMission& mission) {
   std::string line;
   line.reserve(kLongestMissionLine);
@@ -57,6 +42,19 @@ std::string MissionLine(const ListedMission& mission) {
 }
 
 }  // namespace
+
+void AppendTime(std::string& text, std::uint32_t bestTime) {
+  int seconds = PrintedSeconds(bestTime);
+  int minutes = 0;
+  if (seconds > 59) {
+    minutes = seconds / 60;
+    seconds %= 60;
+  }
+  AppendDecimal(text, minutes);
+  text += ':';
+  if (seconds < 10) text += '0';
+  AppendDecimal(text, seconds);
+}
 
 void AppendDecimal(std::string& text, long long value) {
   char digits[24];

@@ -25,8 +25,11 @@ std::vector<ListedMission> ListedMissions(const PilotRecord& pilot, MissionCateg
 std::int32_t ReportTotal(const std::vector<ListedMission>& missions);
 // The seconds the printed time stands for: the low 16 bits of the best time, signed.
 std::int16_t PrintedSeconds(std::uint32_t bestTime);
-// The printed time, "<m>:<ss>": "2:05" for 125, "0:0-1" for 65535.
+// The printed time, "<m>:<ss>": "2:05" for 125, "0:0-1" for 65535; only the low 16 bits count,
+// as a signed number of seconds, and a negative one is printed as it is with a "0" before it.
 std::string TimeText(std::uint32_t bestTime);
+// The same, appended to `text`.
+void AppendTime(std::string& text, std::uint32_t bestTime);
 // Appends `value` as the program prints numbers: plain decimal, a "-" before a negative value,
 // no leading zeros, no separators.
 void AppendDecimal(std::string& text, long long value);
