@@ -10,6 +10,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 cli, make_pilot = os.path.abspath(sys.argv[1]), sys.argv[2]
 HINT = "Run 'quorvex-cli --help' for more.\n"
@@ -127,6 +128,41 @@ with tempfile.TemporaryDirectory() as work:
     piped = run(["show", "-"], stdin=open(pilot, "rb"))
     check("a pilot from a pipe", piped.stdout == b"-" + expected_line[len(pilot):],
           f"printed {piped.stdout!r}")
+
+    # A signal while the output is being made: the earlier file stays, the new one goes. The
+    # program waits on standard input, its output file already made.
+    for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        with open(previous, "wb") as f:
+            f.write(b"earlier scores\r\n")
+        feeder_read, feeder_write = os.pipe()
+        process = subprocess.Popen([cli, "report", "-", "--format", "csv", "--output", previous],
+                                   stdin=feeder_read, stderr=subprocess.PIPE, cwd=work)
+        os.close(feeder_read)
+        for _ in range(200):
+            if leftovers(work):
+                break
+            time.sleep(0.01)
+        made = leftovers(work)
+        process.send_signal(sig)
+        process.wait()
+        os.close(feeder_write)
+        label = f"ended by signal {sig}"
+        check(label, made, "no temporary file while writing")
+        check(label, process.returncode == -sig, f"status {process.returncode}")
+        check(label, open(previous, "rb").read() == b"earlier scores\r\n", "the earlier output changed")
+        check(label, not leftovers(work), f"left {leftovers(work)}")
+
+    # --output through a link writes the file it points to, and the link stays a link.
+    target = os.path.join(work, "target.csv")
+    with open(target, "wb") as f:
+        f.write(b"old")
+    pointer = os.path.join(work, "pointer.csv")
+    os.symlink(target, pointer)
+    done = run(["show", pilot, "--output", pointer])
+    check("--output through a link", done.returncode == 0, f"status {done.returncode}")
+    check("--output through a link", os.path.islink(pointer), "the link was replaced")
+    check("--output through a link", open(target, "rb").read() == expected_line,
+          "the file it points to does not hold the output")
 
     # A reader that goes away ends the program as the pipe's signal does, and quietly.
     reader, writer = os.pipe()
