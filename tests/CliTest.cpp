@@ -349,7 +349,8 @@ TEST_F(CliTest, NamesAndPathsKeepEachFormatWhole) {
   PilotImage image = Fixture();
   image.NameBytes({'A', '\t', 'B', '\n', 'C', '\\', 'D', '\r', 0});
   image.WriteTo(pilot_);
-  const std::string shown = os::kHasDriveLetters ? pilot_ : pilot_;
+  // The fixture's path holds none of them: it shows as it is.
+  const std::string& shown = pilot_;
   EXPECT_EQ(Cli({"show", pilot_}).out, shown + "\tA\\tB\\nC\\\\D\\r\t9\tVeteran 3rd Grade\t0\n");
   const Result text = Cli({"report", pilot_, pilot_, "--category", "rebel-melee", "--skip-empty"});
   EXPECT_EQ(text.out, "== " + shown + ": Rebel Melee\nA\\tB\\nC\\\\D\\r\nTotal Score: 0\n== " +
