@@ -17,6 +17,7 @@
 #include "tests/support/ExpectedTexts.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
+#include "behaviour/WindowBehaviour.h"
 #include "win32/AboutBox.h"
 #include "win32/MainWindow.h"
 #include "win32/Messages.h"
@@ -219,6 +220,52 @@ TEST(Win32Boxes, TheInformationBoxClosesOnEnterAndOnEscape) {
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(script.title, L"Information");
     EXPECT_EQ(script.buttonsLeftToRight, std::vector<std::wstring>{L"&OK"});
+  }
+}
+
+// Every text the boxes show fits their label: its client area holds what DrawText measures for
+// the text in the label's own font, at the label's width.
+TEST(Win32Boxes, TheBoxesHoldTheirWholeText) {
+  const std::string path = "C:\\Games\\XvT\\Pilots\\ace.plt";
+  std::vector<std::string> texts;
+  for (int count = 1; count <= 6; ++count) {
+    texts.push_back(std::to_string(count) + " Errors while loading file!");
+    if (count <= 5) texts.push_back(std::to_string(count) + " Errors while saving file!");
+  }
+  texts.push_back(path + "\nThis file cannot be opened for writing.\nChoose another file.");
+  texts.push_back(path + "\nFile not found.\nPlease verify the correct file name was given.");
+  texts.push_back(MissingFolderMessage("C:\\Games\\XvT\\Reports\\scores.txt"));
+  texts.push_back("No pilot file loaded! Load one now?");
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const std::wstring wide = WideFromUtf8(text);
+    const bool question = text.find("Load one now?") != std::string::npos;
+    BoxScript script({question ? Step::ClickAbort : Step::Enter});
+    bool inspected = false;
+    script.inspect = [&](HWND box) {
+      for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+           child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) != L"Static" || TextOf(child) != wide) continue;
+        inspected = true;
+        RECT client;
+        GetClientRect(child, &client);
+        HDC dc = GetDC(child);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
+        RECT needed{0, 0, client.right, 0};
+        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &needed,
+                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+        SelectObject(dc, old);
+        ReleaseDC(child, dc);
+        EXPECT_LE(needed.right, client.right);
+        EXPECT_LE(needed.bottom, client.bottom);
+      }
+    };
+    if (question) {
+      AskYesOrAbortBox(wide);
+    } else {
+      ShowInformationBox(wide);
+    }
+    EXPECT_TRUE(inspected) << "no label holds the text";
   }
 }
 
