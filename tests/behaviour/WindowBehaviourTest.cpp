@@ -313,6 +313,38 @@ TEST_F(WindowBehaviourTest, DialogFolderFollowsTheChosenFile) {
       << "after a cancel the end keeps the stored folder";
 }
 
+// However a pilot is chosen, its folder becomes the current one, so that Save TXT starts
+// beside it rather than in the folder the program started in.
+TEST_F(WindowBehaviourTest, SaveTxtStartsInTheChosenPilotsFolder) {
+  const std::string start = dir_.File("start");
+  const std::string game = dir_.File("game");
+  std::filesystem::create_directory(start);
+  std::filesystem::create_directory(game);
+  const std::string pilot = WritePilot("game" + kSep + "ace.plt");
+  enum class Way { Dialog, StartFile, Drop };
+  for (const Way way : {Way::Dialog, Way::StartFile, Way::Drop}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    std::filesystem::remove(cfg_);
+    std::filesystem::current_path(start);
+    WindowBehaviour& behaviour = Create(way == Way::StartFile ? pilot : std::string());
+    window_.script = {};
+    if (way == Way::Dialog) {
+      window_.script = {Choose(pilot)};
+      behaviour.LoadPilot1Click();
+    } else if (way == Way::StartFile) {
+      behaviour.Timer1Timer();
+    } else {
+      behaviour.FormDragDrop(pilot);
+    }
+    ASSERT_TRUE(behaviour.PilotLoaded);
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(game));
+    window_.log.clear();
+    window_.script = {kCancel};
+    behaviour.Button5Click();
+    EXPECT_EQ(window_.log, (std::vector<std::string>{"save " + game + "|"}));
+  }
+}
+
 TEST_F(WindowBehaviourTest, LoadPilotResetsTheCheckBoxesToTheStoredOptions) {
   const std::string pilot = WritePilot("ace.plt");
   test::WriteBytes(cfg_, test::SettingsRecordBytes(dir_.Path(), 0, 1));
