@@ -76,8 +76,10 @@ void MakeControls(HWND box, DesignFonts& fonts) {
         if (control->Flags & kFitsText) width = TextWidth(box, fonts.Get(control->Font), text);
         break;
     }
+    // A transparent label is drawn after the picture below it, and over it.
+    const DWORD exStyle = control->Flags & kTransparent ? WS_EX_TRANSPARENT : 0;
     HWND made =
-        Made(CreateWindowExW(0, type, text.empty() ? nullptr : text.c_str(), style, place.Left,
+        Made(CreateWindowExW(exStyle, type, text.empty() ? nullptr : text.c_str(), style, place.Left,
                              place.Top, width, place.Height, box,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr),
              "About box's " + std::string(control->Name));
@@ -127,6 +129,10 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, control != nullptr && control->TextColour ? ColourRef(*control->TextColour)
                                                                  : RGB(0, 0, 0));
+      // No background where the design wants the picture below to show.
+      if (control != nullptr && (control->Flags & kTransparent)) {
+        return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
+      }
       return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
     }
     case WM_SETCURSOR: {

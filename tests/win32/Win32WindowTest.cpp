@@ -269,6 +269,33 @@ TEST(Win32Boxes, TheBoxesHoldTheirWholeText) {
   }
 }
 
+// The product name and the version lie over the picture, which shows through them: its dark
+// blue sky fills the rows under them, not the button face.
+TEST(Win32Boxes, AboutBoxLabelsLetThePictureThrough) {
+  BoxScript script({Step::Enter}, kAboutClass);
+  int sky = 0;
+  int face = 0;
+  script.inspect = [&](HWND box) {
+    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    HDC dc = GetDC(box);
+    // Where the picture (16, 16 to 81, 73 in the box) and each label overlap.
+    for (const RECT& label : {RECT{16, 24, 81, 37}, RECT{16, 48, 81, 61}}) {
+      for (int y = D(label.top); y < D(label.bottom); ++y) {
+        for (int x = D(label.left); x < D(label.right); ++x) {
+          const COLORREF pixel = GetPixel(dc, x, y);
+          if (pixel == RGB(0, 0, 64)) ++sky;
+          if (pixel == GetSysColor(COLOR_BTNFACE)) ++face;
+        }
+      }
+    }
+    ReleaseDC(box, dc);
+  };
+  ShowAboutBox();
+  EXPECT_TRUE(script.Done());
+  EXPECT_GT(sky, 0) << "no sky under the labels";
+  EXPECT_EQ(face, 0) << "the labels paint the button face over the picture";
+}
+
 TEST(Win32Boxes, AboutBoxAsDesignedClosesOnEnterButNotOnEscape) {
   struct Label {
     const wchar_t* text;
