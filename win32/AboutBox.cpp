@@ -4,7 +4,9 @@
 
 #include <shellapi.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "behaviour/Contacts.h"
 #include "behaviour/Design.h"
@@ -68,7 +70,11 @@ void MakeControls(HWND box, DesignFonts& fonts) {
       case ControlKind::Button:
         type = L"BUTTON";
         style |= WS_TABSTOP | (control->Flags & kDefaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        if (control->Click == Command::CloseAbout) id = IDOK;
+        if (control->Click == Command::CloseAbout) {
+          // OKButton: the OK glyph beside its caption, drawn by the box.
+          id = IDOK;
+          style = (style & ~BS_TYPEMASK) | BS_OWNERDRAW;
+        }
         break;
       default:
         style |= SS_NOPREFIX | (control->Flags & kCentred ? SS_CENTER : SS_LEFT);
@@ -79,8 +85,8 @@ void MakeControls(HWND box, DesignFonts& fonts) {
     // A transparent label is drawn after the picture below it, and over it.
     const DWORD exStyle = control->Flags & kTransparent ? WS_EX_TRANSPARENT : 0;
     HWND made =
-        Made(CreateWindowExW(exStyle, type, text.empty() ? nullptr : text.c_str(), style, place.Left,
-                             place.Top, width, place.Height, box,
+        Made(CreateWindowExW(exStyle, type, text.empty() ? nullptr : text.c_str(), style,
+                             place.Left, place.Top, width, place.Height, box,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr),
              "About box's " + std::string(control->Name));
     SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Get(control->Font)), FALSE);
@@ -91,6 +97,67 @@ void MakeControls(HWND box, DesignFonts& fonts) {
   }
   SendMessageW(box, DM_SETDEFID, IDOK, 0);
   SetFocus(ok);
+}
+
+// The OK glyph, a green tick, 12 by 10 designed pixels: 'g' is green, 'd' its dark edge.
+constexpr std::array<const char*, 10> kOkGlyph = {
+    "..........dd",  //
+    ".........dgd",  //
+    "........dggd",  //
+    "d......dggd.",  //
+    "dd....dggd..",  //
+    "dgd..dggd...",  //
+    "dggddggd....",  //
+    ".dgggggd....",  //
+    "..dgggd.....",  //
+    "...ddd......",  //
+};
+constexpr COLORREF kGlyphGreen = RGB(0, 160, 0);
+constexpr COLORREF kGlyphEdge = RGB(0, 96, 0);
+// The glyph's left edge from the button's, and the gap between it and the caption.
+constexpr int kGlyphLeft = 2;
+
+// OKButton as the toolkit's OK button draws it: its face, the glyph 2 pixels from the left,
+// the caption centred in the space to the right of the glyph.
+void DrawOkButton(const DRAWITEMSTRUCT& item) {
+  RECT face = item.rcItem;
+  const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+  const bool focused = (item.itemState & ODS_FOCUS) != 0;
+  // The default button's dark outline, then the push button inside it.
+  FrameRect(item.hDC, &face, GetSysColorBrush(COLOR_WINDOWFRAME));
+  InflateRect(&face, -1, -1);
+  DrawFrameControl(item.hDC, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+  const int shift = pressed ? 1 : 0;
+  const int rows = static_cast<int>(kOkGlyph.size());
+  const int columns = static_cast<int>(std::string_view(kOkGlyph[0]).size());
+  const int left = item.rcItem.left + Scaled(kGlyphLeft) + shift;
+  const int top =
+      item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - Scaled(rows)) / 2 + shift;
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) {
+      const char pixel = kOkGlyph[static_cast<std::size_t>(y)][x];
+      if (pixel == '.') continue;
+      // Each designed pixel covers the device pixels between its scaled edges.
+      const RECT square{left + Scaled(x), top + Scaled(y), left + Scaled(x + 1),
+                        top + Scaled(y + 1)};
+      HBRUSH brush = CreateSolidBrush(pixel == 'g' ? kGlyphGreen : kGlyphEdge);
+      FillRect(item.hDC, &square, brush);
+      DeleteObject(brush);
+    }
+  }
+  RECT caption = item.rcItem;
+  caption.left = left + Scaled(columns);
+  OffsetRect(&caption, shift, shift);
+  wchar_t text[16] = {};
+  GetWindowTextW(item.hwndItem, text, 16);
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
+  DrawTextW(item.hDC, text, -1, &caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  if (focused) {
+    RECT focus = face;
+    InflateRect(&focus, -Scaled(3), -Scaled(3));
+    DrawFocusRect(item.hDC, &focus);
+  }
 }
 
 // A dialog procedure's answer to a message whose result is not its return value.
@@ -121,6 +188,12 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
           OpenMailLink(ContributorMailAddress);  // Label2Click
         }
       }
+      return TRUE;
+    }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item->CtlID != IDOK) return FALSE;
+      DrawOkButton(*item);
       return TRUE;
     }
     case WM_CTLCOLORSTATIC: {

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "behaviour/WindowBehaviour.h"
 #include "tests/support/ExpectedTexts.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
-#include "behaviour/WindowBehaviour.h"
 #include "win32/AboutBox.h"
 #include "win32/MainWindow.h"
 #include "win32/Messages.h"
@@ -250,7 +250,8 @@ TEST(Win32Boxes, TheBoxesHoldTheirWholeText) {
         RECT client;
         GetClientRect(child, &client);
         HDC dc = GetDC(child);
-        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
         RECT needed{0, 0, client.right, 0};
         DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &needed,
                   DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
@@ -276,7 +277,8 @@ TEST(Win32Boxes, AboutBoxLabelsLetThePictureThrough) {
   int sky = 0;
   int face = 0;
   script.inspect = [&](HWND box) {
-    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(box, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     HDC dc = GetDC(box);
     // Where the picture (16, 16 to 81, 73 in the box) and each label overlap.
     for (const RECT& label : {RECT{16, 24, 81, 37}, RECT{16, 48, 81, 61}}) {
@@ -294,6 +296,32 @@ TEST(Win32Boxes, AboutBoxLabelsLetThePictureThrough) {
   EXPECT_TRUE(script.Done());
   EXPECT_GT(sky, 0) << "no sky under the labels";
   EXPECT_EQ(face, 0) << "the labels paint the button face over the picture";
+}
+
+// OKButton carries the OK glyph, a green tick, 2 pixels from its left edge, and its caption.
+TEST(Win32Boxes, AboutBoxOkButtonHasItsGlyph) {
+  BoxScript script({Step::Enter}, kAboutClass);
+  int greenAtGlyph = 0;
+  int greenElsewhere = 0;
+  script.inspect = [&](HWND box) {
+    HWND ok = GetDlgItem(box, IDOK);
+    RedrawWindow(ok, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT client;
+    GetClientRect(ok, &client);
+    HDC dc = GetDC(ok);
+    for (int y = 0; y < client.bottom; ++y) {
+      for (int x = 0; x < client.right; ++x) {
+        if (GetPixel(dc, x, y) != RGB(0, 160, 0)) continue;
+        // The glyph: 12 designed pixels wide from 2 in.
+        ++(x >= D(2) && x < D(14) ? greenAtGlyph : greenElsewhere);
+      }
+    }
+    ReleaseDC(ok, dc);
+  };
+  ShowAboutBox();
+  EXPECT_TRUE(script.Done());
+  EXPECT_GT(greenAtGlyph, D(1) * D(1) * 20) << "no OK glyph at the button's left";
+  EXPECT_EQ(greenElsewhere, 0);
 }
 
 TEST(Win32Boxes, AboutBoxAsDesignedClosesOnEnterButNotOnEscape) {
