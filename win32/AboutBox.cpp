@@ -127,6 +127,12 @@ void DrawOkButton(const DRAWITEMSTRUCT& item) {
   FrameRect(item.hDC, &face, GetSysColorBrush(COLOR_WINDOWFRAME));
   InflateRect(&face, -1, -1);
   DrawFrameControl(item.hDC, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+  // The focus line first: the glyph lies over it, whole.
+  if (focused) {
+    RECT focus = face;
+    InflateRect(&focus, -Scaled(3), -Scaled(3));
+    DrawFocusRect(item.hDC, &focus);
+  }
   const int shift = pressed ? 1 : 0;
   const int rows = static_cast<int>(kOkGlyph.size());
   const int columns = static_cast<int>(std::string_view(kOkGlyph[0]).size());
@@ -153,11 +159,6 @@ void DrawOkButton(const DRAWITEMSTRUCT& item) {
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
   DrawTextW(item.hDC, text, -1, &caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  if (focused) {
-    RECT focus = face;
-    InflateRect(&focus, -Scaled(3), -Scaled(3));
-    DrawFocusRect(item.hDC, &focus);
-  }
 }
 
 // A dialog procedure's answer to a message whose result is not its return value.

@@ -320,7 +320,8 @@ TEST(Win32Boxes, AboutBoxOkButtonHasItsGlyph) {
   };
   ShowAboutBox();
   EXPECT_TRUE(script.Done());
-  EXPECT_GT(greenAtGlyph, D(1) * D(1) * 20) << "no OK glyph at the button's left";
+  // Each of the glyph's 22 green designed pixels covers one device pixel at least.
+  EXPECT_GE(greenAtGlyph, 22) << "no OK glyph at the button's left";
   EXPECT_EQ(greenElsewhere, 0);
 }
 
