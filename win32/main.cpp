@@ -13,6 +13,7 @@
 #include "behaviour/Arguments.h"
 #include "behaviour/Design.h"
 #include "pilot/OsFile.h"
+#include "pilot/Paths.h"
 #include "pilot/Settings.h"
 #include "pilot/Version.h"
 #include "win32/MainWindow.h"
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr int kUsageError = 2;
+// The file the installer writes beside the copy it installed.
+constexpr char kInstalledMarker[] = "quorvex.installed";
 
 std::string Environment(const wchar_t* name) {
   const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
@@ -76,9 +79,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   INITCOMMONCONTROLSEX controls{sizeof controls,
                                 ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  // No folder counts as the installed one: a copy is portable wherever it can write beside
-  // itself, and otherwise keeps its settings under %APPDATA%.
-  const quorvex::SettingsPlaces places{quorvex::os::ExecutablePath(), "", "", "",
+  // The installer leaves a marker beside the copy it installs, which keeps its settings under
+  // %APPDATA%. Any other copy is portable wherever it can write beside itself.
+  const std::string executable = quorvex::os::ExecutablePath();
+  const std::string folder = quorvex::ParentFolder(executable);
+  const bool installed = quorvex::os::Exists(quorvex::FolderOfFile(executable) + kInstalledMarker);
+  const quorvex::SettingsPlaces places{executable, installed ? folder : std::string(), "", "",
                                        Environment(L"APPDATA")};
   try {
     quorvex::win32::TForm1 form(quorvex::ChooseCfgFileName(places), startFile);

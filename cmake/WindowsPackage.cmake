@@ -1,0 +1,23 @@
+# The Windows installer (scripts/package): CPack's NSIS generator with a template of our own
+# (cmake/NSIS.template.in), for one user. The players' README with Windows line ends and the
+# sample pilot, which scripts/package makes, go in beside the programs.
+install(TARGETS quorvex quorvex-cli RUNTIME DESTINATION .)
+file(READ ${PROJECT_SOURCE_DIR}/data/README.player readme)
+string(REPLACE "\n" "\r\n" readme "${readme}")
+file(WRITE ${PROJECT_BINARY_DIR}/README.txt "${readme}")
+install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+install(FILES ${PROJECT_BINARY_DIR}/samples/kyla.plt DESTINATION samples OPTIONAL)
+
+set(CPACK_GENERATOR NSIS64)
+set(CPACK_PACKAGE_NAME Quorvex)
+set(CPACK_PACKAGE_VENDOR "The Quorvex developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME quorvex-${PROJECT_VERSION}-windows-x64-setup)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Quorvex)
+set(CPACK_STRIP_FILES ON)
+# The template, and what it names beyond CPack's own variables.
+list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake)
+set(CPACK_QUORVEX_ICON ${PROJECT_SOURCE_DIR}/win32/quorvex.ico)
+# Apps & features shows the size; the programs and the documents come to about this.
+set(CPACK_QUORVEX_INSTALLED_KB 2048)
+include(CPack)
