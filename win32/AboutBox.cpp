@@ -48,12 +48,13 @@ int TextWidth(HWND box, HFONT font, const std::wstring& text) {
 // The controls of the design, in their order.
 void MakeControls(HWND box, DesignFonts& fonts) {
   const WindowDesign& design = AboutBoxDesign();
-  PlaceDialog(box, Scaled(design.ClientWidth), Scaled(design.ClientHeight));
+  const int dpi = fonts.Dpi();
+  PlaceDialog(box, Scaled(design.ClientWidth, dpi), Scaled(design.ClientHeight, dpi));
   HINSTANCE instance = GetModuleHandleW(nullptr);
   HWND ok = nullptr;
   for (const Control* control : CreationOrder(design, "")) {
     const std::wstring text = WideFromUtf8(control->Caption);
-    const Rect place = Scaled(PlaceOnPage(design, *control));
+    const Rect place = Scaled(PlaceOnPage(design, *control), dpi);
     const wchar_t* type = L"STATIC";
     DWORD style = WS_CHILD | WS_VISIBLE;
     int id = kFirstControlId + static_cast<int>(control - design.Controls.data());
@@ -119,7 +120,7 @@ constexpr int kGlyphLeft = 2;
 
 // OKButton as the toolkit's OK button draws it: its face, the glyph 2 pixels from the left,
 // the caption centred in the space to the right of the glyph.
-void DrawOkButton(const DRAWITEMSTRUCT& item) {
+void DrawOkButton(const DRAWITEMSTRUCT& item, int dpi) {
   RECT face = item.rcItem;
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
   const bool focused = (item.itemState & ODS_FOCUS) != 0;
@@ -130,29 +131,29 @@ void DrawOkButton(const DRAWITEMSTRUCT& item) {
   // The focus line first: the glyph lies over it, whole.
   if (focused) {
     RECT focus = face;
-    InflateRect(&focus, -Scaled(3), -Scaled(3));
+    InflateRect(&focus, -Scaled(3, dpi), -Scaled(3, dpi));
     DrawFocusRect(item.hDC, &focus);
   }
   const int shift = pressed ? 1 : 0;
   const int rows = static_cast<int>(kOkGlyph.size());
   const int columns = static_cast<int>(std::string_view(kOkGlyph[0]).size());
-  const int left = item.rcItem.left + Scaled(kGlyphLeft) + shift;
+  const int left = item.rcItem.left + Scaled(kGlyphLeft, dpi) + shift;
   const int top =
-      item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - Scaled(rows)) / 2 + shift;
+      item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - Scaled(rows, dpi)) / 2 + shift;
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < columns; ++x) {
       const char pixel = kOkGlyph[static_cast<std::size_t>(y)][x];
       if (pixel == '.') continue;
       // Each designed pixel covers the device pixels between its scaled edges.
-      const RECT square{left + Scaled(x), top + Scaled(y), left + Scaled(x + 1),
-                        top + Scaled(y + 1)};
+      const RECT square{left + Scaled(x, dpi), top + Scaled(y, dpi), left + Scaled(x + 1, dpi),
+                        top + Scaled(y + 1, dpi)};
       HBRUSH brush = CreateSolidBrush(pixel == 'g' ? kGlyphGreen : kGlyphEdge);
       FillRect(item.hDC, &square, brush);
       DeleteObject(brush);
     }
   }
   RECT caption = item.rcItem;
-  caption.left = left + Scaled(columns);
+  caption.left = left + Scaled(columns, dpi);
   OffsetRect(&caption, shift, shift);
   wchar_t text[16] = {};
   GetWindowTextW(item.hwndItem, text, 16);
@@ -170,6 +171,7 @@ INT_PTR Result(HWND box, LRESULT result) {
 INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
+      SetWindowLongPtrW(box, DWLP_USER, lParam);
       try {
         MakeControls(box, *reinterpret_cast<DesignFonts*>(lParam));
       } catch (const WindowCreationError&) {
@@ -193,8 +195,9 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (item->CtlID != IDOK) return FALSE;
-      DrawOkButton(*item);
+      const auto* fonts = reinterpret_cast<const DesignFonts*>(GetWindowLongPtrW(box, DWLP_USER));
+      if (item->CtlID != IDOK || fonts == nullptr) return FALSE;
+      DrawOkButton(*item, fonts->Dpi());
       return TRUE;
     }
     case WM_CTLCOLORSTATIC: {
@@ -230,7 +233,8 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
 
 void ShowAboutBox() {
   RegisterDialogClass(kAboutClass, ProgramIconHandle());
-  DesignFonts fonts;
+  // At the DPI of the window it is shown over.
+  DesignFonts fonts(DpiOf(GetActiveWindow()));
   RunDialog(kAboutClass, WideFromUtf8(AboutBoxDesign().Title), AboutProc,
             reinterpret_cast<LPARAM>(&fonts));
 }

@@ -65,14 +65,35 @@ void DrawRatingItem(const DRAWITEMSTRUCT& item) {
 }
 
 // The window whole on the work area, as near its designed place as that allows.
-POINT PositionOnScreen(int width, int height) {
+POINT PositionOnScreen(int width, int height, int dpi) {
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const Rect designed = *MainWindowDesign().Position;
   const Rect placed =
-      PlaceOnScreen({Scaled(designed.Left), Scaled(designed.Top), width, height},
+      PlaceOnScreen({Scaled(designed.Left, dpi), Scaled(designed.Top, dpi), width, height},
                     {work.left, work.top, work.right - work.left, work.bottom - work.top});
   return {placed.Left, placed.Top};
+}
+
+// The field of a combo box as high as designed, whatever the font makes of it. The box adds its
+// borders (and Wine two pixels more) to the height asked for, so measure and correct.
+void FitComboField(HWND box, int height) {
+  LRESULT asked = SendMessageW(box, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    RECT field{};
+    GetWindowRect(box, &field);
+    const int error = height - (field.bottom - field.top);
+    if (error == 0) break;
+    asked += error;
+    SendMessageW(box, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), asked);
+  }
+}
+
+// A page's place in the window: where the page area begins inside the notebook.
+Rect PageRect(const Control& notebook, const Control& page, int dpi) {
+  return Scaled({notebook.Place.Left + page.Place.Left, notebook.Place.Top + page.Place.Top,
+                 page.Place.Width, page.Place.Height},
+                dpi);
 }
 
 // The control or menu item of an identifier, or none.
@@ -128,15 +149,24 @@ TForm1::TForm1(std::string cfgFileName, std::string startFile)
   // Fixed size; system menu and minimise only.
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   const DWORD exStyle = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
-  RECT frame{0, 0, Scaled(design.ClientWidth), Scaled(design.ClientHeight)};
+  RECT frame{0, 0, Scaled(design.ClientWidth, dpi_), Scaled(design.ClientHeight, dpi_)};
   AdjustWindowRectEx(&frame, style, TRUE, exStyle);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
-  const POINT place = PositionOnScreen(width, height);
+  const POINT place = PositionOnScreen(width, height, dpi_);
   const std::wstring title = WideFromUtf8(design.Title);
   Made(CreateWindowExW(exStyle, kWindowClass, title.c_str(), style, place.x, place.y, width, height,
                        nullptr, menu, instance, this),
        "main window");
+  // Made on a monitor of another DPI than the system's: the window takes that one.
+  if (const int dpi = DpiOf(window_); dpi != dpi_) {
+    dpi_ = dpi;
+    fonts_ = DesignFonts(dpi_);
+    RECT scaled{0, 0, Scaled(design.ClientWidth, dpi_), Scaled(design.ClientHeight, dpi_)};
+    AdjustWindowRectEx(&scaled, style, TRUE, exStyle);
+    SetWindowPos(window_, nullptr, 0, 0, scaled.right - scaled.left, scaled.bottom - scaled.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   CreateControls();
   // The timer runs from the window's creation; its ticks come once a message loop runs.
   if (SetTimer(window_, kTimerId, kTimerIntervalMs, nullptr) == 0) {
@@ -167,7 +197,7 @@ HWND TForm1::Find(std::string_view name) const {
 
 HWND TForm1::AddControl(HWND page, const Control& control) {
   const WindowDesign& design = MainWindowDesign();
-  const Rect place = Scaled(PlaceOnPage(design, control));
+  const Rect place = Scaled(PlaceOnPage(design, control), dpi_);
   const std::wstring text = WideFromUtf8(control.Caption);
   const wchar_t* type = L"BUTTON";
   DWORD style = WS_CHILD | WS_VISIBLE;
@@ -193,7 +223,7 @@ HWND TForm1::AddControl(HWND page, const Control& control) {
       type = L"COMBOBOX";
       style |= WS_TABSTOP | WS_VSCROLL | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS |
                (control.Flags & kTypable ? CBS_DROPDOWN : CBS_DROPDOWNLIST);
-      height += Scaled(control.ItemHeight) * kRatingListRows;
+      height += Scaled(control.ItemHeight, dpi_) * kRatingListRows;
       break;
     case ControlKind::Memo:
       type = L"EDIT";
@@ -232,17 +262,7 @@ HWND TForm1::AddControl(HWND page, const Control& control) {
       SendMessageW(made, CB_ADDSTRING, 0,
                    reinterpret_cast<LPARAM>(WideFromWindows1252(item).c_str()));
     }
-    // The field as high as designed, whatever the font makes of it. The box adds its borders
-    // (and Wine two pixels more) to the height asked for, so measure and correct.
-    LRESULT asked = SendMessageW(made, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      RECT field{};
-      GetWindowRect(made, &field);
-      const int error = place.Height - (field.bottom - field.top);
-      if (error == 0) break;
-      asked += error;
-      SendMessageW(made, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), asked);
-    }
+    FitComboField(made, place.Height);
     SendMessageW(made, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     // The field is a window of its own, which has the tooltip too.
     COMBOBOXINFO parts{};
@@ -272,7 +292,7 @@ void TForm1::CreateControls() {
                                    window_, nullptr, instance, nullptr),
                    "tooltips");
   const Control& notebook = *FindControl(design, "tabs");
-  const Rect tabsPlace = Scaled(notebook.Place);
+  const Rect tabsPlace = Scaled(notebook.Place, dpi_);
   tabs_ = Made(CreateWindowExW(0, WC_TABCONTROLW, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                                tabsPlace.Left, tabsPlace.Top, tabsPlace.Width, tabsPlace.Height,
                                window_, nullptr, instance, nullptr),
@@ -286,9 +306,7 @@ void TForm1::CreateControls() {
     item.pszText = const_cast<wchar_t*>(caption.c_str());
     SendMessageW(tabs_, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
     // Each page is a control parent of its own, above the notebook, where its area begins.
-    const Rect place = Scaled({notebook.Place.Left + pages[i]->Place.Left,
-                               notebook.Place.Top + pages[i]->Place.Top, pages[i]->Place.Width,
-                               pages[i]->Place.Height});
+    const Rect place = PageRect(notebook, *pages[i], dpi_);
     HWND page = Made(
         CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, nullptr,
                         WS_CHILD | WS_CLIPSIBLINGS | (i == 0 ? WS_VISIBLE : 0), place.Left,
@@ -305,6 +323,43 @@ void TForm1::CreateControls() {
   RTCheck_ = Find("RTCheck");
   RMCheck_ = Find("RMCheck");
   Memo1_ = Find("Memo1");
+}
+
+void TForm1::ApplyDpi(int dpi, const RECT& suggested) {
+  const WindowDesign& design = MainWindowDesign();
+  dpi_ = dpi;
+  // New fonts for every control; the old ones go once none uses them.
+  DesignFonts fonts(dpi_);
+  const Control& notebook = *FindControl(design, "tabs");
+  const Rect tabs = Scaled(notebook.Place, dpi_);
+  SetWindowPos(tabs_, nullptr, tabs.Left, tabs.Top, tabs.Width, tabs.Height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Get(notebook.Font)), TRUE);
+  const std::vector<const Control*> pages = CreationOrder(design, notebook.Name);
+  for (std::size_t i = 0; i < pages.size() && i < pages_.size(); ++i) {
+    const Rect page = PageRect(notebook, *pages[i], dpi_);
+    SetWindowPos(pages_[i], nullptr, page.Left, page.Top, page.Width, page.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const Control* control : CreationOrder(design, pages[i]->Name)) {
+      HWND made = Find(control->Name);
+      if (made == nullptr) continue;
+      const Rect place = Scaled(PlaceOnPage(design, *control), dpi_);
+      int height = place.Height;
+      if (control->Kind == ControlKind::ComboBox) {
+        height += Scaled(control->ItemHeight, dpi_) * kRatingListRows;
+      }
+      SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Get(control->Font)), TRUE);
+      SetWindowPos(made, nullptr, place.Left, place.Top, place.Width, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      if (control->Kind == ControlKind::ComboBox) {
+        SendMessageW(made, CB_SETITEMHEIGHT, 0, Scaled(control->ItemHeight, dpi_));
+        FitComboField(made, place.Height);
+      }
+    }
+  }
+  fonts_ = std::move(fonts);
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm1::ShowPage(int index) {
@@ -354,7 +409,7 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const Control* control = ControlOfId(static_cast<int>(item->CtlID));
       if (control == nullptr || control->Kind != ControlKind::ComboBox) return FALSE;
       if (item->itemID != static_cast<UINT>(-1))
-        item->itemHeight = static_cast<UINT>(Scaled(control->ItemHeight));
+        item->itemHeight = static_cast<UINT>(Scaled(control->ItemHeight, dpi_));
       return TRUE;
     }
     case WM_DRAWITEM: {
@@ -365,6 +420,9 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_TIMER:
       if (wParam == kTimerId) behaviour_.Timer1Timer();
+      return 0;
+    case WM_DPICHANGED:  // moved to a monitor of another DPI, or its DPI changed
+      ApplyDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_DROPFILES: {
       const auto drop = reinterpret_cast<HDROP>(wParam);

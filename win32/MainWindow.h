@@ -42,6 +42,8 @@ class TForm1 : private WindowFace {
   HWND Find(std::string_view name) const;
   void ShowPage(int index);
   void OnCommand(int id);
+  // Lays the window out again at `dpi`, in the place Windows suggests.
+  void ApplyDpi(int dpi, const RECT& suggested);
   void Run(Command command, std::optional<MissionCategory> category);
   // Hides the window and writes the settings, once.
   void FormDestroy();
@@ -78,7 +80,9 @@ class TForm1 : private WindowFace {
   HWND RTCheck_ = nullptr;
   HWND RMCheck_ = nullptr;
   HWND Memo1_ = nullptr;
-  DesignFonts fonts_;
+  // The DPI the window is laid out at, and its fonts at that DPI.
+  int dpi_ = DpiOf(nullptr);
+  DesignFonts fonts_{dpi_};
   std::wstring droppedFile_;
   bool destroyed_ = false;
   bool ended_ = false;

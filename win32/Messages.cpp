@@ -30,29 +30,34 @@ struct BoxState {
   std::size_t defaultButton = 0;
   std::optional<int> escapeAnswer;  // none: Escape does nothing
   int closeAnswer = 0;
+  // The box's font, made for its DPI and deleted with the box.
+  mutable HFONT font = nullptr;
 };
 
-HFONT MessageFont() {
-  static HFONT font = [] {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    return CreateFontIndirectW(&metrics.lfMessageFont);
-  }();
-  return font;
+// The system's message font at `dpi`; the caller deletes it.
+HFONT MessageFont(int dpi) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  // The metrics are the system DPI's.
+  metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi, DpiOf(nullptr));
+  return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
-// The icon, the text and the buttons, the box sized around them.
-void MakeBox(HWND box, const BoxState& state) {
+// The icon, the text and the buttons, the box sized around them at the DPI of the window it
+// is shown over.
+void MakeBox(HWND box, const BoxState& state, HFONT& font) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  const int margin = Scaled(kMargin);
+  const int dpi = DpiOf(GetWindow(box, GW_OWNER));
+  font = MessageFont(dpi);
+  const int margin = Scaled(kMargin, dpi);
   const int iconSize = GetSystemMetrics(SM_CXICON);
-  const int buttonWidth = Scaled(kButtonWidth);
-  const int buttonHeight = Scaled(kButtonHeight);
+  const int buttonWidth = Scaled(kButtonWidth, dpi);
+  const int buttonHeight = Scaled(kButtonHeight, dpi);
 
   // The text's size in the message font, wrapped at a third of the screen.
   HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, MessageFont());
+  HGDIOBJ old = SelectObject(dc, font);
   RECT textRect{0, 0, GetSystemMetrics(SM_CXSCREEN) / 3, 0};
   DrawTextW(dc, state.text.c_str(), static_cast<int>(state.text.size()), &textRect,
             DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
@@ -76,7 +81,7 @@ void MakeBox(HWND box, const BoxState& state) {
                            textLeft, margin + (contentHeight - textRect.bottom) / 2, textRect.right,
                            textRect.bottom, box, nullptr, instance, nullptr),
            "box's text");
-  SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(MessageFont()), FALSE);
+  SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   int left = (clientWidth - buttonsWidth) / 2;
   for (std::size_t i = 0; i < state.buttons.size(); ++i) {
     const bool isDefault = i == state.defaultButton;
@@ -88,7 +93,7 @@ void MakeBox(HWND box, const BoxState& state) {
             left, clientHeight - margin - buttonHeight, buttonWidth, buttonHeight, box,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr),
         "box's button");
-    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(MessageFont()), FALSE);
+    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (isDefault) {
       SendMessageW(box, DM_SETDEFID, static_cast<WPARAM>(id), 0);
       SetFocus(button);
@@ -104,7 +109,7 @@ INT_PTR CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
       state = reinterpret_cast<const BoxState*>(lParam);
       SetWindowLongPtrW(box, DWLP_USER, lParam);
       try {
-        MakeBox(box, *state);
+        MakeBox(box, *state, state->font);
       } catch (const WindowCreationError&) {
         EndDialog(box, -1);
       }
@@ -134,8 +139,10 @@ INT_PTR CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
 
 int ShowBox(const BoxState& state) {
   RegisterDialogClass(kBoxClass);
-  return static_cast<int>(
+  const int answer = static_cast<int>(
       RunDialog(kBoxClass, kInformationTitle, BoxProc, reinterpret_cast<LPARAM>(&state)));
+  if (state.font != nullptr) DeleteObject(state.font);
+  return answer;
 }
 
 }  // namespace

@@ -6,19 +6,27 @@
 
 namespace quorvex::win32 {
 
-int Scaled(int pixels) {
-  static const int dpi = [] {
-    HDC dc = GetDC(nullptr);
-    const int value = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
-    return value > 0 ? value : 96;
-  }();
+int DpiOf(HWND window) {
+  // Windows 10's call, where the system has it.
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (window != nullptr && dpiForWindow != nullptr) {
+    if (const UINT dpi = dpiForWindow(window); dpi > 0) return static_cast<int>(dpi);
+  }
+  HDC dc = GetDC(nullptr);
+  const int value = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(nullptr, dc);
+  return value > 0 ? value : 96;
+}
+
+int Scaled(int pixels, int dpi) {
   return MulDiv(pixels, dpi, 96);
 }
 
-Rect Scaled(const Rect& designed) {
-  return {Scaled(designed.Left), Scaled(designed.Top), Scaled(designed.Width),
-          Scaled(designed.Height)};
+Rect Scaled(const Rect& designed, int dpi) {
+  return {Scaled(designed.Left, dpi), Scaled(designed.Top, dpi), Scaled(designed.Width, dpi),
+          Scaled(designed.Height, dpi)};
 }
 
 namespace {
@@ -49,23 +57,36 @@ void RegisterDialogClass(const wchar_t* name, HICON icon) {
 }
 
 DesignFonts::~DesignFonts() {
-  for (HFONT font : fonts_) {
+  Delete();
+}
+
+DesignFonts& DesignFonts::operator=(DesignFonts&& other) noexcept {
+  Delete();
+  dpi_ = other.dpi_;
+  fonts_ = other.fonts_;
+  other.fonts_ = {};
+  return *this;
+}
+
+void DesignFonts::Delete() {
+  for (HFONT& font : fonts_) {
     if (font != nullptr) DeleteObject(font);
+    font = nullptr;
   }
 }
 
 HFONT DesignFonts::Get(DesignFont font) {
   HFONT& made = fonts_[static_cast<std::size_t>(font)];
-  if (made == nullptr) made = MakeFont(font);
+  if (made == nullptr) made = MakeFont(font, dpi_);
   return made;
 }
 
-HFONT MakeFont(DesignFont font) {
+HFONT MakeFont(DesignFont font, int dpi) {
   const std::wstring face = WideFromUtf8(FontFace(font));
-  return CreateFontW(-Scaled(FontPixels(font)), 0, 0, 0, FontIsBold(font) ? FW_BOLD : FW_NORMAL,
-                     FALSE, FontIsUnderlined(font) ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                     face.c_str());
+  return CreateFontW(
+      -Scaled(FontPixels(font), dpi), 0, 0, 0, FontIsBold(font) ? FW_BOLD : FW_NORMAL, FALSE,
+      FontIsUnderlined(font) ? TRUE : FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
 }
 
 COLORREF ColourRef(const Colour& colour) {

@@ -14,9 +14,12 @@
 
 namespace quorvex::win32 {
 
-// The designed pixels (96 per inch) at the system's DPI.
-int Scaled(int pixels);
-Rect Scaled(const Rect& designed);
+// The DPI Windows gives `window`: its monitor's, for a program aware of each monitor; the
+// system's where there is no window or the system cannot tell.
+int DpiOf(HWND window);
+// The designed pixels (96 per inch) at `dpi`.
+int Scaled(int pixels, int dpi);
+Rect Scaled(const Rect& designed, int dpi);
 
 // Registers a window class of this program on the button-face background; again does nothing.
 void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON icon = nullptr);
@@ -24,18 +27,24 @@ void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON icon = nu
 // DialogBoxIndirectParamW can make windows of it.
 void RegisterDialogClass(const wchar_t* name, HICON icon = nullptr);
 
-// A designed font at the system's DPI; the caller deletes it.
-HFONT MakeFont(DesignFont font);
-// The designed fonts a window uses, each made when first asked for, all deleted with it.
+// A designed font at `dpi`; the caller deletes it.
+HFONT MakeFont(DesignFont font, int dpi);
+// The designed fonts a window uses at its DPI, each made when first asked for, all deleted
+// with it.
 class DesignFonts {
  public:
-  DesignFonts() = default;
+  explicit DesignFonts(int dpi) : dpi_(dpi) {}
   ~DesignFonts();
   DesignFonts(const DesignFonts&) = delete;
   DesignFonts& operator=(const DesignFonts&) = delete;
+  // Takes the other's fonts; its own go.
+  DesignFonts& operator=(DesignFonts&& other) noexcept;
   HFONT Get(DesignFont font);
+  int Dpi() const { return dpi_; }
 
  private:
+  void Delete();
+  int dpi_;
   std::array<HFONT, 5> fonts_{};
 };
 COLORREF ColourRef(const Colour& colour);

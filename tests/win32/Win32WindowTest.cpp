@@ -508,6 +508,66 @@ TEST_F(Win32DesignTest, PlacesOfThePagesAndControls) {
   }
 }
 
+// Moved to a monitor of 144 DPI, the window lays itself out again: every place and font at
+// one and a half times the design, in the rectangle Windows suggests.
+TEST_F(Win32DesignTest, ADpiChangeLaysTheWindowOutAgain) {
+  auto at144 = [](int pixels) { return MulDiv(pixels, 144, 96); };
+  RECT suggested;
+  GetWindowRect(window_, &suggested);
+  const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
+  const LONG_PTR exStyle = GetWindowLongPtrW(window_, GWL_EXSTYLE);
+  RECT frame{0, 0, at144(544), at144(314)};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(style), TRUE, static_cast<DWORD>(exStyle));
+  suggested.right = suggested.left + (frame.right - frame.left);
+  suggested.bottom = suggested.top + (frame.bottom - frame.top);
+  SendMessageW(window_, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+
+  RECT placed;
+  GetWindowRect(window_, &placed);
+  EXPECT_EQ(placed.left, suggested.left);
+  EXPECT_EQ(placed.right - placed.left, suggested.right - suggested.left);
+  struct Designed {
+    int id;
+    int page;
+    RECT rect;  // left, top, width, height in the page, at 96 DPI
+  };
+  const Designed controls[] = {
+      {kGroupBox2, 0, {7, 5, 519, 61}},    {kPilotName, 0, {17, 25, 121, 24}},
+      {kRatingBox, 0, {152, 25, 145, 24}}, {kRTCheck, 0, {189, 260, 129, 17}},
+      {kButton17, 0, {361, 243, 159, 28}}, {kMemo2, 0, {9, 83, 335, 170}},
+      {kMemo1, 1, {92, 5, 436, 276}},      {kButton4, 1, {4, 42, 83, 30}},
+  };
+  for (const Designed& c : controls) {
+    SCOPED_TRACE(c.id);
+    HWND control = GetDlgItem(pages_[c.page], c.id);
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, pages_[c.page], reinterpret_cast<POINT*>(&rect), 2);
+    EXPECT_EQ(rect.left, at144(c.rect.left));
+    EXPECT_EQ(rect.top, at144(c.rect.top));
+    EXPECT_EQ(rect.right - rect.left, at144(c.rect.right));
+    EXPECT_EQ(rect.bottom - rect.top, at144(c.rect.bottom));
+  }
+  for (HWND page : pages_) {
+    RECT rect;
+    GetWindowRect(page, &rect);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&rect), 2);
+    EXPECT_EQ(rect.left, at144(5));
+    EXPECT_EQ(rect.top, at144(24));
+    EXPECT_EQ(rect.right - rect.left, at144(534));
+  }
+  auto height = [](HWND control) {
+    LOGFONTW face{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof face,
+               &face);
+    return face.lfHeight;
+  };
+  EXPECT_EQ(height(GetDlgItem(pages_[0], kButton2)), -at144(13));
+  EXPECT_EQ(height(GetDlgItem(pages_[1], kMemo1)), -at144(12));
+  EXPECT_EQ(height(FindWindowExW(window_, nullptr, WC_TABCONTROLW, nullptr)), -at144(11));
+  EXPECT_EQ(SendMessageW(GetDlgItem(pages_[0], kRatingBox), CB_GETITEMHEIGHT, 0, 0), at144(16));
+}
+
 // Page by page: the category buttons in their designed order.
 TEST_F(Win32DesignTest, TabOrder) {
   const std::vector<int> order[2] = {
