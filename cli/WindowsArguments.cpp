@@ -5,6 +5,8 @@
 #include <set>
 #include <string_view>
 
+#include "pilot/Windows1252.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -20,38 +22,10 @@ bool IsBlank(wchar_t c) {
   return c == L' ' || c == L'\t';
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// UTF-16 (or, where wchar_t is wider, UTF-32) as UTF-8; an unpaired surrogate is U+FFFD.
+// The program's UTF-8 from the command line's UTF-16 (wider units, where wchar_t is wider,
+// each stand for one character of the basic plane).
 std::string Utf8(std::wstring_view wide) {
-  std::string out;
-  for (std::size_t i = 0; i < wide.size(); ++i) {
-    char32_t c = static_cast<char32_t>(wide[i]);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
-        wide[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(wide[++i]) - 0xDC00);
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    AppendUtf8(out, c);
-  }
-  return out;
+  return Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
 }
 
 bool LessIgnoringCase(const std::wstring& a, const std::wstring& b) {

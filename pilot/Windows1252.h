@@ -19,6 +19,8 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // valid UTF-8.
 std::optional<std::string> Utf8ToWindows1252(std::string_view utf8);
 
+// UTF-16 as UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
 // `text` with each byte that is not part of valid UTF-8 replaced by U+FFFD.
 std::string ValidUtf8(std::string_view text);
 

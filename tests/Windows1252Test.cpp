@@ -85,5 +85,12 @@ TEST(Windows1252Codec, ValidUtf8ReplacesEachStrayByte) {
   for (const auto& [text, valid] : cases) EXPECT_EQ(ValidUtf8(text), valid) << text;
 }
 
+TEST(Windows1252Codec, Utf16ToUtf8PairsSurrogates) {
+  EXPECT_EQ(Utf16ToUtf8(u"a\u00E9\u20AC"), "a\xC3\xA9\xE2\x82\xAC");
+  EXPECT_EQ(Utf16ToUtf8(u"\U0001F680"), "\xF0\x9F\x9A\x80");
+  EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t{0xD800}) + u"x"), "\xEF\xBF\xBDx");
+  EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t{0xDC00})), "\xEF\xBF\xBD");
+}
+
 }  // namespace
 }  // namespace quorvex
