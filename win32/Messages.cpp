@@ -17,6 +17,7 @@ constexpr int kFirstButtonId = 100;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kMargin = 12;
+constexpr int kLabelMargin = 2;
 
 struct BoxButton {
   std::wstring caption;
@@ -55,14 +56,22 @@ void MakeBox(HWND box, const BoxState& state, HFONT& font) {
   const int buttonWidth = Scaled(kButtonWidth, dpi);
   const int buttonHeight = Scaled(kButtonHeight, dpi);
 
-  // The text's size in the message font, wrapped at a third of the screen.
-  HDC dc = GetDC(nullptr);
+  // The label first, so that its text is measured as the label will draw it: on its own
+  // device context, in its font, wrapped at a third of the screen.
+  HWND label =
+      Made(CreateWindowExW(0, L"STATIC", state.text.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0,
+                           0, 0, 0, box, nullptr, instance, nullptr),
+           "box's text");
+  SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  HDC dc = GetDC(label);
   HGDIOBJ old = SelectObject(dc, font);
   RECT textRect{0, 0, GetSystemMetrics(SM_CXSCREEN) / 3, 0};
   DrawTextW(dc, state.text.c_str(), static_cast<int>(state.text.size()), &textRect,
             DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
   SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  ReleaseDC(label, dc);
+  // The label's margins: a static control draws its text a little in from its edges.
+  textRect.right += 2 * Scaled(kLabelMargin, dpi);
 
   const int buttonsWidth = static_cast<int>(state.buttons.size()) * (buttonWidth + margin) - margin;
   const int textLeft = margin + iconSize + margin;
@@ -76,12 +85,8 @@ void MakeBox(HWND box, const BoxState& state, HFONT& font) {
                            iconSize, iconSize, box, nullptr, instance, nullptr),
            "box's icon");
   SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, state.icon)), 0);
-  HWND label =
-      Made(CreateWindowExW(0, L"STATIC", state.text.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX,
-                           textLeft, margin + (contentHeight - textRect.bottom) / 2, textRect.right,
-                           textRect.bottom, box, nullptr, instance, nullptr),
-           "box's text");
-  SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SetWindowPos(label, nullptr, textLeft, margin + (contentHeight - textRect.bottom) / 2,
+               textRect.right, textRect.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
   int left = (clientWidth - buttonsWidth) / 2;
   for (std::size_t i = 0; i < state.buttons.size(); ++i) {
     const bool isDefault = i == state.defaultButton;

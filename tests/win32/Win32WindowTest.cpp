@@ -223,6 +223,56 @@ TEST(Win32Boxes, TheInformationBoxClosesOnEnterAndOnEscape) {
   }
 }
 
+// The dark pixels of a window as it is drawn.
+int InkOf(HWND window) {
+  RECT client;
+  GetClientRect(window, &client);
+  HDC dc = GetDC(window);
+  int ink = 0;
+  for (int y = 0; y < client.bottom; ++y) {
+    for (int x = 0; x < client.right; ++x) {
+      const COLORREF pixel = GetPixel(dc, x, y);
+      if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 96) ++ink;
+    }
+  }
+  ReleaseDC(window, dc);
+  return ink;
+}
+
+// The dark pixels of `text` in `window`'s font, drawn black on white with room to spare.
+int InkWithRoom(HWND window, const std::wstring& text) {
+  RECT client;
+  GetClientRect(window, &client);
+  const int width = client.right * 2 + 64;
+  const int height = client.bottom * 2 + 64;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  HGDIOBJ oldFont =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+  RECT all{0, 0, width, height};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, TRANSPARENT);
+  RECT room{0, 0, client.right + 32, height};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &room,
+            DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+  int ink = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const COLORREF pixel = GetPixel(dc, x, y);
+      if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 96) ++ink;
+    }
+  }
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return ink;
+}
+
 // Every text the boxes show fits their label: its client area holds what DrawText measures for
 // the text in the label's own font, at the label's width.
 TEST(Win32Boxes, TheBoxesHoldTheirWholeText) {
@@ -259,6 +309,10 @@ TEST(Win32Boxes, TheBoxesHoldTheirWholeText) {
         ReleaseDC(child, dc);
         EXPECT_LE(needed.right, client.right);
         EXPECT_LE(needed.bottom, client.bottom);
+        // And drawn, it shows every pixel of its text: as many as the text drawn with room
+        // to spare (a glyph the label cuts off is missing from it).
+        RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        EXPECT_EQ(InkOf(child), InkWithRoom(child, wide));
       }
     };
     if (question) {
