@@ -130,14 +130,19 @@ std::string ChooseCfgFileName(const SettingsPlaces& places) {
 Settings LoadSettings(const std::string& cfgFileName, bool customOnly, bool skipEmpty) {
   SettingsBytes bytes{};
   bool haveRecord = false;
+  std::optional<IoError> failure;
   {
     // Failures to open or read are no errors: they only lead to a new file.
     os::File file;
     if (!file.OpenExisting(cfgFileName).Failed()) {
       haveRecord = file.Read(bytes.data(), bytes.size()).Count == bytes.size();
     }
+    // The close that ends a read record is one of the recorded steps, as the new file's is.
+    if (haveRecord) {
+      if (const os::OsError closed = file.Close(); closed.Failed())
+        failure = IoError::FromOs(closed);
+    }
   }
-  std::optional<IoError> failure;
   if (!haveRecord) {
     std::string current;
     os::CurrentDirectory(current);

@@ -66,6 +66,7 @@ TEST(OsFile, ReadWriteSeekAndLength) {
   EXPECT_EQ(read[10], 10);
   EXPECT_FALSE(file.Close().Failed());
   EXPECT_FALSE(file.Close().Failed()) << "closing a closed file is a success";
+  EXPECT_TRUE(file.Seek(0).Failed()) << "a closed file has no position to set";
   EXPECT_EQ(test::ReadBytes(path).size(), 11u);
 }
 

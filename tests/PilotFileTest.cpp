@@ -171,6 +171,11 @@ TEST_P(ReadPilotFileLength, CountsFailedStepsAndKeepsEarlierBytes) {
   PilotImage image(c.length, 7);
   image.Name("Wedge").Rating(9).Mission(MissionCategory::RebelTraining, 101, 1234, 56);
   image.WriteTo(path);
+  // Another pilot read just before: none of its bytes may reach this one's record.
+  const std::string other = dir.File("other.plt");
+  PilotImage(kGamePilotFileSize, 8).WriteTo(other);
+  PilotRecord otherPilot;
+  ASSERT_EQ(ReadPilotFile(other, otherPilot), 0u);
 
   PilotRecord pilot = FilledPilot(kEarlier);
   EXPECT_EQ(ReadPilotFile(path, pilot), c.count);
@@ -206,8 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ReadCase{"empty", 0, 3}, ReadCase{"five", 5, 3}, ReadCase{"eleven", 11, 3},
                     ReadCase{"twelve", 12, 2}, ReadCase{"beforeRating", 8998, 2},
                     ReadCase{"withRating", 8999, 1}, ReadCase{"cutInTables", 50000, 1},
-                    ReadCase{"endsWithTables", 98506, 1}, ReadCase{"oneByteMore", 98507, 0},
-                    ReadCase{"gameSize", 253754, 0}),
+                    // Rebel Melee's mission 11, and so Rebel Training's 111, cut after 17 bytes.
+                    ReadCase{"cutInARecord", 25055, 1}, ReadCase{"endsWithTables", 98506, 1},
+                    ReadCase{"oneByteMore", 98507, 0}, ReadCase{"gameSize", 253754, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ReadPilotFile, FullFileFillsEveryField) {

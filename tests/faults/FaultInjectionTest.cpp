@@ -1,0 +1,503 @@
+// Every system call of every file operation fails once, in turn, in each way it can: with an
+// error, moving half the bytes asked, or moving none. Each row says what the operation must
+// then report and what must become of its files; none may leave a descriptor open.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "cli/Cli.h"
+#include "pilot/IoError.h"
+#include "pilot/MissionReport.h"
+#include "pilot/OsFile.h"
+#include "pilot/PilotFile.h"
+#include "pilot/Settings.h"
+#include "tests/faults/FaultyCalls.h"
+#include "tests/support/PilotImage.h"
+#include "tests/support/TestFiles.h"
+
+namespace quorvex {
+namespace {
+
+using test::Bytes;
+using test::Call;
+using test::Fault;
+using test::FaultPlan;
+using test::Form;
+using test::PilotImage;
+
+using Census = std::map<Call, int>;
+
+// What one run under a fault gave.
+struct Seen {
+  std::string outcome;
+  std::string after;
+  Census counts;
+  bool struck = false;
+  std::set<int> leftOpen;
+  bool closeOnExec = true;
+};
+
+constexpr Call kCalls[] = {Call::Open, Call::Read,  Call::Write,  Call::Close,
+                           Call::Stat, Call::Chmod, Call::Rename, Call::Unlink};
+
+// Runs `operation` under `fault`; its answer is the outcome.
+Seen Under(const Fault& fault, const std::function<std::string()>& operation) {
+  Seen seen;
+  FaultPlan plan(fault);
+  seen.outcome = operation();
+  for (const Call call : kCalls) {
+    if (plan.Count(call) > 0) seen.counts[call] = plan.Count(call);
+  }
+  seen.struck = plan.Struck();
+  seen.leftOpen = plan.OpenDescriptors();
+  seen.closeOnExec = plan.EveryOpenClosesOnExec();
+  return seen;
+}
+
+// One call failed one way, and what must follow.
+struct Row {
+  Call call;
+  int nth;
+  Form form;
+  std::string outcome;
+  std::string after;
+  int error = EIO;
+};
+
+std::string Label(const Row& row) {
+  return test::CallName(row.call) + " " + std::to_string(row.nth) + " " + test::FormName(row.form) +
+         " (errno " + std::to_string(row.error) + ")";
+}
+
+// The ways a call can fail: only reads and writes move bytes.
+std::vector<Form> FormsOf(Call call) {
+  if (call == Call::Read || call == Call::Write) return {Form::Error, Form::Short, Form::Zero};
+  return {Form::Error};
+}
+
+// Checks the calls a clean run makes against `census`, that the table has a row for each of
+// them failed each way, and then each row.
+void CheckEveryCall(const Census& census, const std::vector<Row>& rows,
+                    const std::function<Seen(const Fault&)>& attempt) {
+  EXPECT_EQ(attempt({}).counts, census) << "the calls of a run with no fault";
+  for (const auto& [call, count] : census) {
+    for (int nth = 1; nth <= count; ++nth) {
+      for (const Form form : FormsOf(call)) {
+        const bool listed = std::any_of(rows.begin(), rows.end(), [&](const Row& row) {
+          return row.call == call && row.nth == nth && row.form == form && row.error == EIO;
+        });
+        EXPECT_TRUE(listed) << "no row for " << test::CallName(call) << " " << nth << " "
+                            << test::FormName(form);
+      }
+    }
+  }
+  for (const Row& row : rows) {
+    const Seen seen = attempt({row.call, row.nth, row.form, row.error});
+    EXPECT_TRUE(seen.struck) << Label(row) << ": no such call";
+    EXPECT_EQ(seen.outcome, row.outcome) << Label(row);
+    EXPECT_EQ(seen.after, row.after) << Label(row);
+    EXPECT_TRUE(seen.leftOpen.empty()) << Label(row) << ": a descriptor left open";
+    EXPECT_TRUE(seen.closeOnExec) << Label(row) << ": a descriptor a child would inherit";
+  }
+}
+
+// What an operation that raises reported.
+std::string Raised(const std::function<void()>& operation) {
+  try {
+    operation();
+    return "ok";
+  } catch (const IoError& error) {
+    return std::to_string(error.Code()) + " " + error.what();
+  } catch (const FileCreateError& error) {
+    return error.what();
+  }
+}
+
+// The name `bytes` go by among `named`; "absent" for no file.
+std::string Which(const std::string& path, const std::map<std::string, Bytes>& named) {
+  if (!test::Exists(path)) return "absent";
+  const Bytes bytes = test::ReadBytes(path);
+  for (const auto& [name, expected] : named) {
+    if (bytes == expected) return name;
+  }
+  return "other bytes (" + std::to_string(bytes.size()) + ")";
+}
+
+Bytes Text(std::string_view text) {
+  return {text.begin(), text.end()};
+}
+
+// --- The pilot file ---
+
+constexpr std::uint8_t kEarlier = 0xEE;
+
+bool SameTables(const PilotRecord& a, const PilotRecord& b) {
+  for (std::size_t t = 0; t < a.Tables.size(); ++t) {
+    for (std::size_t r = 0; r < a.Tables[t].Records.size(); ++r) {
+      if (a.Tables[t].Records[r].Bytes != b.Tables[t].Records[r].Bytes) return false;
+    }
+  }
+  return true;
+}
+
+// The fields of `pilot` that hold the file's bytes; the others must hold their earlier ones.
+std::string FieldsRead(const Bytes& file, const PilotRecord& pilot) {
+  PilotRecord earlier;
+  earlier.Name.fill(kEarlier);
+  earlier.Rating = kEarlier;
+  for (MissionTable& table : earlier.Tables) {
+    for (MissionRecord& record : table.Records) record.Bytes.fill(kEarlier);
+  }
+  PilotRecord read;
+  if (DecodePilotStart(file.data(), file.size(), read) != 0) return "a short fixture";
+  std::string fields;
+  auto field = [&](const char* name, bool fromFile, bool kept) {
+    if (fromFile) fields += std::string(fields.empty() ? "" : " ") + name;
+    if (!fromFile && !kept) fields += std::string(fields.empty() ? "" : " ") + "mixed " + name;
+  };
+  field("name", pilot.Name == read.Name, pilot.Name == earlier.Name);
+  field("rating", pilot.Rating == read.Rating, pilot.Rating == earlier.Rating);
+  field("tables", SameTables(pilot, read), SameTables(pilot, earlier));
+  return fields.empty() ? "none" : fields;
+}
+
+TEST(EveryCallFails, ReadPilotFile) {
+  test::TempDir dir;
+  const std::string path = dir.File("pilot.plt");
+  PilotImage image;
+  image.Name("Wedge").Rating(9).Mission(MissionCategory::ImperialCombat, 150, 77, 88);
+  image.WriteTo(path);
+  const auto attempt = [&](const Fault& fault) {
+    PilotRecord pilot;
+    pilot.Name.fill(kEarlier);
+    pilot.Rating = kEarlier;
+    for (MissionTable& table : pilot.Tables) {
+      for (MissionRecord& record : table.Records) record.Bytes.fill(kEarlier);
+    }
+    Seen seen = Under(fault, [&] { return "count " + std::to_string(ReadPilotFile(path, pilot)); });
+    seen.after = FieldsRead(image.Bytes(), pilot);
+    EXPECT_EQ(test::ReadBytes(path), image.Bytes()) << "a read changed the file";
+    return seen;
+  };
+  CheckEveryCall({{Call::Open, 3}, {Call::Read, 3}, {Call::Close, 3}},
+                 {
+                     {Call::Open, 1, Form::Error, "count 2", "rating tables"},
+                     {Call::Open, 2, Form::Error, "count 3", "name tables"},
+                     {Call::Open, 3, Form::Error, "count 1", "name rating"},
+                     {Call::Read, 1, Form::Error, "count 1", "rating tables"},
+                     {Call::Read, 1, Form::Short, "count 0", "name rating tables"},
+                     {Call::Read, 1, Form::Zero, "count 1", "rating tables"},
+                     // Half of one byte is none.
+                     {Call::Read, 2, Form::Error, "count 1", "name tables"},
+                     {Call::Read, 2, Form::Short, "count 1", "name tables"},
+                     {Call::Read, 2, Form::Zero, "count 1", "name tables"},
+                     {Call::Read, 3, Form::Error, "count 1", "name rating"},
+                     {Call::Read, 3, Form::Short, "count 0", "name rating tables"},
+                     {Call::Read, 3, Form::Zero, "count 1", "name rating"},
+                     // The two reopens count their closes, and the second one failed skips
+                     // the tables; the final close is never counted.
+                     {Call::Close, 1, Form::Error, "count 1", "name rating tables"},
+                     {Call::Close, 2, Form::Error, "count 1", "name rating"},
+                     {Call::Close, 3, Form::Error, "count 0", "name rating tables"},
+                 },
+                 attempt);
+}
+
+TEST(EveryCallFails, WritePilotFields) {
+  test::TempDir dir;
+  const std::string path = dir.File("pilot.plt");
+  PilotImage image;
+  image.Name("Wedge").Rating(9);
+  PilotImage named = image;
+  named.Name("Biggs");
+  PilotImage rated = image;
+  rated.Rating(17);
+  PilotImage both = named;
+  both.Rating(17);
+  const std::map<std::string, Bytes> files = {{"unchanged", image.Bytes()},
+                                              {"name", named.Bytes()},
+                                              {"rating", rated.Bytes()},
+                                              {"name rating", both.Bytes()}};
+  const auto attempt = [&](const Fault& fault) {
+    image.WriteTo(path);
+    Seen seen = Under(fault, [&] {
+      return "count " + std::to_string(WritePilotFields(path, NameBytes("Biggs"), 17));
+    });
+    seen.after = Which(path, files);
+    return seen;
+  };
+  CheckEveryCall({{Call::Open, 2}, {Call::Write, 2}, {Call::Close, 2}},
+                 {
+                     {Call::Open, 1, Form::Error, "count 2", "rating"},
+                     {Call::Open, 2, Form::Error, "count 3", "name"},
+                     {Call::Write, 1, Form::Error, "count 1", "rating"},
+                     // The rest of the name follows in a second write.
+                     {Call::Write, 1, Form::Short, "count 0", "name rating"},
+                     {Call::Write, 1, Form::Zero, "count 1", "rating"},
+                     {Call::Write, 2, Form::Error, "count 1", "name"},
+                     {Call::Write, 2, Form::Short, "count 1", "name"},
+                     {Call::Write, 2, Form::Zero, "count 1", "name"},
+                     {Call::Close, 1, Form::Error, "count 1", "name rating"},
+                     {Call::Close, 2, Form::Error, "count 0", "name rating"},
+                 },
+                 attempt);
+}
+
+// --- The settings file ---
+
+TEST(EveryCallFails, LoadSettingsOfARecord) {
+  test::TempDir dir;
+  test::CurrentDirGuard guard;
+  const std::string cfg = dir.File("quorvex.cfg");
+  const std::string stored = dir.File("stored");
+  std::filesystem::create_directory(stored);
+  const Bytes record = test::SettingsRecordBytes(stored, 1, 0);
+  // A new record names the folder current when the run starts, and the two flags given.
+  const Bytes fresh = test::SettingsRecordBytes(dir.Path(), 0, 1);
+  const auto attempt = [&](const Fault& fault) {
+    test::WriteBytes(cfg, record);
+    os::ChangeDirectory(dir.Path());
+    Seen seen = Under(fault, [&] { return Raised([&] { LoadSettings(cfg, false, true); }); });
+    std::string current;
+    os::CurrentDirectory(current);
+    seen.after = Which(cfg, {{"kept", record}, {"new record", fresh}}) + ", in " +
+                 (current == stored       ? "stored"
+                  : current == dir.Path() ? "start"
+                                          : current);
+    return seen;
+  };
+  CheckEveryCall({{Call::Open, 1}, {Call::Read, 1}, {Call::Close, 1}},
+                 {
+                     // A record that cannot be read is made anew, silently.
+                     {Call::Open, 1, Form::Error, "ok", "new record, in start"},
+                     {Call::Read, 1, Form::Error, "ok", "new record, in start"},
+                     {Call::Read, 1, Form::Short, "ok", "kept, in stored"},
+                     {Call::Read, 1, Form::Zero, "ok", "new record, in start"},
+                     {Call::Close, 1, Form::Error, "5 I/O error 5", "kept, in stored"},
+                 },
+                 attempt);
+}
+
+TEST(EveryCallFails, LoadSettingsMakingTheFile) {
+  test::TempDir dir;
+  test::CurrentDirGuard guard;
+  const std::string cfg = dir.File("quorvex.cfg");
+  const Bytes fresh = test::SettingsRecordBytes(dir.Path(), 0, 1);
+  const auto attempt = [&](const Fault& fault) {
+    std::filesystem::remove(cfg);
+    os::ChangeDirectory(dir.Path());
+    Seen seen = Under(fault, [&] { return Raised([&] { LoadSettings(cfg, false, true); }); });
+    seen.after = Which(cfg, {{"empty", {}}, {"new record", fresh}});
+    return seen;
+  };
+  // The first open finds no file, and asks whether its folder is there.
+  CheckEveryCall({{Call::Open, 2}, {Call::Write, 1}, {Call::Close, 1}, {Call::Stat, 1}},
+                 {
+                     {Call::Open, 1, Form::Error, "ok", "new record"},
+                     {Call::Stat, 1, Form::Error, "ok", "new record"},
+                     {Call::Open, 2, Form::Error, "103 I/O error 103", "absent"},
+                     {Call::Write, 1, Form::Error, "5 I/O error 5", "empty"},
+                     {Call::Write, 1, Form::Error, "101 Disk full", "empty", EDQUOT},
+                     {Call::Write, 1, Form::Short, "ok", "new record"},
+                     {Call::Write, 1, Form::Zero, "101 Disk full", "empty"},
+                     {Call::Close, 1, Form::Error, "5 I/O error 5", "new record"},
+                 },
+                 attempt);
+}
+
+TEST(EveryCallFails, SaveSettings) {
+  test::TempDir dir;
+  const std::string cfg = dir.File("quorvex.cfg");
+  const Bytes earlier = test::SettingsRecordBytes("/earlier", 1, 0);
+  const Bytes saved = test::SettingsRecordBytes("/saved", 0, 1);
+  const auto attempt = [&](const Fault& fault) {
+    test::WriteBytes(cfg, earlier);
+    Seen seen =
+        Under(fault, [&] { return Raised([&] { SaveSettings(cfg, "/saved", false, true); }); });
+    seen.after = Which(cfg, {{"kept", earlier}, {"empty", {}}, {"saved", saved}});
+    return seen;
+  };
+  CheckEveryCall({{Call::Open, 1}, {Call::Write, 1}, {Call::Close, 1}},
+                 {
+                     {Call::Open, 1, Form::Error, "5 I/O error 5", "kept"},
+                     {Call::Open, 1, Form::Error, "5 File access denied", "kept", EROFS},
+                     {Call::Open, 1, Form::Error, "101 Disk full", "kept", EDQUOT},
+                     {Call::Write, 1, Form::Error, "5 I/O error 5", "empty"},
+                     {Call::Write, 1, Form::Error, "101 Disk full", "empty", EDQUOT},
+                     {Call::Write, 1, Form::Short, "ok", "saved"},
+                     {Call::Write, 1, Form::Zero, "101 Disk full", "empty"},
+                     {Call::Close, 1, Form::Error, "5 I/O error 5", "saved"},
+                 },
+                 attempt);
+}
+
+// --- The report ---
+
+TEST(EveryCallFails, SaveReportText) {
+  test::TempDir dir;
+  const std::string path = dir.File("report.txt");
+  const Bytes earlier = Text("an earlier report");
+  const std::map<std::string, Bytes> files = {
+      {"kept", earlier}, {"empty", {}}, {"report", Text("Wedge\r\nTotal Score: 0")}};
+  const auto attempt = [&](const Fault& fault) {
+    test::WriteBytes(path, earlier);
+    Seen seen = Under(fault, [&] {
+      return Raised([&] { SaveReportText({"Wedge", "Total Score: 0"}, path); });
+    });
+    seen.after = Which(path, files);
+    return seen;
+  };
+  CheckEveryCall({{Call::Open, 1}, {Call::Write, 1}, {Call::Close, 1}},
+                 {
+                     {Call::Open, 1, Form::Error, "Cannot create file " + path, "kept"},
+                     {Call::Write, 1, Form::Error, "5 I/O error 5", "empty"},
+                     {Call::Write, 1, Form::Error, "101 Disk full", "empty", EDQUOT},
+                     {Call::Write, 1, Form::Short, "ok", "report"},
+                     {Call::Write, 1, Form::Zero, "101 Disk full", "empty"},
+                     {Call::Close, 1, Form::Error, "5 I/O error 5", "report"},
+                 },
+                 attempt);
+}
+
+// --- The file layer's own promises ---
+
+TEST(FileLayer, ProbesLeaveNothingOpen) {
+  test::TempDir dir;
+  const std::string path = dir.File("pilot.plt");
+  PilotImage(100).WriteTo(path);
+  FaultPlan plan;
+  EXPECT_TRUE(os::CanOpenForWriting(path));
+  EXPECT_TRUE(CanOpenPilotFile(path));
+  EXPECT_EQ(plan.Count(Call::Open), 2);
+  EXPECT_TRUE(plan.OpenDescriptors().empty());
+  EXPECT_TRUE(plan.EveryOpenClosesOnExec());
+}
+
+// What cannot seek takes the bytes in order: after a part, the rest, not the start again.
+TEST(FileLayer, AWriteToAPipeGoesOnAfterAPart) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string text = "Mission 1 - Score: 100 - Best Time: 1:40";
+  {
+    os::File pipe;
+    ASSERT_FALSE(pipe.Create("/proc/self/fd/" + std::to_string(ends[1])).Failed());
+    // The first write is the positioned one the pipe refuses; the second goes in order.
+    FaultPlan plan({Call::Write, 2, Form::Short});
+    const os::Transfer written =
+        pipe.Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    EXPECT_TRUE(plan.Struck());
+    EXPECT_EQ(written.Count, text.size());
+    EXPECT_FALSE(written.Error.Failed());
+  }
+  ::close(ends[1]);
+  std::string got(200, '\0');
+  const ssize_t size = ::read(ends[0], got.data(), got.size());
+  ::close(ends[0]);
+  ASSERT_GE(size, 0);
+  got.resize(static_cast<std::size_t>(size));
+  EXPECT_EQ(got, text);
+}
+
+// --- quorvex-cli ---
+
+std::string CliOutcome(std::vector<std::string> args) {
+  args.insert(args.begin(), "quorvex-cli");
+  std::string out;
+  std::string err;
+  const int status = cli::RunCli(args, out, err);
+  return "status " + std::to_string(status) + ": " + out + err;
+}
+
+TEST(EveryCallFails, CliRead) {
+  test::TempDir dir;
+  const std::string path = dir.File("ace.plt");
+  PilotImage(98507, 5).Name("Wedge").Rating(9).WriteTo(path);
+  const auto attempt = [&](const Fault& fault) {
+    return Under(fault, [&] { return CliOutcome({"show", path}); });
+  };
+  const std::string shown = "status 0: " + path + "\tWedge\t9\tVeteran 3rd Grade\t0\n";
+  const std::string failed = "status 1: quorvex-cli: " + path + ": ";
+  CheckEveryCall({{Call::Open, 1}, {Call::Read, 1}, {Call::Close, 1}},
+                 {
+                     {Call::Open, 1, Form::Error, failed + "I/O error 5\n", ""},
+                     {Call::Read, 1, Form::Error, failed + "I/O error 5\n", ""},
+                     {Call::Read, 1, Form::Short, shown, ""},
+                     {Call::Read, 1, Form::Zero,
+                      failed + "not a complete pilot file (0 bytes, 98507 needed)\n", ""},
+                     {Call::Close, 1, Form::Error, failed + "I/O error 5\n", ""},
+                 },
+                 attempt);
+}
+
+// The files in `folder` besides `known`: a temporary file left behind shows here.
+std::string Others(const std::string& folder, const std::set<std::string>& known) {
+  std::string others;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (known.count(name) == 0) others += " and " + name.substr(0, name.find('-')) + "…";
+  }
+  return others;
+}
+
+TEST(EveryCallFails, CliOutput) {
+  test::TempDir dir;
+  const std::string path = dir.File("ace.plt");
+  const std::string output = dir.File("scores.txt");
+  PilotImage(98507, 5).ClearMissions().Name("Wedge").WriteTo(path);
+  const Bytes earlier = Text("earlier scores\n");
+  const auto attempt = [&](const Fault& fault) {
+    test::WriteBytes(output, earlier);
+    Seen seen = Under(fault, [&] {
+      return CliOutcome(
+          {"report", path, "--category", "rebel-training", "--skip-empty", "--output", output});
+    });
+    seen.after =
+        Which(output,
+              {{"kept", earlier}, {"empty", {}}, {"report", Text("Wedge\nTotal Score: 0\n")}}) +
+        Others(dir.Path(), {"ace.plt", "scores.txt"});
+    return seen;
+  };
+  const std::string failed = "status 1: quorvex-cli: " + output + ": ";
+  const std::string pilotFailed = "status 1: quorvex-cli: " + path + ": ";
+  CheckEveryCall(
+      {{Call::Stat, 4},
+       {Call::Open, 2},
+       {Call::Read, 1},
+       {Call::Close, 2},
+       {Call::Write, 1},
+       {Call::Chmod, 1},
+       {Call::Rename, 1}},
+      {
+          // Whether the output is one of the inputs, then what it is: a failure to tell
+          // leaves a new file in its place.
+          {Call::Stat, 1, Form::Error, "status 0: ", "report"},
+          {Call::Stat, 2, Form::Error, "status 0: ", "report"},
+          {Call::Stat, 3, Form::Error, "status 0: ", "report"},
+          // The earlier file's rights for the new one.
+          {Call::Stat, 4, Form::Error, "status 0: ", "report"},
+          {Call::Chmod, 1, Form::Error, "status 0: ", "report"},
+          {Call::Open, 1, Form::Error, failed + "I/O error 5\n", "kept"},
+          // A file that fails has no report: the text of the others, here none, is the output.
+          {Call::Open, 2, Form::Error, pilotFailed + "I/O error 5\n", "empty"},
+          {Call::Read, 1, Form::Error, pilotFailed + "I/O error 5\n", "empty"},
+          {Call::Read, 1, Form::Short, "status 0: ", "report"},
+          {Call::Read, 1, Form::Zero,
+           pilotFailed + "not a complete pilot file (0 bytes, 98507 needed)\n", "empty"},
+          {Call::Close, 1, Form::Error, pilotFailed + "I/O error 5\n", "empty"},
+          {Call::Write, 1, Form::Error, failed + "I/O error 5\n", "kept"},
+          {Call::Write, 1, Form::Error, failed + "Disk full\n", "kept", EDQUOT},
+          {Call::Write, 1, Form::Short, "status 0: ", "report"},
+          {Call::Write, 1, Form::Zero, failed + "Disk full\n", "kept"},
+          {Call::Close, 2, Form::Error, failed + "I/O error 5\n", "kept"},
+          {Call::Rename, 1, Form::Error, failed + "I/O error 5\n", "kept"},
+      },
+      attempt);
+}
+
+}  // namespace
+}  // namespace quorvex

@@ -1,0 +1,200 @@
+#include "tests/faults/FaultyCalls.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdarg>
+#include <stdexcept>
+
+// The real calls, as the linker's --wrap names them.
+extern "C" {
+int __real_open(const char* path, int flags, ...);
+ssize_t __real_read(int fd, void* buffer, size_t size);
+ssize_t __real_pread(int fd, void* buffer, size_t size, off_t offset);
+ssize_t __real_write(int fd, const void* buffer, size_t size);
+ssize_t __real_pwrite(int fd, const void* buffer, size_t size, off_t offset);
+int __real_close(int fd);
+int __real_fstat(int fd, struct stat* info);
+int __real_stat(const char* path, struct stat* info);
+int __real_chmod(const char* path, mode_t mode);
+int __real_rename(const char* from, const char* to);
+int __real_unlink(const char* path);
+}
+
+namespace quorvex::test {
+namespace {
+
+constexpr std::size_t kCallKinds = 8;
+
+struct State {
+  bool armed = false;
+  Fault fault;
+  std::array<int, kCallKinds> counts{};
+  bool struck = false;
+  std::set<int> open;
+  bool allCloseOnExec = true;
+};
+
+State& Plan() {
+  static State state;
+  return state;
+}
+
+// Counts the call; true when this is the one to fail.
+bool Strikes(Call call) {
+  State& state = Plan();
+  if (!state.armed) return false;
+  const int count = ++state.counts[static_cast<std::size_t>(call)];
+  if (state.fault.call != call || state.fault.nth != count) return false;
+  state.struck = true;
+  return true;
+}
+
+int Failed() {
+  errno = Plan().fault.error;
+  return -1;
+}
+
+// A read or write of `size` bytes as the fault's form has it: -1 for an error, or the size
+// to pass on to the real call.
+ssize_t TransferSize(size_t size) {
+  switch (Plan().fault.form) {
+    case Form::Error:
+      return Failed();
+    case Form::Short:
+      return static_cast<ssize_t>(size / 2);
+    case Form::Zero:
+      return 0;
+  }
+  return static_cast<ssize_t>(size);
+}
+
+}  // namespace
+
+std::string CallName(Call call) {
+  static constexpr std::array<const char*, kCallKinds> kNames = {
+      "open", "read", "write", "close", "stat", "chmod", "rename", "unlink"};
+  return kNames[static_cast<std::size_t>(call)];
+}
+
+std::string FormName(Form form) {
+  switch (form) {
+    case Form::Error:
+      return "error";
+    case Form::Short:
+      return "short";
+    case Form::Zero:
+      return "zero";
+  }
+  return "?";
+}
+
+FaultPlan::FaultPlan(Fault fault) {
+  State& state = Plan();
+  if (state.armed) throw std::logic_error("one fault plan at a time");
+  state = State{};
+  state.fault = fault;
+  state.armed = true;
+}
+
+FaultPlan::~FaultPlan() {
+  Plan().armed = false;
+}
+
+int FaultPlan::Count(Call call) const {
+  return Plan().counts[static_cast<std::size_t>(call)];
+}
+
+bool FaultPlan::Struck() const {
+  return Plan().struck;
+}
+
+std::set<int> FaultPlan::OpenDescriptors() const {
+  return Plan().open;
+}
+
+bool FaultPlan::EveryOpenClosesOnExec() const {
+  return Plan().allCloseOnExec;
+}
+
+}  // namespace quorvex::test
+
+using quorvex::test::Call;
+using quorvex::test::Plan;
+using quorvex::test::Strikes;
+
+extern "C" {
+
+int __wrap_open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = static_cast<mode_t>(va_arg(arguments, int));
+    va_end(arguments);
+  }
+  if (Strikes(Call::Open)) return quorvex::test::Failed();
+  const int fd = __real_open(path, flags, mode);
+  if (fd >= 0 && Plan().armed) {
+    Plan().open.insert(fd);
+    if ((flags & O_CLOEXEC) == 0) Plan().allCloseOnExec = false;
+  }
+  return fd;
+}
+
+ssize_t __wrap_read(int fd, void* buffer, size_t size) {
+  if (!Strikes(Call::Read)) return __real_read(fd, buffer, size);
+  const ssize_t pass = quorvex::test::TransferSize(size);
+  return pass <= 0 ? pass : __real_read(fd, buffer, static_cast<size_t>(pass));
+}
+
+ssize_t __wrap_pread(int fd, void* buffer, size_t size, off_t offset) {
+  if (!Strikes(Call::Read)) return __real_pread(fd, buffer, size, offset);
+  const ssize_t pass = quorvex::test::TransferSize(size);
+  return pass <= 0 ? pass : __real_pread(fd, buffer, static_cast<size_t>(pass), offset);
+}
+
+ssize_t __wrap_write(int fd, const void* buffer, size_t size) {
+  if (!Strikes(Call::Write)) return __real_write(fd, buffer, size);
+  const ssize_t pass = quorvex::test::TransferSize(size);
+  return pass <= 0 ? pass : __real_write(fd, buffer, static_cast<size_t>(pass));
+}
+
+ssize_t __wrap_pwrite(int fd, const void* buffer, size_t size, off_t offset) {
+  if (!Strikes(Call::Write)) return __real_pwrite(fd, buffer, size, offset);
+  const ssize_t pass = quorvex::test::TransferSize(size);
+  return pass <= 0 ? pass : __real_pwrite(fd, buffer, static_cast<size_t>(pass), offset);
+}
+
+int __wrap_close(int fd) {
+  const bool strikes = Strikes(Call::Close);
+  Plan().open.erase(fd);
+  // As Linux does: the descriptor is gone even when close reports an error.
+  const int result = __real_close(fd);
+  return strikes ? quorvex::test::Failed() : result;
+}
+
+int __wrap_fstat(int fd, struct stat* info) {
+  return Strikes(Call::Stat) ? quorvex::test::Failed() : __real_fstat(fd, info);
+}
+
+int __wrap_stat(const char* path, struct stat* info) {
+  return Strikes(Call::Stat) ? quorvex::test::Failed() : __real_stat(path, info);
+}
+
+int __wrap_chmod(const char* path, mode_t mode) {
+  return Strikes(Call::Chmod) ? quorvex::test::Failed() : __real_chmod(path, mode);
+}
+
+int __wrap_rename(const char* from, const char* to) {
+  return Strikes(Call::Rename) ? quorvex::test::Failed() : __real_rename(from, to);
+}
+
+int __wrap_unlink(const char* path) {
+  return Strikes(Call::Unlink) ? quorvex::test::Failed() : __real_unlink(path);
+}
+
+}  // extern "C"
