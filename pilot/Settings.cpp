@@ -81,7 +81,8 @@ std::string CfgFileNameFor(const std::string& executablePath) {
   std::size_t nameStart = executablePath.size();
   while (nameStart > 0 && !os::IsPathSeparator(executablePath[nameStart - 1])) --nameStart;
   const auto dot = executablePath.find_last_of('.');
-  const bool hasExtension = dot != std::string::npos && dot >= nameStart;
+  // A name's leading dot marks it hidden and starts no extension: ".quorvex" has none.
+  const bool hasExtension = dot != std::string::npos && dot > nameStart;
   return executablePath.substr(0, hasExtension ? dot : executablePath.size()) + ".cfg";
 }
 

@@ -86,6 +86,16 @@ TEST_F(CliTest, ReportAsTheWindowShowsItAndAsSaveTxtWritesIt) {
             "Ant, \"Lee\"\xE9\r\nTotal Score: 2147483647\r\n"
             "Mission 17 - Score: 2147483647 - Best Time: 0:10");
 
+  // Two categories of one file: each headed.
+  const Result categories = Cli({"report", pilot_, "--category", "rebel-melee", "--category",
+                                 "imperial-combat", "--custom-only", "--skip-empty"});
+  EXPECT_EQ(categories.status, 0);
+  EXPECT_EQ(categories.out, "== " + pilot_ +
+                                ": Rebel Melee\nAnt, \"Lee\"\xC3\xA9\nTotal Score: 0\n" +
+                                "== " + pilot_ +
+                                ": Imperial Combat\nAnt, \"Lee\"\xC3\xA9\nTotal Score: 2147483647\n"
+                                "Mission 17 - Score: 2147483647 - Best Time: 0:10\n");
+
   // Two reports: each headed by its file and category.
   const std::string other = dir_.File("other.plt");
   PilotImage(98507, 6).ClearMissions().Name("Wes").WriteTo(other);
@@ -130,6 +140,14 @@ TEST_F(CliTest, ReportAsJsonReadsBack) {
   EXPECT_EQ(reports[1]["category"], "imperial-combat");
   EXPECT_EQ(reports[1]["total"], -2147483648LL) << "the window's wrapping total";
   EXPECT_EQ(reports[1]["missions"].size(), 2u);
+
+  // The total is of the missions listed, as the window's report has it.
+  const nlohmann::json custom =
+      nlohmann::json::parse(Cli({"report", pilot_, "--category", "imperial-combat", "--custom-only",
+                                 "--skip-empty", "--format", "json"})
+                                .out);
+  EXPECT_EQ(custom[0]["reports"][0]["total"], 2147483647);
+  EXPECT_EQ(custom[0]["reports"][0]["missions"].size(), 1u);
 
   // A rating without a name is null.
   const std::string odd = dir_.File("odd.plt");
@@ -303,6 +321,12 @@ TEST_F(CliTest, BadInput) {
        2,
        "quorvex-cli: --format txt needs exactly one FILE and one --category other than all" +
            usage},
+      {"txt with two categories",
+       {"report", pilot_, "--category", "rebel-melee", "--category", "rebel-combat", "--format",
+        "txt"},
+       2,
+       "quorvex-cli: --format txt needs exactly one FILE and one --category other than all" +
+           usage},
       {"txt of all categories",
        {"report", pilot_, "--format", "txt"},
        2,
@@ -363,11 +387,19 @@ TEST_F(CliTest, NamesAndPathsKeepEachFormatWhole) {
       << csv.out;
   EXPECT_EQ(nlohmann::json::parse(Cli({"show", pilot_, "--format", "json"}).out)[0]["name"],
             "A\tB\nC\\D\r");
+  // A line feed alone is a line break to a csv reader too.
+  image.NameBytes({'A', '\n', 'B', 0});
+  image.WriteTo(pilot_);
+  const Result lineFeed =
+      Cli({"report", pilot_, "--category", "rebel-training", "--skip-empty", "--format", "csv"});
+  EXPECT_NE(lineFeed.out.find("\r\n" + pilot_ + ",\"A\nB\",rebel-training,3,"), std::string::npos)
+      << lineFeed.out;
   if constexpr (!os::kHasDriveLetters) {
-    // A Linux name may hold any byte: 0xFF is no UTF-8, and a tab splits fields.
-    const std::string odd = dir_.File("odd\xFF\t.plt");
+    // A Linux name may hold any byte: 0xFF is no UTF-8, nor is a sequence cut short (one
+    // replacement for each of its bytes, in every format), and a tab splits fields.
+    const std::string odd = dir_.File("odd\xFF\xE2\x82\t.plt");
     Fixture().WriteTo(odd);
-    const std::string valid = dir_.File("odd\xEF\xBF\xBD");
+    const std::string valid = dir_.File("odd\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_EQ(Cli({"show", odd}).out,
               valid + "\\t.plt\tAnt, \"Lee\"\xC3\xA9\t9\tVeteran 3rd Grade\t0\n");
     const std::string oddCsv = Cli({"report", odd, "--category", "imperial-combat", "--custom-only",
@@ -376,6 +408,10 @@ TEST_F(CliTest, NamesAndPathsKeepEachFormatWhole) {
     EXPECT_NE(oddCsv.find("\r\n" + valid + "\t.plt,"), std::string::npos) << oddCsv;
     EXPECT_EQ(nlohmann::json::parse(Cli({"show", odd, "--format", "json"}).out)[0]["file"],
               valid + "\t.plt");
+    EXPECT_EQ(
+        nlohmann::json::parse(
+            Cli({"report", odd, "--category", "rebel-melee", "--format", "json"}).out)[0]["file"],
+        valid + "\t.plt");
     const std::string error = Cli({"show", dir_.File("gone\xFF\n.plt")}).err;
     EXPECT_EQ(error, "quorvex-cli: " + dir_.File("gone\xEF\xBF\xBD\\n.plt") + ": File not found\n");
   }

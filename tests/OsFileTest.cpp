@@ -28,9 +28,13 @@ TEST(OsFile, OpenFailuresAsWindowsKinds) {
     int kind;
   };
   const Case cases[] = {
-      {dir.File("missing"), 2},    {dir.File("missing/file"), 3},
-      {dir.File("file/below"), 3}, {dir.File(std::string(300, 'n')), 3},
+      {dir.File("missing"), 2},
+      {dir.File("missing/file"), 3},
+      {dir.File("file/below"), 3},
+      {dir.File(std::string(300, 'n')), 3},
       {dir.File("folder"), 5},
+      // In the root folder, which is there.
+      {"/quorvex-missing-pilot.plt", 2},
   };
   for (const Case& c : cases) {
     os::File file;

@@ -261,6 +261,8 @@ TEST(CfgFileName, ReplacesOrAddsTheExtension) {
       {"/opt/quorvex/bin/Quorvex.EXE", "/opt/quorvex/bin/Quorvex.cfg"},
       {"/opt/v1.0/quorvex", "/opt/v1.0/quorvex.cfg"},
       {"/opt/q/quorvex.tar.gz", "/opt/q/quorvex.tar.cfg"},
+      {"/opt/q/.quorvex", "/opt/q/.quorvex.cfg"},
+      {"/opt/q/.quorvex.bin", "/opt/q/.quorvex.cfg"},
   };
   for (const auto& [executable, cfg] : cases) EXPECT_EQ(CfgFileNameFor(executable), cfg);
   const std::string deep = "/" + std::string(300, 'p') + "/quorvex";

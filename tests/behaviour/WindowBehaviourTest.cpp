@@ -232,6 +232,11 @@ TEST_F(WindowBehaviourTest, SavePilotStoresTheEditedNameAndRating) {
     // And again, unchanged: the record holds what was saved.
     behaviour_->SavePilot1Click();
     EXPECT_EQ(test::ReadBytes(pilot), Sample().Name(c.storedName).Rating(c.storedRating).Bytes());
+    // Then only the name, with no entry: the rating saved first stays.
+    window_.pilotName = "Wes";
+    window_.ratingText = "";
+    behaviour_->SavePilot1Click();
+    EXPECT_EQ(test::ReadBytes(pilot), Sample().Name("Wes").Rating(c.storedRating).Bytes());
     EXPECT_EQ(window_.log.size(), 2u) << "no box";
   }
 }
@@ -532,18 +537,66 @@ TEST_F(WindowBehaviourTest, EveryNameByteLoadsReportsAndSavesUnchanged) {
             "A\xE9\r\nTotal Score: 9\r\nMission 16 - Score: 9 - Best Time: 60:00");
 }
 
-TEST_F(WindowBehaviourTest, ADroppedFileIsLoadedAsAChoiceInTheDialog) {
-  const std::string pilot = WritePilot("ace.plt");
-  WindowBehaviour& behaviour = Create();
-  behaviour.FormDragDrop(pilot);
-  EXPECT_EQ(window_.log, (std::vector<std::string>{"title Quorvex - " + pilot}));
-  EXPECT_TRUE(behaviour.PilotLoaded);
-  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(dir_.Path() + kSep, 0, 1));
-  // The next dialog shows it as the file chosen last.
-  window_.log.clear();
-  window_.script = {kCancel, kAbort};
-  behaviour.LoadPilot1Click();
-  EXPECT_EQ(window_.log[0], "open " + dir_.Path() + "|ace.plt");
+// A file dropped on the window or given at start-up is taken as a choice in the dialog: the
+// next dialog shows it, and the end stores its folder.
+TEST_F(WindowBehaviourTest, ADroppedOrGivenFileIsLoadedAsAChoiceInTheDialog) {
+  const std::string game = dir_.File("game");
+  std::filesystem::create_directory(game);
+  const std::string pilot = WritePilot("game" + kSep + "ace.plt");
+  for (const bool dropped : {true, false}) {
+    SCOPED_TRACE(dropped ? "dropped" : "given");
+    std::filesystem::current_path(dir_.Path());
+    test::WriteBytes(cfg_, test::SettingsRecordBytes(dir_.Path(), 0, 1));
+    WindowBehaviour& behaviour = Create(dropped ? "" : pilot);
+    window_.script = {};
+    if (dropped) {
+      behaviour.FormDragDrop(pilot);
+    } else {
+      behaviour.Timer1Timer();
+    }
+    EXPECT_EQ(window_.log, (std::vector<std::string>{"title Quorvex - " + pilot}));
+    EXPECT_TRUE(behaviour.PilotLoaded);
+    EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(game + kSep, 0, 1));
+    behaviour.FormDestroy();
+    EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(game, 0, 1));
+    // The next dialog shows it as the file chosen last.
+    window_.log.clear();
+    window_.script = {kCancel, kAbort};
+    behaviour.LoadPilot1Click();
+    EXPECT_EQ(window_.log[0], "open " + game + "|ace.plt");
+    behaviour_.reset();
+  }
+}
+
+// The timer offers the dialog only while no pilot is loaded and no Load Pilot has run.
+TEST_F(WindowBehaviourTest, TheTimerWaitsForNeitherALoadedPilotNorAnEarlierLoad) {
+  struct Case {
+    bool loaded;
+    bool blocked;
+    bool opens;
+  };
+  for (const Case& c : {Case{false, false, true}, Case{true, false, false},
+                        Case{false, true, false}, Case{true, true, false}}) {
+    SCOPED_TRACE(std::to_string(c.loaded) + std::to_string(c.blocked));
+    WindowBehaviour& behaviour = Create();
+    behaviour.PilotLoaded = c.loaded;
+    behaviour.AutoLoadBlocked = c.blocked;
+    window_.script = {kCancel, kAbort};
+    behaviour.Timer1Timer();
+    EXPECT_EQ(!window_.log.empty(), c.opens);
+    behaviour_.reset();
+  }
+}
+
+// The start enters the stored folder, once while reading the settings, once more on its own,
+// and once more in the second reading; a folder stored relative shows each of them.
+TEST_F(WindowBehaviourTest, TheStartEntersTheStoredFolderThreeTimes) {
+  const std::string deep = dir_.File("a" + kSep + "a" + kSep + "a");
+  std::filesystem::create_directories(deep);
+  test::WriteBytes(cfg_, test::SettingsRecordBytes("a", 0, 1));
+  Create();
+  EXPECT_EQ(test::CurrentDir(), deep);
+  EXPECT_TRUE(window_.log.empty());
 }
 
 // The one guard of every window: an error ends the work and is shown, followed by ".".

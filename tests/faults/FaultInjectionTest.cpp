@@ -283,6 +283,18 @@ TEST(EveryCallFails, LoadSettingsOfARecord) {
                  attempt);
 }
 
+// Of two failures in one reading, the later one is raised: the folder's, after the close's.
+TEST(EveryCallFails, LoadSettingsRaisesTheLastFailure) {
+  test::TempDir dir;
+  test::CurrentDirGuard guard;
+  const std::string cfg = dir.File("quorvex.cfg");
+  test::WriteBytes(cfg, test::SettingsRecordBytes(dir.File("gone"), 1, 0));
+  const Seen seen = Under({Call::Close, 1, Form::Error},
+                          [&] { return Raised([&] { LoadSettings(cfg, false, true); }); });
+  EXPECT_TRUE(seen.struck);
+  EXPECT_EQ(seen.outcome, "3 Invalid filename");
+}
+
 TEST(EveryCallFails, LoadSettingsMakingTheFile) {
   test::TempDir dir;
   test::CurrentDirGuard guard;
