@@ -16,7 +16,7 @@ namespace Ui {
 class TForm1;
 }
 
-class TForm1 : public QMainWindow, private quorvex::WindowFace {
+class TForm1 : public QMainWindow, public quorvex::WindowFace {
   Q_OBJECT
 
   // First, so that the two public flags below can name its state.

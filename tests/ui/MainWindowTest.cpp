@@ -4,6 +4,7 @@
 
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,10 +20,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "behaviour/Contacts.h"
@@ -85,9 +88,9 @@ class MainWindowTest : public testing::Test {
     EXPECT_TRUE(form_->PilotLoaded);
   }
 
-  std::string MemoBytes() {
-    return MemoBytesFromText(Find<QPlainTextEdit>("Memo1")->document()->toRawText());
-  }
+  // The window as its behaviour sees it.
+  WindowFace& Face() { return *form_; }
+  std::string MemoBytes() { return Face().ReportText(); }
 
   // A real-size pilot file with scores in several categories.
   std::string WritePilot(const std::string& name, PilotImage image = Sample()) {
@@ -186,12 +189,23 @@ TEST_F(MainWindowTest, DesignOfTheControls) {
   for (const char* page : {"EditSelectPage", "MissionViewPage"}) {
     EXPECT_EQ(Find<QWidget>(page)->mapTo(tabs, QPoint(0, 0)), QPoint(5, 26)) << page;
   }
+  // The tabs' captions in their own small font.
+  EXPECT_EQ(tabs->tabBar()->font().family(), "Liberation Sans");
+  EXPECT_EQ(tabs->tabBar()->font().pointSize(), 8);
 }
 
 TEST_F(MainWindowTest, WindowMenuAndTabOrder) {
   TForm1& form = Create();
   EXPECT_EQ(form.windowTitle(), "Quorvex");
   EXPECT_EQ(form.centralWidget()->size(), QSize(544, 314));
+  // The menu bar above the controls, all of them within the window.
+  EXPECT_EQ(form.centralWidget()->geometry(), QRect(0, form.menuBar()->height(), 544, 314));
+  EXPECT_EQ(form.height(), form.menuBar()->height() + 314);
+  // The program's own picture as the window's icon, drawn pixel for pixel.
+  const QImage icon(QStringLiteral(":/quorvex/icon.xpm"));
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_EQ(form.windowIcon().pixmap(icon.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+            icon.convertToFormat(QImage::Format_ARGB32));
   EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "the window is not resizable";
   EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -408,6 +422,7 @@ TEST_F(MainWindowTest, OpenDialogShowsItsFolderAndName) {
   std::filesystem::create_directory(first);
   std::filesystem::create_directory(second);
   const std::string ace = WritePilot("first/ace.plt");
+  const std::string bee = WritePilot("first/bee.plt");
   const std::string wing = WritePilot("second/wing.plt");
   test::WriteBytes(cfg_, test::SettingsRecordBytes(first, 0, 1));
 
@@ -425,10 +440,36 @@ TEST_F(MainWindowTest, OpenDialogShowsItsFolderAndName) {
   };
   Create();
   std::filesystem::current_path(dir_.Path());  // the stored folder is not the current one
+  // A file selected in the list and then cancelled is not selected at the next showing, where
+  // it would count before the name in the field.
+  auto selectAndCancel = [&](QWidget* window) {
+    auto* dialog = qobject_cast<QFileDialog*>(window);
+    // As a player clicks it: once the list has been read.
+    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) >= 2; }));
+    QAbstractItemModel* files = list->model();
+    for (int row = 0; row < files->rowCount(list->rootIndex()); ++row) {
+      const QModelIndex index = files->index(row, 0, list->rootIndex());
+      if (index.data().toString() == "bee.plt") {
+        list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+      }
+    }
+    ASSERT_TRUE(list->selectionModel()->hasSelection());
+    dialog->reject();
+  };
+  auto nothingSelected = [](QWidget* window) {
+    for (auto* view : window->findChildren<QAbstractItemView*>()) {
+      if (view->selectionModel() != nullptr)
+        EXPECT_FALSE(view->selectionModel()->hasSelection()) << view->objectName().toStdString();
+    }
+  };
   ModalScript script;
   script.Then(Checked(dialogShows(first, ""), typeAndCancel))
       .Then(Press("&Yes"))
-      .Then(Checked(dialogShows(first, ""), ChooseFile(ace)));
+      .Then(Checked(dialogShows(first, ""), selectAndCancel))
+      .Then(Press("&Yes"))
+      .Then(Checked(nothingSelected, Checked(dialogShows(first, ""), ChooseFile(ace))));
   Trigger("LoadPilot1");
   EXPECT_TRUE(script.Done());
 
@@ -457,6 +498,10 @@ TEST_F(MainWindowTest, FiltersMatchEitherLetterCase) {
   ModalScript open;
   open.Then([&](QWidget* window) {
         pilotFilters = qobject_cast<QFileDialog*>(window)->nameFilters();
+        // The player reads the filter's name; its patterns are for the dialog.
+        auto* types = window->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        EXPECT_EQ(types->itemText(0), "Pilot File");
         qobject_cast<QFileDialog*>(window)->reject();
       })
       .Then(Press("Abort"));
@@ -552,7 +597,8 @@ TEST_F(MainWindowTest, SaveTxtWritesTheMemoByteForByteAndClearEmptiesIt) {
   auto* memo = Find<QPlainTextEdit>("Memo1");
   memo->moveCursor(QTextCursor::End);
   QTest::keyClicks(memo, " edited");
-  QTest::keyClick(memo, Qt::Key_Return);  // Enter starts no new line
+  QTest::keyClick(memo, Qt::Key_Return);                     // Enter starts no new line
+  QTest::keyClick(memo, Qt::Key_Enter, Qt::KeypadModifier);  // nor does the keypad's
   const std::string edited = MemoBytes();
   ASSERT_EQ(edited.substr(edited.size() - 7), " edited");
 
@@ -581,8 +627,17 @@ TEST_F(MainWindowTest, SaveTxtWritesTheMemoByteForByteAndClearEmptiesIt) {
   EXPECT_TRUE(again.Done());
   EXPECT_TRUE(test::ReadBytes(cleared).empty()) << "no default extension, no bytes";
 
+  // The dialog, kept from its first use, starts in the current folder of each use.
+  const std::string elsewhere = dir_.File("elsewhere");
+  std::filesystem::create_directory(elsewhere);
+  std::filesystem::current_path(elsewhere);
   ModalScript cancelled;
-  cancelled.Then(CancelDialog());
+  cancelled.Then(Checked(
+      [&](QWidget* window) {
+        EXPECT_EQ(qobject_cast<QFileDialog*>(window)->directory().absolutePath().toStdString(),
+                  elsewhere);
+      },
+      CancelDialog()));
   Find<QPushButton>("Button5")->click();
   EXPECT_TRUE(cancelled.Done());
 }
@@ -680,12 +735,19 @@ TEST_F(MainWindowTest, EveryByteSurvivesTheNameBoxAndTheMemo) {
   for (int byte = 1; byte <= 255; ++byte) all += static_cast<char>(byte);
   Create();
   auto* name = Find<QLineEdit>("PilotName");
-  name->setText(FromWindows1252(all));
-  EXPECT_EQ(ToWindows1252(name->text()), all);
+  Face().SetPilotName(all);
+  // Shown as Windows-1252: the euro sign, the curly quotes, an e with an acute accent.
+  EXPECT_EQ(name->text().mid(0x80 - 1, 1), QStringLiteral("\u20AC"));
+  EXPECT_EQ(name->text().mid(0x91 - 1, 2), QStringLiteral("\u2018\u2019"));
+  EXPECT_EQ(name->text().mid(0xE9 - 1, 1), QStringLiteral("\u00E9"));
+  EXPECT_EQ(Face().PilotName(), all);
   auto* memo = Find<QPlainTextEdit>("Memo1");
+  // CR LF breaks the line; a CR or an LF alone shows as its picture and is kept.
+  Face().SetReportText("A\r\nB\rC\nD");
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("A\nB\u240DC\u240AD"));
   for (const std::string& text : {all, std::string("A\r\nB\rC\nD\r\n"), std::string("\r\n\r\n")}) {
-    memo->setPlainText(MemoTextFromBytes(text));
-    EXPECT_EQ(MemoBytes(), text);
+    Face().SetReportText(text);
+    EXPECT_EQ(Face().ReportText(), text);
   }
 }
 
@@ -699,6 +761,11 @@ TEST_F(MainWindowTest, AboutBoxOpensMailLinksAndClosesOnEnter) {
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->objectName(), "AboutBox");
     about->SetUrlOpener([&](const QUrl& url) { opened.push_back(url.toString()); });
+    // In the middle of the 1280 x 1024 screen, within the frame's few pixels (the window it
+    // belongs to is centred elsewhere).
+    const QPoint centre = about->geometry().center();
+    EXPECT_LE(std::abs(centre.x() - 639), 3) << centre.x();
+    EXPECT_LE(std::abs(centre.y() - 511), 3) << centre.y();
     QTest::mouseClick(about->findChild<QWidget*>("Label1"), Qt::LeftButton);
     QTest::mouseClick(about->findChild<QWidget*>("Label2"), Qt::LeftButton);
     EXPECT_TRUE(about->isVisible()) << "a name click keeps the box open";
