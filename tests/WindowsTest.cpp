@@ -55,6 +55,17 @@ TEST_F(WindowsTest, StoredFolderOnAMissingDriveIsInvalidDrive) {
   test::WriteBytes(cfg_, test::SettingsRecordBytes(std::string(1, drive) + ":", 0, 1));
   ExpectIoError([&] { LoadSettings(cfg_, false, true); }, 15, "Invalid drive");
   EXPECT_EQ(Current(), dir_.Path());
+  // The OS layer itself tells a missing drive from a missing folder.
+  const os::OsError error = os::ChangeDrive(drive);
+  EXPECT_EQ(error.Kind, 15);
+  EXPECT_EQ(error.Number, 15) << "ERROR_INVALID_DRIVE";
+}
+
+// Whether a folder takes a new file is found by making one, which is gone again after.
+TEST_F(WindowsTest, CanCreateInLeavesNothingBehind) {
+  EXPECT_TRUE(os::CanCreateIn(dir_.Path()));
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.Path()));
+  EXPECT_FALSE(os::CanCreateIn(dir_.File("GONE")));
 }
 
 TEST_F(WindowsTest, DriveWithNothingAfterTheColonChangesTheDriveOnly) {
