@@ -460,8 +460,9 @@ TEST_F(MainWindowTest, OpenDialogShowsItsFolderAndName) {
   };
   auto nothingSelected = [](QWidget* window) {
     for (auto* view : window->findChildren<QAbstractItemView*>()) {
-      if (view->selectionModel() != nullptr)
+      if (view->selectionModel() != nullptr) {
         EXPECT_FALSE(view->selectionModel()->hasSelection()) << view->objectName().toStdString();
+      }
     }
   };
   ModalScript script;
