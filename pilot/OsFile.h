@@ -25,6 +25,12 @@ struct Transfer {
   OsError Error;
 };
 
+// One destination of a scattered read.
+struct Piece {
+  std::uint8_t* Dest;
+  std::size_t Size;
+};
+
 // One open file. It is closed when the object goes, so no path leaves a descriptor behind.
 class File {
  public:
@@ -47,6 +53,10 @@ class File {
   // Reads up to `size` bytes at the position into `dest` and advances past them. Fewer bytes
   // than asked with no error means the end of the file.
   Transfer Read(std::uint8_t* dest, std::size_t size);
+  // Reads the bytes from the position on into `count` pieces in turn, each filled before the
+  // next, and advances past them, as Read does: fewer bytes than the pieces hold with no error
+  // means the end of the file. One system call where the system scatters (POSIX).
+  Transfer ReadScattered(const Piece* pieces, std::size_t count);
   // Writes `size` bytes at the position, growing the file when it ends there. Where the file
   // cannot seek (a pipe, a FIFO, a terminal) the bytes go out in order.
   Transfer Write(const std::uint8_t* src, std::size_t size);

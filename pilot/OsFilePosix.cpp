@@ -3,8 +3,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -123,6 +125,45 @@ Transfer File::Read(std::uint8_t* dest, std::size_t size) {
     }
     if (got == 0) break;
     done.Count += static_cast<std::size_t>(got);
+  }
+  position_ += done.Count;
+  return done;
+}
+
+Transfer File::ReadScattered(const Piece* pieces, std::size_t count) {
+  // As many pieces as one call takes; more than any caller of ours passes.
+  constexpr std::size_t kMaxPieces = 16;
+  if (count > kMaxPieces) return {0, FromErrno(EINVAL)};
+  iovec vectors[kMaxPieces];
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    vectors[i] = {pieces[i].Dest, pieces[i].Size};
+    total += pieces[i].Size;
+  }
+  Transfer done;
+  iovec* next = vectors;
+  std::size_t left = count;
+  while (done.Count < total) {
+    const ssize_t got =
+        ::preadv(fd_, next, static_cast<int>(left), static_cast<off_t>(position_ + done.Count));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      done.Error = FromErrno(errno);
+      break;
+    }
+    if (got == 0) break;
+    done.Count += static_cast<std::size_t>(got);
+    // Past the pieces now full, and into the one a short read stopped in.
+    for (auto rest = static_cast<std::size_t>(got); rest > 0;) {
+      const std::size_t step = std::min(rest, next->iov_len);
+      next->iov_base = static_cast<std::uint8_t*>(next->iov_base) + step;
+      next->iov_len -= step;
+      rest -= step;
+      if (next->iov_len == 0) {
+        ++next;
+        --left;
+      }
+    }
   }
   position_ += done.Count;
   return done;

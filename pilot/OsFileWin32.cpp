@@ -141,6 +141,18 @@ Transfer File::Read(std::uint8_t* dest, std::size_t size) {
   return done;
 }
 
+Transfer File::ReadScattered(const Piece* pieces, std::size_t count) {
+  // Windows scatters only into whole pages of unbuffered files: one read per piece.
+  Transfer done;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Transfer piece = Read(pieces[i].Dest, pieces[i].Size);
+    done.Count += piece.Count;
+    done.Error = piece.Error;
+    if (piece.Count < pieces[i].Size) break;
+  }
+  return done;
+}
+
 Transfer File::Write(const std::uint8_t* src, std::size_t size) {
   Transfer done;
   while (done.Count < size) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "pilot/LittleEndian.h"
 #include "pilot/OsFile.h"
@@ -71,24 +69,85 @@ void TableFromSpan(const std::uint8_t* span, std::size_t got, std::uint32_t offs
   }
 }
 
-// The table reads and the end test: one read of the span, so one system call instead of six
-// and no length query. The count read tells where the file ends.
+// A table's 150 records lie one after another with nothing between: its bytes are the file's.
+static_assert(sizeof(MissionRecord) == kMissionRecordSize);
+static_assert(sizeof(MissionTable) == kMissionTableSize);
+
+std::uint8_t* BytesOf(MissionTable& table) {
+  return reinterpret_cast<std::uint8_t*>(&table);
+}
+
+// Between tables closer than this, one read takes the bytes between as well; farther apart,
+// a second read costs less than the bytes between.
+constexpr std::size_t kGapWorthASecondRead = 16 * 1024;
+// Bytes read between tables, and the end test's byte, are kept nowhere: all share one scratch.
+constexpr std::size_t kScratchSize = kGapWorthASecondRead;
+
+// A table whose first bytes are the last ones of the table before, read once.
+struct Repeat {
+  MissionTable* table;
+  const MissionTable* from;
+  std::size_t fromOffset;  // where in `from` the repeated bytes start
+  std::size_t size;
+  std::uint32_t fileOffset;
+};
+
+// The table reads and the end test: the file read straight into the tables, one read for each
+// run of tables that lie close together (two), plus one byte past the last table, which tells
+// whether the file goes on. What the end of a short file cuts keeps its earlier bytes.
 bool ReadTablesAndTestEnd(os::File& file, PilotRecord& pilot) {
-  if (!SeekStep(file, kTableSpanOffset)) return true;
-  // 77 KB: on the heap, not on a stack a caller may keep small; made once per thread, since
-  // making it anew cost a tenth of a read.
-  struct AlignedDelete {
-    void operator()(std::uint8_t* bytes) const {
-      ::operator delete[](bytes, std::align_val_t{kReadBufferAlignment});
+  thread_local std::array<std::uint8_t, kScratchSize> scratch;
+  std::array<os::Piece, 2 * kCategoryCount + 1> pieces;
+  std::array<Repeat, kCategoryCount> repeats;
+  std::size_t pieceCount = 0;
+  std::size_t repeatCount = 0;
+  std::uint32_t runStart = TableOffset(kAllCategories.front());
+  std::uint32_t runEnd = runStart;
+  const MissionTable* previous = nullptr;
+  std::uint32_t previousOffset = 0;
+
+  // Reads the run gathered so far; false when the file ended (or failed) within it.
+  auto readRun = [&]() {
+    if (!SeekStep(file, runStart)) return false;
+    const std::size_t wanted = runEnd - runStart;
+    const std::size_t got = file.ReadScattered(pieces.data(), pieceCount).Count;
+    for (std::size_t i = 0; i < repeatCount; ++i) {
+      const Repeat& r = repeats[i];
+      const std::size_t within =
+          got > r.fileOffset - runStart ? got - (r.fileOffset - runStart) : 0;
+      std::memcpy(BytesOf(*r.table), reinterpret_cast<const std::uint8_t*>(r.from) + r.fromOffset,
+                  std::min(r.size, within));
     }
+    pieceCount = 0;
+    repeatCount = 0;
+    return got == wanted;
   };
-  thread_local const std::unique_ptr<std::uint8_t[], AlignedDelete> span(
-      new (std::align_val_t{kReadBufferAlignment}) std::uint8_t[kTableSpanSize]);
-  const std::size_t got = file.Read(span.get(), kTableSpanSize).Count;
+
   for (const MissionCategory category : kAllCategories) {
-    TableFromSpan(span.get(), got, TableOffset(category), pilot.Table(category));
+    MissionTable& table = pilot.Table(category);
+    const std::uint32_t offset = TableOffset(category);
+    if (offset > runEnd) {
+      const std::size_t gap = offset - runEnd;
+      if (gap > kGapWorthASecondRead) {
+        if (!readRun()) return true;
+        runStart = offset;
+      } else {
+        pieces[pieceCount++] = {scratch.data(), gap};
+      }
+      runEnd = offset;
+    }
+    const std::size_t repeated = runEnd - offset;
+    if (repeated > 0) {
+      repeats[repeatCount++] = {&table, previous, offset - previousOffset, repeated, offset};
+    }
+    pieces[pieceCount++] = {BytesOf(table) + repeated, kMissionTableSize - repeated};
+    runEnd = offset + static_cast<std::uint32_t>(kMissionTableSize);
+    previous = &table;
+    previousOffset = offset;
   }
-  return got < kTableSpanSize;
+  pieces[pieceCount++] = {scratch.data(), 1};
+  ++runEnd;
+  return !readRun();
 }
 
 }  // namespace

@@ -31,23 +31,43 @@ PilotRecord FilledPilot(std::uint8_t fill) {
   return pilot;
 }
 
-// Every field byte of `pilot` holds the file byte at its offset where the file reaches, and
-// the earlier byte beyond the end.
-void ExpectFieldsFrom(const Bytes& file, const PilotRecord& pilot, std::uint8_t earlier) {
-  auto expected = [&](std::size_t offset) { return offset < file.size() ? file[offset] : earlier; };
-  for (std::size_t i = 0; i < kNameSize; ++i) {
-    ASSERT_EQ(pilot.Name[i], expected(kNameOffset + i)) << "name byte " << i;
+// The same with a byte of its own for each field and table: a byte one table takes from
+// another where the file ended shows.
+PilotRecord EarlierPilot() {
+  PilotRecord pilot = FilledPilot(0xE0);
+  pilot.Rating = 0xE1;
+  std::uint8_t fill = 0xE2;
+  for (auto& table : pilot.Tables) {
+    for (auto& record : table.Records) record.Bytes.fill(fill);
+    ++fill;
   }
-  ASSERT_EQ(pilot.Rating, expected(kRatingOffset));
+  return pilot;
+}
+
+// Every field byte of `pilot` holds the file byte at its offset where the file reaches, and
+// the byte `earlier` held beyond the end.
+void ExpectFieldsFrom(const Bytes& file, const PilotRecord& pilot, const PilotRecord& earlier) {
+  auto expected = [&](std::size_t offset, std::uint8_t before) {
+    return offset < file.size() ? file[offset] : before;
+  };
+  for (std::size_t i = 0; i < kNameSize; ++i) {
+    ASSERT_EQ(pilot.Name[i], expected(kNameOffset + i, earlier.Name[i])) << "name byte " << i;
+  }
+  ASSERT_EQ(pilot.Rating, expected(kRatingOffset, earlier.Rating));
   for (const MissionCategory category : kAllCategories) {
     for (int number = 1; number <= kMissionsPerTable; ++number) {
       const auto& bytes = pilot.Table(category).Mission(number).Bytes;
+      const auto& before = earlier.Table(category).Mission(number).Bytes;
       for (std::size_t i = 0; i < kMissionRecordSize; ++i) {
-        ASSERT_EQ(bytes[i], expected(RecordOffset(category, number) + i))
+        ASSERT_EQ(bytes[i], expected(RecordOffset(category, number) + i, before[i]))
             << DisplayName(category) << " mission " << number << " byte " << i;
       }
     }
   }
+}
+
+void ExpectFieldsFrom(const Bytes& file, const PilotRecord& pilot, std::uint8_t earlier) {
+  ExpectFieldsFrom(file, pilot, FilledPilot(earlier));
 }
 
 TEST(PilotLayout, CategoriesAndRecordOffsets) {
@@ -177,9 +197,9 @@ TEST_P(ReadPilotFileLength, CountsFailedStepsAndKeepsEarlierBytes) {
   PilotRecord otherPilot;
   ASSERT_EQ(ReadPilotFile(other, otherPilot), 0u);
 
-  PilotRecord pilot = FilledPilot(kEarlier);
+  PilotRecord pilot = EarlierPilot();
   EXPECT_EQ(ReadPilotFile(path, pilot), c.count);
-  ExpectFieldsFrom(image.Bytes(), pilot, kEarlier);
+  ExpectFieldsFrom(image.Bytes(), pilot, EarlierPilot());
 }
 
 // A reader that only reads (one open for reading, one read of the bytes it needs) gives the

@@ -1,5 +1,5 @@
 // Every system call of every file operation fails once, in turn, in each way it can: with an
-// error, moving half the bytes asked, or moving none. Each row says what the operation must
+// error, moving a third of the bytes asked, or moving none. Each row says what the operation must
 // then report and what must become of its files; none may leave a descriptor open.
 #include <gtest/gtest.h>
 
@@ -184,7 +184,9 @@ TEST(EveryCallFails, ReadPilotFile) {
     EXPECT_EQ(test::ReadBytes(path), image.Bytes()) << "a read changed the file";
     return seen;
   };
-  CheckEveryCall({{Call::Open, 3}, {Call::Read, 3}, {Call::Close, 3}},
+  // The reads: the name, the rating, and the tables in two, one each side of the wide gap
+  // between Rebel Combat and Imperial Training.
+  CheckEveryCall({{Call::Open, 3}, {Call::Read, 4}, {Call::Close, 3}},
                  {
                      {Call::Open, 1, Form::Error, "count 2", "rating tables"},
                      {Call::Open, 2, Form::Error, "count 3", "name tables"},
@@ -192,13 +194,17 @@ TEST(EveryCallFails, ReadPilotFile) {
                      {Call::Read, 1, Form::Error, "count 1", "rating tables"},
                      {Call::Read, 1, Form::Short, "count 0", "name rating tables"},
                      {Call::Read, 1, Form::Zero, "count 1", "rating tables"},
-                     // Half of one byte is none.
+                     // A third of one byte is none.
                      {Call::Read, 2, Form::Error, "count 1", "name tables"},
                      {Call::Read, 2, Form::Short, "count 1", "name tables"},
                      {Call::Read, 2, Form::Zero, "count 1", "name tables"},
                      {Call::Read, 3, Form::Error, "count 1", "name rating"},
                      {Call::Read, 3, Form::Short, "count 0", "name rating tables"},
                      {Call::Read, 3, Form::Zero, "count 1", "name rating"},
+                     // The Rebel tables read, the Imperial ones not.
+                     {Call::Read, 4, Form::Error, "count 1", "name rating mixed tables"},
+                     {Call::Read, 4, Form::Short, "count 0", "name rating tables"},
+                     {Call::Read, 4, Form::Zero, "count 1", "name rating mixed tables"},
                      // The two reopens count their closes, and the second one failed skips
                      // the tables; the final close is never counted.
                      {Call::Close, 1, Form::Error, "count 1", "name rating tables"},

@@ -3,17 +3,21 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <stdexcept>
+#include <vector>
 
 // The real calls, as the linker's --wrap names them.
 extern "C" {
 int __real_open(const char* path, int flags, ...);
 ssize_t __real_read(int fd, void* buffer, size_t size);
 ssize_t __real_pread(int fd, void* buffer, size_t size, off_t offset);
+ssize_t __real_preadv(int fd, const struct iovec* vectors, int count, off_t offset);
 ssize_t __real_write(int fd, const void* buffer, size_t size);
 ssize_t __real_pwrite(int fd, const void* buffer, size_t size, off_t offset);
 int __real_close(int fd);
@@ -65,7 +69,7 @@ ssize_t TransferSize(size_t size) {
     case Form::Error:
       return Failed();
     case Form::Short:
-      return static_cast<ssize_t>(size / 2);
+      return static_cast<ssize_t>(size / 3);
     case Form::Zero:
       return 0;
   }
@@ -155,6 +159,22 @@ ssize_t __wrap_pread(int fd, void* buffer, size_t size, off_t offset) {
   if (!Strikes(Call::Read)) return __real_pread(fd, buffer, size, offset);
   const ssize_t pass = quorvex::test::TransferSize(size);
   return pass <= 0 ? pass : __real_pread(fd, buffer, static_cast<size_t>(pass), offset);
+}
+
+ssize_t __wrap_preadv(int fd, const struct iovec* vectors, int count, off_t offset) {
+  if (!Strikes(Call::Read)) return __real_preadv(fd, vectors, count, offset);
+  size_t total = 0;
+  for (int i = 0; i < count; ++i) total += vectors[i].iov_len;
+  const ssize_t pass = quorvex::test::TransferSize(total);
+  if (pass <= 0) return pass;
+  // The same pieces, cut after `pass` bytes.
+  std::vector<struct iovec> cut;
+  for (int i = 0, left = static_cast<int>(pass); i < count && left > 0; ++i) {
+    const size_t take = std::min(vectors[i].iov_len, static_cast<size_t>(left));
+    cut.push_back({vectors[i].iov_base, take});
+    left -= static_cast<int>(take);
+  }
+  return __real_preadv(fd, cut.data(), static_cast<int>(cut.size()), offset);
 }
 
 ssize_t __wrap_write(int fd, const void* buffer, size_t size) {

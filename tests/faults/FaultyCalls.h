@@ -13,8 +13,9 @@ namespace quorvex::test {
 
 // The kinds of call, as the OS layer makes them.
 enum class Call { Open, Read, Write, Close, Stat, Chmod, Rename, Unlink };
-// How the chosen call fails: with an error number, moving half the bytes asked (a read or a
-// write; the rest is left to a following call), or moving none.
+// How the chosen call fails: with an error number, moving a third of the bytes asked (a read
+// or a write; the rest is left to a following call, and the cut falls inside a piece of a
+// scattered read), or moving none.
 enum class Form { Error, Short, Zero };
 
 struct Fault {
