@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -47,70 +48,104 @@ Fixture& Files() {
   return fixture;
 }
 
-// The floors' buffers, aligned as the library's are.
-alignas(quorvex::kReadBufferAlignment) std::uint8_t floorBytes[quorvex::kLastUsedByteEnd + 1];
+// Where the callers keep the record: a member of an object on the heap, as the window's
+// behaviour holds it. The library and the floors that fill a record fill this one.
+struct Holder {
+  std::string fileName;
+  quorvex::PilotRecord pilot;
+};
+quorvex::PilotRecord& HeldPilot() {
+  static Holder* holder = new Holder;
+  return holder->pilot;
+}
+
+constexpr std::size_t kPage = 4096;
+constexpr std::size_t kNeeded = quorvex::kLastUsedByteEnd + 1;
+
+// A buffer that holds file offset `offset` at the same place within a page as the file does:
+// a read whose destination is off by some bytes from the file's page costs about twice as much.
+struct PageMatched {
+  alignas(kPage) std::uint8_t bytes[kNeeded + 2 * kPage];
+  std::uint8_t* For(std::size_t offset) { return bytes + offset % kPage - offset; }
+};
+PageMatched& FloorBuffer() {
+  static PageMatched* buffer = new PageMatched;
+  return *buffer;
+}
+
+std::uint8_t* TableBytes(quorvex::PilotRecord& pilot, MissionCategory category) {
+  return reinterpret_cast<std::uint8_t*>(&pilot.Table(category));
+}
 
 // The honest floor: the least any program needs for the same fields. One open, one read of the
-// 98,507 bytes they lie in (the last one tells that the file goes on), one close.
+// 98,507 bytes they lie in (the last one tells that the file goes on), one close. It fills no
+// record.
 void ReadHonest(const char* path) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  benchmark::DoNotOptimize(::read(fd, floorBytes, sizeof floorBytes));
+  benchmark::DoNotOptimize(::read(fd, FloorBuffer().For(0), kNeeded));
   ::close(fd);
 }
 
-// The first two opens of the defined steps: the name after the first, the rating after the
-// second. Returns the third open's descriptor.
-int ReadNameAndRatingThenReopen(const char* path) {
+// The first two opens of the defined steps, the name and the rating read straight into the
+// record. Returns the third open's descriptor.
+int ReadNameAndRatingThenReopen(const char* path, quorvex::PilotRecord& pilot) {
   int fd = ::open(path, O_RDWR | O_CLOEXEC);
-  benchmark::DoNotOptimize(::pread(fd, floorBytes, quorvex::kNameSize, 0));
+  benchmark::DoNotOptimize(::pread(fd, pilot.Name.data(), quorvex::kNameSize, 0));
   ::close(fd);
   fd = ::open(path, O_RDWR | O_CLOEXEC);
-  benchmark::DoNotOptimize(
-      ::pread(fd, floorBytes + quorvex::kRatingOffset, 1, quorvex::kRatingOffset));
+  benchmark::DoNotOptimize(::pread(fd, &pilot.Rating, 1, quorvex::kRatingOffset));
   ::close(fd);
   return ::open(path, O_RDWR | O_CLOEXEC);
 }
 
-// The defined steps at their cheapest: three opens for the name, the rating and the tables,
-// the tables in one read of their span with one byte more for the end test.
-void ReadSequenceSpan(const char* path) {
-  const int fd = ReadNameAndRatingThenReopen(path);
-  benchmark::DoNotOptimize(::pread(fd, floorBytes + quorvex::kTableSpanOffset,
-                                   quorvex::kTableSpanSize, quorvex::kTableSpanOffset));
+// The defined steps with the tables scattered straight into the record: one preadv each side
+// of the 41,428-byte gap between Rebel Combat and Imperial Training, the bytes between tables
+// of one side into scratch, the end test's byte last; the first 50 records of Rebel Melee and
+// Imperial Melee, which are the last 50 of the table before, copied. Ten system calls.
+void ReadScatterFloor(const char* path) {
+  using C = MissionCategory;
+  quorvex::PilotRecord& pilot = HeldPilot();
+  static std::uint8_t scratch[3600];
+  constexpr std::size_t kRepeat = 1800;
+  constexpr std::size_t kTable = quorvex::kMissionTableSize;
+  const int fd = ReadNameAndRatingThenReopen(path, pilot);
+  const iovec rebel[] = {{TableBytes(pilot, C::RebelTraining), kTable},
+                         {TableBytes(pilot, C::RebelMelee) + kRepeat, kTable - kRepeat},
+                         {scratch, sizeof scratch},
+                         {TableBytes(pilot, C::RebelCombat), kTable}};
+  const iovec imperial[] = {{TableBytes(pilot, C::ImperialTraining), kTable},
+                            {TableBytes(pilot, C::ImperialMelee) + kRepeat, kTable - kRepeat},
+                            {scratch, sizeof scratch},
+                            {TableBytes(pilot, C::ImperialCombat), kTable},
+                            {scratch, 1}};
+  benchmark::DoNotOptimize(::preadv(fd, rebel, 4, quorvex::TableOffset(C::RebelTraining)));
+  benchmark::DoNotOptimize(::preadv(fd, imperial, 5, quorvex::TableOffset(C::ImperialTraining)));
   ::close(fd);
+  std::memcpy(TableBytes(pilot, C::RebelMelee),
+              TableBytes(pilot, C::RebelTraining) + kTable - kRepeat, kRepeat);
+  std::memcpy(TableBytes(pilot, C::ImperialMelee),
+              TableBytes(pilot, C::ImperialTraining) + kTable - kRepeat, kRepeat);
+  benchmark::DoNotOptimize(&pilot);
 }
 
-// The same with the six tables read one by one and the end test asked of the file's length.
-void ReadSequenceSix(const char* path) {
-  const int fd = ReadNameAndRatingThenReopen(path);
+// The defined steps with the tables read in one span, with the end test's byte, into a
+// page-matched buffer, then copied into the record's six tables. Nine system calls.
+void ReadSpanCopyFloor(const char* path) {
+  quorvex::PilotRecord& pilot = HeldPilot();
+  const int fd = ReadNameAndRatingThenReopen(path, pilot);
+  std::uint8_t* file = FloorBuffer().For(quorvex::kTableSpanOffset);
+  benchmark::DoNotOptimize(::pread(fd, file + quorvex::kTableSpanOffset, quorvex::kTableSpanSize,
+                                   quorvex::kTableSpanOffset));
+  ::close(fd);
   for (const MissionCategory category : quorvex::kAllCategories) {
-    const std::uint32_t offset = quorvex::TableOffset(category);
-    benchmark::DoNotOptimize(::pread(fd, floorBytes + offset, quorvex::kMissionTableSize, offset));
-  }
-  struct stat info {};
-  ::fstat(fd, &info);
-  benchmark::DoNotOptimize(info.st_size);
-  ::close(fd);
-}
-
-// The span form, and then each table copied into a copy of its own, as the in-memory record
-// must hold them (the tables overlap in the file): what the defined steps and the record's
-// layout force together.
-alignas(quorvex::kReadBufferAlignment) std::uint8_t
-    floorTables[quorvex::kCategoryCount][quorvex::kMissionTableSize];
-
-void ReadSequenceSpanIntoTables(const char* path) {
-  ReadSequenceSpan(path);
-  for (int i = 0; i < quorvex::kCategoryCount; ++i) {
-    std::memcpy(floorTables[i], floorBytes + quorvex::TableOffset(quorvex::kAllCategories[i]),
+    std::memcpy(TableBytes(pilot, category), file + quorvex::TableOffset(category),
                 quorvex::kMissionTableSize);
   }
-  benchmark::DoNotOptimize(floorTables);
+  benchmark::DoNotOptimize(&pilot);
 }
 
 void ReadLibrary(const char* path) {
-  static quorvex::PilotRecord pilot;
-  benchmark::DoNotOptimize(quorvex::ReadPilotFile(path, pilot));
+  benchmark::DoNotOptimize(quorvex::ReadPilotFile(path, HeldPilot()));
 }
 
 void BM_ReadPilotFile(benchmark::State& state) {
@@ -123,20 +158,15 @@ void BM_ReadHonestFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadHonestFloor);
 
-void BM_ReadSequenceSpan(benchmark::State& state) {
-  for (auto _ : state) ReadSequenceSpan(Files().pilot.c_str());
+void BM_ReadScatterFloor(benchmark::State& state) {
+  for (auto _ : state) ReadScatterFloor(Files().pilot.c_str());
 }
-BENCHMARK(BM_ReadSequenceSpan);
+BENCHMARK(BM_ReadScatterFloor);
 
-void BM_ReadSequenceSpanIntoTables(benchmark::State& state) {
-  for (auto _ : state) ReadSequenceSpanIntoTables(Files().pilot.c_str());
+void BM_ReadSpanCopyFloor(benchmark::State& state) {
+  for (auto _ : state) ReadSpanCopyFloor(Files().pilot.c_str());
 }
-BENCHMARK(BM_ReadSequenceSpanIntoTables);
-
-void BM_ReadSequenceSix(benchmark::State& state) {
-  for (auto _ : state) ReadSequenceSix(Files().pilot.c_str());
-}
-BENCHMARK(BM_ReadSequenceSix);
+BENCHMARK(BM_ReadSpanCopyFloor);
 
 void BM_WritePilotFields(benchmark::State& state) {
   const auto name = quorvex::NameBytes("Bench Pilot");
@@ -268,17 +298,17 @@ class TableReporter : public benchmark::ConsoleReporter {
       const char* floor;
       double goal;
     };
-    // The read's sequence floor is the cheaper of its two forms. A goal of 0 prints the
-    // ratio for information.
-    const double span =
-        medians_.count("BM_ReadSequenceSpan") ? medians_.at("BM_ReadSequenceSpan") : 0;
-    const double six = medians_.count("BM_ReadSequenceSix") ? medians_.at("BM_ReadSequenceSix") : 0;
-    const char* sequence = span <= six ? "BM_ReadSequenceSpan" : "BM_ReadSequenceSix";
+    // The read's floor is the cheaper of the two forms that fill a record. A goal of 0 prints
+    // the ratio for information.
+    auto median = [&](const char* name) { return medians_.count(name) ? medians_.at(name) : 0.0; };
+    const char* floor = median("BM_ReadScatterFloor") <= median("BM_ReadSpanCopyFloor")
+                            ? "BM_ReadScatterFloor"
+                            : "BM_ReadSpanCopyFloor";
     const Row rows[] = {
-        {"ReadPilotFile", "BM_ReadPilotFile", sequence, 1.15},
+        {"ReadPilotFile", "BM_ReadPilotFile", floor, 1.10},
         {"  (honest floor)", "BM_ReadPilotFile", "BM_ReadHonestFloor", 0},
-        {"  (+ table copies)", "BM_ReadPilotFile", "BM_ReadSequenceSpanIntoTables", 0},
-        {"  (span, six forms)", "BM_ReadSequenceSix", "BM_ReadSequenceSpan", 0},
+        {"  (scatter floor)", "BM_ReadPilotFile", "BM_ReadScatterFloor", 0},
+        {"  (span+copy floor)", "BM_ReadPilotFile", "BM_ReadSpanCopyFloor", 0},
         {"WritePilotFields", "BM_WritePilotFields", "BM_WriteFloorWithReopen", 1.10},
         {"  (one open)", "BM_WritePilotFields", "BM_WriteFloor", 0},
         {"BuildMissionReport", "BM_BuildMissionReport", "BM_ReportFloor", 3.0},
@@ -307,19 +337,49 @@ class TableReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
+// Each floor that fills a record must fill it as the library does, byte for byte.
+bool FloorsFillTheLibrarysRecord() {
+  auto same = [](const quorvex::PilotRecord& a, const quorvex::PilotRecord& b) {
+    if (a.Name != b.Name || a.Rating != b.Rating) return false;
+    for (const MissionCategory category : quorvex::kAllCategories) {
+      if (std::memcmp(&a.Table(category), &b.Table(category), quorvex::kMissionTableSize) != 0)
+        return false;
+    }
+    return true;
+  };
+  const char* path = Files().pilot.c_str();
+  HeldPilot() = {};
+  ReadLibrary(path);
+  const quorvex::PilotRecord expected = HeldPilot();
+  bool ok = true;
+  using Form = void (*)(const char*);
+  const std::pair<const char*, Form> forms[] = {{"scatter", ReadScatterFloor},
+                                                {"span+copy", ReadSpanCopyFloor}};
+  for (const auto& [name, form] : forms) {
+    HeldPilot() = {};
+    form(path);
+    if (!same(HeldPilot(), expected)) {
+      std::fprintf(stderr, "the %s floor fills another record than the library\n", name);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 int main(int argc, char* argv[]) {
   // One read of each form, for counting its system calls from outside:
-  // --read-once library|honest|span|six FILE.
+  // --read-once library|honest|scatter|spancopy FILE.
   if (argc == 4 && std::strcmp(argv[1], "--read-once") == 0) {
     const std::map<std::string, void (*)(const char*)> forms = {{"library", ReadLibrary},
                                                                 {"honest", ReadHonest},
-                                                                {"span", ReadSequenceSpan},
-                                                                {"six", ReadSequenceSix}};
+                                                                {"scatter", ReadScatterFloor},
+                                                                {"spancopy", ReadSpanCopyFloor}};
     const auto form = forms.find(argv[2]);
     if (form == forms.end()) return 2;
     form->second(argv[3]);
     return 0;
   }
+  if (!FloorsFillTheLibrarysRecord()) return 1;
   // Interleaved repetitions and medians hold up on a busy machine.
   std::vector<char*> args(argv, argv + argc);
   char repetitions[] = "--benchmark_repetitions=9";

@@ -1,5 +1,7 @@
-// Starts the probe as "form" and as "bare", alternating, and prints the median wall time from
-// start to exit and the median peak resident memory of each, with their ratios.
+// Starts the probe as "form", "bare" and "controls", interleaved, on the platform the
+// environment names (offscreen when none), and prints the medians from the start to the end of
+// the first frame and to the end of the process, the first paint's own time, and the peak
+// resident memory, each against the bare window.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,14 +19,15 @@
 namespace {
 
 struct Sample {
-  double toPaintMs;  // the start of the process to its window's first paint
-  double toEndMs;    // the window's close to the end of the process
+  double toFrameMs;  // the start of the process to its window's first frame complete
+  double toEndMs;    // the start of the process to its end
   long peakKilobytes;
-  // The phases: start to the window built, built to the first paint event, and the first
-  // paint itself (to the close that follows it); the close to the end is toEndMs.
+  // The phases: start to the window built, built to the first paint event, the first paint
+  // itself (to the frame complete), and the close that follows to the end of the process.
   double buildMs;
   double showMs;
   double paintMs;
+  double closeToEndMs;
 };
 
 long long Now() {
@@ -60,15 +63,16 @@ Sample RunOnce(const std::vector<std::string>& command) {
   const long long end = Now();
   long long built = 0;
   long long paint = 0;
+  long long frame = 0;
   long long close = 0;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      std::sscanf(printed.c_str(), "built %lld\npaint %lld\nclose %lld", &built, &paint, &close) !=
-          3) {
+      std::sscanf(printed.c_str(), "built %lld\npaint %lld\nframe %lld\nclose %lld", &built, &paint,
+                  &frame, &close) != 4) {
     std::fprintf(stderr, "%s failed\n", command[0].c_str());
     std::exit(1);
   }
-  return {(paint - start) / 1e6, (end - close) / 1e6,   usage.ru_maxrss,
-          (built - start) / 1e6, (paint - built) / 1e6, (close - paint) / 1e6};
+  return {(frame - start) / 1e6, (end - start) / 1e6,   usage.ru_maxrss,    (built - start) / 1e6,
+          (paint - built) / 1e6, (frame - paint) / 1e6, (end - close) / 1e6};
 }
 
 template <class T>
@@ -86,7 +90,8 @@ int main(int argc, char* argv[]) {
   }
   const std::string probe = argv[1];
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 21;
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const std::string platform = std::getenv("QT_QPA_PLATFORM");
   quorvex::test::TempDir dir;
   const std::string cfg = dir.File("quorvex.cfg");
   // A settings file present, as on every start after the first.
@@ -103,36 +108,31 @@ int main(int argc, char* argv[]) {
     for (const Sample& sample : samples) values.push_back(static_cast<double>(sample.*field));
     return Median(values);
   };
-  const double formPaint = median(form, &Sample::toPaintMs);
-  const double barePaint = median(bare, &Sample::toPaintMs);
-  const double formEnd = median(form, &Sample::toEndMs);
-  const double bareEnd = median(bare, &Sample::toEndMs);
-  const double formPeak = median(form, &Sample::peakKilobytes);
-  const double barePeak = median(bare, &Sample::peakKilobytes);
-  std::printf("\n%-24s %12s %12s %7s %6s   (medians of %d runs each)\n", "start-up", "quorvex",
-              "bare Qt", "ratio", "goal", runs);
-  std::printf("%-24s %10.1fms %10.1fms %6.2fx %5.2fx %s\n", "start to first paint", formPaint,
-              barePaint, formPaint / barePaint, 1.25,
-              formPaint / barePaint <= 1.25 ? "met" : "MISSED");
-  std::printf("%-24s %10.1fms %10.1fms %6.2fx   (for information)\n", "close to process end",
-              formEnd, bareEnd, formEnd / bareEnd);
-  std::printf("%-24s %10.0fKB %10.0fKB %6.2fx %5.2fx %s\n", "peak memory", formPeak, barePeak,
-              formPeak / barePeak, 1.10, formPeak / barePeak <= 1.10 ? "met" : "MISSED");
-  std::printf("%-24s %10s %10s   (medians)\n", "phases", "quorvex", "bare Qt");
-  const std::pair<const char*, double Sample::*> phases[] = {
-      {"  start to window built", &Sample::buildMs},
-      {"  built to first paint", &Sample::showMs},
-      {"  the first paint", &Sample::paintMs},
-      {"  close to process end", &Sample::toEndMs},
+  auto row = [&](const char* name, auto field, double goal, const char* unit) {
+    const double mine = median(form, field);
+    const double theirs = median(bare, field);
+    const double ratio = mine / theirs;
+    std::printf("%-30s %10.1f%s %10.1f%s %6.2fx", name, mine, unit, theirs, unit, ratio);
+    if (goal > 0) {
+      std::printf(" %5.2fx %s\n", goal, ratio <= goal ? "met" : "MISSED");
+    } else {
+      std::printf("   (for information)\n");
+    }
   };
-  for (const auto& [name, field] : phases) {
-    std::printf("%-24s %8.1fms %8.1fms\n", name, median(form, field), median(bare, field));
-  }
+  std::printf("\n%-30s %12s %12s %7s %6s   (%s; medians of %d interleaved runs each)\n", "start-up",
+              "quorvex", "bare Qt", "ratio", "goal", platform.c_str(), runs);
+  row("start to end of first frame", &Sample::toFrameMs, 1.15, "ms");
+  row("start to process end", &Sample::toEndMs, 1.20, "ms");
+  row("  start to window built", &Sample::buildMs, 0, "ms");
+  row("  built to first paint", &Sample::showMs, 0, "ms");
+  row("  the first paint", &Sample::paintMs, 0, "ms");
+  row("  close to process end", &Sample::closeToEndMs, 0, "ms");
+  row("peak memory", &Sample::peakKilobytes, 1.10, "KB");
   // What the design alone costs over a bare window, with none of the program's own work.
-  std::printf("%-24s %10.1fms %10.0fKB   (the designed controls in a plain window: %.2fx, %.2fx)\n",
-              "designed controls", median(controls, &Sample::toPaintMs),
+  std::printf("%-30s %10.1fms %10.0fKB   (the designed controls in a plain window: %.2fx, %.2fx)\n",
+              "designed controls", median(controls, &Sample::toFrameMs),
               median(controls, &Sample::peakKilobytes),
-              median(controls, &Sample::toPaintMs) / barePaint,
-              median(controls, &Sample::peakKilobytes) / barePeak);
+              median(controls, &Sample::toFrameMs) / median(bare, &Sample::toFrameMs),
+              median(controls, &Sample::peakKilobytes) / median(bare, &Sample::peakKilobytes));
   return 0;
 }

@@ -1,10 +1,14 @@
-// One start of a window, offscreen, closed at its first paint: "form" is the program's main
-// window with a settings file present, "bare" a plain QMainWindow of the same size, and
-// "controls" a QMainWindow holding only the designed controls, with none of the program.
+// One start of a window, closed once its first frame is complete: "form" is the program's main
+// window with a settings file present, "bare" a plain QMainWindow of the same size with the
+// same menu bar, and "controls" a QMainWindow holding only the designed controls, with none of
+// the program. Prints when the window was built, when its first paint began, when that frame
+// was finished and flushed to the backing store, and when the window was closed.
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QWindow>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -22,28 +26,37 @@ long long Now() {
       .count();
 }
 
-// At the window's first paint, prints the time and closes the window as a player would, which
-// ends the loop when it is the last one; prints the time of the close too. steady_clock is
-// the system's monotonic clock, shared with the process that started this one.
-class FirstPaint : public QObject {
+// Watches the window: its first paint event begins the frame; the end of the window-system
+// event (expose or update request) during which it was painted ends it, the backing store
+// flushed. Then the window is closed as a player would, which ends the loop.
+class FrameProbe : public QApplication {
  public:
-  explicit FirstPaint(QWidget* window) : window_(window) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !painted_) {
-      painted_ = true;
-      std::printf("paint %lld\n", Now());
+  using QApplication::QApplication;
+  void Watch(QWidget* window) { window_ = window; }
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (window_ == nullptr || framed_) return QApplication::notify(receiver, event);
+    if (receiver == window_ && event->type() == QEvent::Paint && paint_ == 0) paint_ = Now();
+    const bool frameEvent =
+        receiver == static_cast<QObject*>(window_->windowHandle()) &&
+        (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest);
+    const bool result = QApplication::notify(receiver, event);
+    if (frameEvent && paint_ != 0) {
+      framed_ = true;
+      std::printf("paint %lld\nframe %lld\n", paint_, Now());
       QTimer::singleShot(0, window_, [this] {
         std::printf("close %lld\n", Now());
         std::fflush(stdout);
         window_->close();
       });
     }
-    return QObject::eventFilter(watched, event);
+    return result;
   }
 
  private:
-  QWidget* window_;
-  bool painted_ = false;
+  QWidget* window_ = nullptr;
+  long long paint_ = 0;
+  bool framed_ = false;
 };
 
 }  // namespace
@@ -55,7 +68,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: %s form SETTINGS.cfg | controls | bare\n", argv[0]);
     return 2;
   }
-  QApplication application(argc, argv);
+  FrameProbe application(argc, argv);
   std::unique_ptr<QMainWindow> window;
   Ui::TForm1 design;
   if (form) {
@@ -66,13 +79,17 @@ int main(int argc, char* argv[]) {
     window = std::make_unique<QMainWindow>();
     design.setupUi(window.get());
   } else {
+    // The program's menu bar, and nothing else.
     window = std::make_unique<QMainWindow>();
-    window->menuBar()->addMenu(QStringLiteral("File"));
+    QMenu* file = window->menuBar()->addMenu(QStringLiteral("File"));
+    file->addAction(QStringLiteral("Load Pilot"));
+    file->addAction(QStringLiteral("Save Pilot"));
+    file->addAction(QStringLiteral("Exit"));
+    window->menuBar()->addMenu(QStringLiteral("Info"))->addAction(QStringLiteral("About"));
     window->setFixedSize(544, 314 + window->menuBar()->sizeHint().height());
   }
   std::printf("built %lld\n", Now());
-  FirstPaint probe(window.get());
-  window->installEventFilter(&probe);
+  application.Watch(window.get());
   window->show();
   return QApplication::exec();
 }

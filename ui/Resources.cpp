@@ -19,13 +19,15 @@ namespace {
 // "System", 13 pixels high at 96 pixels per inch.
 constexpr int kSystemFontPoints = 10;
 
-// An icon drawn at whatever size is asked, in whole pixels of its picture: nothing is made
-// before a desktop asks, and nothing is smoothed.
+// An icon drawn at whatever size is asked, in whole pixels of its picture: nothing is made,
+// not even the picture read, before a desktop asks (offscreen and on Wayland none does), and
+// nothing is smoothed.
 class PixelArtIconEngine : public QIconEngine {
  public:
-  explicit PixelArtIconEngine(QImage picture) : picture_(std::move(picture)) {}
+  explicit PixelArtIconEngine(QString path) : path_(std::move(path)) {}
 
   QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    if (picture_.isNull()) picture_ = QImage(path_);
     return QPixmap::fromImage(picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
   }
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
@@ -33,9 +35,10 @@ class PixelArtIconEngine : public QIconEngine {
                         pixmap(rect.size() * painter->device()->devicePixelRatio(), mode, state));
   }
   QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-  QIconEngine* clone() const override { return new PixelArtIconEngine(picture_); }
+  QIconEngine* clone() const override { return new PixelArtIconEngine(path_); }
 
  private:
+  QString path_;
   QImage picture_;
 };
 
@@ -55,7 +58,7 @@ void PrepareWindowResources() {
 
 QIcon ProgramIcon() {
   PrepareWindowResources();
-  return QIcon(new PixelArtIconEngine(QImage(QStringLiteral(":/quorvex/icon.xpm"))));
+  return QIcon(new PixelArtIconEngine(QStringLiteral(":/quorvex/icon.xpm")));
 }
 
 QPixmap ProgramPicture(QSize size, qreal devicePixelRatio) {
