@@ -15,21 +15,11 @@ namespace quorvex {
 namespace {
 
 using test::Bytes;
+using test::FilledPilot;
 using test::PilotImage;
 using test::TempDir;
 
 constexpr std::uint8_t kEarlier = 0xEE;
-
-// A record whose every byte is `fill`, so that bytes a load did not reach can be told apart.
-PilotRecord FilledPilot(std::uint8_t fill) {
-  PilotRecord pilot;
-  pilot.Name.fill(fill);
-  pilot.Rating = fill;
-  for (auto& table : pilot.Tables) {
-    for (auto& record : table.Records) record.Bytes.fill(fill);
-  }
-  return pilot;
-}
 
 // The same with a byte of its own for each field and table: a byte one table takes from
 // another where the file ended shows.

@@ -147,12 +147,7 @@ bool SameTables(const PilotRecord& a, const PilotRecord& b) {
 
 // The fields of `pilot` that hold the file's bytes; the others must hold their earlier ones.
 std::string FieldsRead(const Bytes& file, const PilotRecord& pilot) {
-  PilotRecord earlier;
-  earlier.Name.fill(kEarlier);
-  earlier.Rating = kEarlier;
-  for (MissionTable& table : earlier.Tables) {
-    for (MissionRecord& record : table.Records) record.Bytes.fill(kEarlier);
-  }
+  const PilotRecord earlier = test::FilledPilot(kEarlier);
   PilotRecord read;
   if (DecodePilotStart(file.data(), file.size(), read) != 0) return "a short fixture";
   std::string fields;
@@ -173,12 +168,7 @@ TEST(EveryCallFails, ReadPilotFile) {
   image.Name("Wedge").Rating(9).Mission(MissionCategory::ImperialCombat, 150, 77, 88);
   image.WriteTo(path);
   const auto attempt = [&](const Fault& fault) {
-    PilotRecord pilot;
-    pilot.Name.fill(kEarlier);
-    pilot.Rating = kEarlier;
-    for (MissionTable& table : pilot.Tables) {
-      for (MissionRecord& record : table.Records) record.Bytes.fill(kEarlier);
-    }
+    PilotRecord pilot = test::FilledPilot(kEarlier);
     Seen seen = Under(fault, [&] { return "count " + std::to_string(ReadPilotFile(path, pilot)); });
     seen.after = FieldsRead(image.Bytes(), pilot);
     EXPECT_EQ(test::ReadBytes(path), image.Bytes()) << "a read changed the file";

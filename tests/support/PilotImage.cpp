@@ -67,4 +67,14 @@ PilotImage WindowSample() {
   return image;
 }
 
+PilotRecord FilledPilot(std::uint8_t fill) {
+  PilotRecord pilot;
+  pilot.Name.fill(fill);
+  pilot.Rating = fill;
+  for (auto& table : pilot.Tables) {
+    for (auto& record : table.Records) record.Bytes.fill(fill);
+  }
+  return pilot;
+}
+
 }  // namespace quorvex::test

@@ -34,6 +34,9 @@ class PilotImage {
   std::vector<std::uint8_t> bytes_;
 };
 
+// A record whose every byte is `fill`, so that bytes a read did not reach can be told apart.
+PilotRecord FilledPilot(std::uint8_t fill);
+
 // The window tests' pilot: "Wedge", rating 9, one or two missions in each category with the
 // awkward values (a negative score, a time of 65536 s, the largest score, exactly 10 s).
 PilotImage WindowSample();
