@@ -114,20 +114,8 @@ OsError File::Close() {
 }
 
 Transfer File::Read(std::uint8_t* dest, std::size_t size) {
-  Transfer done;
-  while (done.Count < size) {
-    const ssize_t got = ::pread(fd_, dest + done.Count, size - done.Count,
-                                static_cast<off_t>(position_ + done.Count));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      done.Error = FromErrno(errno);
-      break;
-    }
-    if (got == 0) break;
-    done.Count += static_cast<std::size_t>(got);
-  }
-  position_ += done.Count;
-  return done;
+  const Piece whole{dest, size};
+  return ReadScattered(&whole, 1);
 }
 
 Transfer File::ReadScattered(const Piece* pieces, std::size_t count) {
