@@ -23,13 +23,10 @@ inline constexpr std::size_t kBestTimeOffsetInRecord = 12;
 inline constexpr int kCategoryCount = 6;
 // A file that loads without failure holds at least one byte after the last table.
 inline constexpr std::uint64_t kLastUsedByteEnd = 98506;
-// The six tables are read as one span, from the first table's start to one byte past the
-// last table's end: that byte tells whether the file goes on (the end test).
+// The six tables' span, from the first table's start to one byte past the last table's end:
+// that byte tells whether the file goes on (the end test).
 inline constexpr std::uint32_t kTableSpanOffset = 21078;
 inline constexpr std::size_t kTableSpanSize = kLastUsedByteEnd + 1 - kTableSpanOffset;
-// The alignment of read buffers: reading page-aligned file data into a buffer that is not
-// 32-byte aligned is several times slower.
-inline constexpr std::size_t kReadBufferAlignment = 64;
 // The length the game writes pilot files with.
 inline constexpr std::uint64_t kGamePilotFileSize = 253754;
 

@@ -172,14 +172,20 @@ void PrintTo(const ReadCase& c, std::ostream* out) {
 
 class ReadPilotFileLength : public testing::TestWithParam<ReadCase> {};
 
+// The length table's pilot, cut to `length` bytes.
+PilotImage LengthImage(std::size_t length) {
+  PilotImage image(length, 7);
+  image.Name("Wedge").Rating(9).Mission(MissionCategory::RebelTraining, 101, 1234, 56);
+  return image;
+}
+
 // Each length boundary fails the steps that need bytes the file does not have; what the file
 // holds is read all the same and the rest keeps its earlier bytes.
 TEST_P(ReadPilotFileLength, CountsFailedStepsAndKeepsEarlierBytes) {
   const ReadCase& c = GetParam();
   TempDir dir;
   const std::string path = dir.File("pilot.plt");
-  PilotImage image(c.length, 7);
-  image.Name("Wedge").Rating(9).Mission(MissionCategory::RebelTraining, 101, 1234, 56);
+  const PilotImage image = LengthImage(c.length);
   image.WriteTo(path);
   // Another pilot read just before: none of its bytes may reach this one's record.
   const std::string other = dir.File("other.plt");
@@ -198,8 +204,7 @@ TEST_P(ReadPilotFileLength, AReadOnlyReadDecodesTheSame) {
   const ReadCase& c = GetParam();
   TempDir dir;
   const std::string path = dir.File("pilot.plt");
-  PilotImage image(c.length, 7);
-  image.Name("Wedge").Rating(9).Mission(MissionCategory::RebelTraining, 101, 1234, 56);
+  const PilotImage image = LengthImage(c.length);
   image.WriteTo(path);
   test::MakeReadOnly(path);
 
