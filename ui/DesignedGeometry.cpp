@@ -38,11 +38,21 @@ class DesignedStyle : public QProxyStyle {
 
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override {
+    // A shaped frame is lines, or primitives banded there: in bands itself, each would be
+    // drawn once a band.
+    if (element == CE_ShapedFrame) {
+      return QProxyStyle::drawControl(element, option, painter, widget);
+    }
     InBands(option, painter, [&] { QProxyStyle::drawControl(element, option, painter, widget); });
   }
 
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                           QPainter* painter, const QWidget* widget) const override {
+    // A group box's frame is a primitive, banded there; in bands itself, its title would be
+    // laid out and drawn once a band.
+    if (control == CC_GroupBox) {
+      return QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
     InBands(option, painter,
             [&] { QProxyStyle::drawComplexControl(control, option, painter, widget); });
   }

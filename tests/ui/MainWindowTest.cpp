@@ -274,6 +274,24 @@ TEST_F(MainWindowTest, WindowIsWholeOnTheScreen) {
   }
 }
 
+// Qt's raster engine hands a tall fill to a pool of threads, whose start would cost the first
+// frame time and memory for a few pixels. The About box has the one framed box.
+TEST_F(MainWindowTest, TheFirstFramesStartNoThread) {
+  auto threads = [] {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return std::distance(begin(tasks), end(tasks));
+  };
+  const auto before = threads();
+  TForm1& form = Create();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.repaint();
+  TAboutBox about(&form);
+  about.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+  about.repaint();
+  EXPECT_EQ(threads(), before);
+}
+
 TEST_F(MainWindowTest, HelpText) {
   Create();
   const QStringList lines = Find<QPlainTextEdit>("Memo2")->toPlainText().split('\n');
