@@ -1,4 +1,4 @@
-// Starts the probe as "form", "bare" and "controls", interleaved, on the platform the
+// Starts the probe as "form", "bare" and "design", interleaved, on the platform the
 // environment names (offscreen when none), and prints the medians from the start to the end of
 // the first frame and to the end of the process, the first paint's own time, and the peak
 // resident memory, each against the bare window.
@@ -97,19 +97,20 @@ int main(int argc, char* argv[]) {
   // A settings file present, as on every start after the first.
   RunOnce({probe, "form", cfg});
 
-  std::vector<Sample> form, bare, controls;
+  std::vector<Sample> form, bare, design;
   for (int i = 0; i < runs; ++i) {
     form.push_back(RunOnce({probe, "form", cfg}));
     bare.push_back(RunOnce({probe, "bare"}));
-    controls.push_back(RunOnce({probe, "controls"}));
+    design.push_back(RunOnce({probe, "design"}));
   }
   auto median = [](const std::vector<Sample>& samples, auto field) {
     std::vector<double> values;
     for (const Sample& sample : samples) values.push_back(static_cast<double>(sample.*field));
     return Median(values);
   };
-  auto row = [&](const char* name, auto field, double goal, const char* unit) {
-    const double mine = median(form, field);
+  auto row = [&](const char* name, auto field, double goal, const char* unit,
+                 const std::vector<Sample>& of) {
+    const double mine = median(of, field);
     const double theirs = median(bare, field);
     const double ratio = mine / theirs;
     std::printf("%-30s %10.1f%s %10.1f%s %6.2fx", name, mine, unit, theirs, unit, ratio);
@@ -121,18 +122,20 @@ int main(int argc, char* argv[]) {
   };
   std::printf("\n%-30s %12s %12s %7s %6s   (%s; medians of %d interleaved runs each)\n", "start-up",
               "quorvex", "bare Qt", "ratio", "goal", platform.c_str(), runs);
-  row("start to end of first frame", &Sample::toFrameMs, 1.15, "ms");
-  row("start to process end", &Sample::toEndMs, 1.20, "ms");
-  row("  start to window built", &Sample::buildMs, 0, "ms");
-  row("  built to first paint", &Sample::showMs, 0, "ms");
-  row("  the first paint", &Sample::paintMs, 0, "ms");
-  row("  close to process end", &Sample::closeToEndMs, 0, "ms");
-  row("peak memory", &Sample::peakKilobytes, 1.10, "KB");
-  // What the design alone costs over a bare window, with none of the program's own work.
-  std::printf("%-30s %10.1fms %10.0fKB   (the designed controls in a plain window: %.2fx, %.2fx)\n",
-              "designed controls", median(controls, &Sample::toFrameMs),
-              median(controls, &Sample::peakKilobytes),
-              median(controls, &Sample::toFrameMs) / median(bare, &Sample::toFrameMs),
-              median(controls, &Sample::peakKilobytes) / median(bare, &Sample::peakKilobytes));
+  row("start to end of first frame", &Sample::toFrameMs, 1.15, "ms", form);
+  row("start to process end", &Sample::toEndMs, 1.20, "ms", form);
+  row("  start to window built", &Sample::buildMs, 0, "ms", form);
+  row("  built to first paint", &Sample::showMs, 0, "ms", form);
+  row("  the first paint", &Sample::paintMs, 0, "ms", form);
+  row("  close to process end", &Sample::closeToEndMs, 0, "ms", form);
+  row("peak memory", &Sample::peakKilobytes, 1.10, "KB", form);
+  // What the design alone costs over a bare window: the window as designed, with none of what
+  // the program does.
+  std::printf("the design alone:\n");
+  row("  start to end of first frame", &Sample::toFrameMs, 0, "ms", design);
+  row("  start to process end", &Sample::toEndMs, 0, "ms", design);
+  row("  the first paint", &Sample::paintMs, 0, "ms", design);
+  row("  close to process end", &Sample::closeToEndMs, 0, "ms", design);
+  row("  peak memory", &Sample::peakKilobytes, 0, "KB", design);
   return 0;
 }

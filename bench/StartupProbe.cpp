@@ -1,8 +1,9 @@
 // One start of a window, closed once its first frame is complete: "form" is the program's main
 // window with a settings file present, "bare" a plain QMainWindow of the same size with the
-// same menu bar, and "controls" a QMainWindow holding only the designed controls, with none of
-// the program. Prints when the window was built, when its first paint began, when that frame
-// was finished and flushed to the backing store, and when the window was closed.
+// same menu bar, and "design" a QMainWindow built as designed (the controls with their fonts,
+// texts, colours and names), with none of what the program does. Prints when the window was built,
+// when its first paint began, when that frame was finished and flushed to the backing store, and
+// when the window was closed.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
@@ -63,9 +64,9 @@ class FrameProbe : public QApplication {
 
 int main(int argc, char* argv[]) {
   const bool form = argc == 3 && std::strcmp(argv[1], "form") == 0;
-  const bool controls = argc == 2 && std::strcmp(argv[1], "controls") == 0;
-  if (!form && !controls && !(argc == 2 && std::strcmp(argv[1], "bare") == 0)) {
-    std::fprintf(stderr, "usage: %s form SETTINGS.cfg | controls | bare\n", argv[0]);
+  const bool designOnly = argc == 2 && std::strcmp(argv[1], "design") == 0;
+  if (!form && !designOnly && !(argc == 2 && std::strcmp(argv[1], "bare") == 0)) {
+    std::fprintf(stderr, "usage: %s form SETTINGS.cfg | design | bare\n", argv[0]);
     return 2;
   }
   FrameProbe application(argc, argv);
@@ -74,10 +75,9 @@ int main(int argc, char* argv[]) {
   if (form) {
     quorvex::PrepareWindowResources();
     window = std::make_unique<TForm1>(argv[2]);
-  } else if (controls) {
-    quorvex::PrepareWindowResources();
+  } else if (designOnly) {
     window = std::make_unique<QMainWindow>();
-    design.setupUi(window.get());
+    quorvex::BuildDesignedWindow(window.get(), design);
   } else {
     // The program's menu bar, and nothing else.
     window = std::make_unique<QMainWindow>();

@@ -99,28 +99,33 @@ class SaveFileDialog : public QFileDialog {
 
 }  // namespace
 
+void quorvex::BuildDesignedWindow(QMainWindow* window, Ui::TForm1& ui) {
+  PrepareWindowResources();
+  ui.setupUi(window);
+  window->setWindowIcon(ProgramIcon());
+  const WindowDesign& design = MainWindowDesign();
+  ui.centralwidget->setFixedSize(design.ClientWidth, design.ClientHeight);
+  window->setFixedSize(design.ClientWidth,
+                       design.ClientHeight + window->menuBar()->sizeHint().height());
+  PlacePages(ui.tabs, ToQRect(FindControl(design, "EditSelectPage")->Place));
+  ui.tabs->tabBar()->setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+  for (const std::string_view name : RatingNames) ui.RatingBox->addItem(FromWindows1252(name));
+  SetListRowHeight(ui.RatingBox, FindControl(design, "RatingBox")->ItemHeight);
+  ui.RatingBox->setCurrentIndex(-1);
+  ui.Memo2->setPlainText(QString::fromLatin1(HelpText()));
+  KeepTextReadable(window, design);
+  NameForScreenReaders(window, design);
+}
+
 TForm1::TForm1(std::string cfgFileName, std::string startFile, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
       behaviour_(*this, std::move(cfgFileName), std::move(startFile)),
       ui_(std::make_unique<Ui::TForm1>()) {
-  PrepareWindowResources();
-  ui_->setupUi(this);
-  setWindowIcon(ProgramIcon());
-  const WindowDesign& design = MainWindowDesign();
-  ui_->centralwidget->setFixedSize(design.ClientWidth, design.ClientHeight);
-  setFixedSize(design.ClientWidth, design.ClientHeight + menuBar()->sizeHint().height());
+  BuildDesignedWindow(this, *ui_);
   PlaceOnScreen();
-  PlacePages(ui_->tabs, ToQRect(FindControl(design, "EditSelectPage")->Place));
-  ui_->tabs->tabBar()->setFont(QFont(QStringLiteral("Liberation Sans"), 8));
-  for (const std::string_view name : RatingNames) ui_->RatingBox->addItem(FromWindows1252(name));
-  SetListRowHeight(ui_->RatingBox, FindControl(design, "RatingBox")->ItemHeight);
-  ui_->RatingBox->setCurrentIndex(-1);
-  ui_->Memo2->setPlainText(QString::fromLatin1(HelpText()));
   ui_->Memo1->installEventFilter(this);
-  KeepTextReadable(this, design);
-  NameForScreenReaders(this, design);
   setAcceptDrops(true);
 
   connect(ui_->LoadPilot1, &QAction::triggered, this, &TForm1::LoadPilot1Click);

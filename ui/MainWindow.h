@@ -16,6 +16,12 @@ namespace Ui {
 class TForm1;
 }
 
+namespace quorvex {
+// Builds the window as designed into `window`: its controls with their fonts, texts, colours
+// and names, its icon and its size; none of what the program does.
+void BuildDesignedWindow(QMainWindow* window, Ui::TForm1& ui);
+}  // namespace quorvex
+
 class TForm1 : public QMainWindow, public quorvex::WindowFace {
   Q_OBJECT
 
