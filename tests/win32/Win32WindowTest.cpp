@@ -63,6 +63,14 @@ int D(int pixels) {
   return MulDiv(pixels, dpi, 96);
 }
 
+// Where `window` lies in `parent`'s client area.
+RECT PlaceIn(HWND parent, HWND window) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
 std::wstring ClassOf(HWND window) {
   wchar_t name[64] = {};
   GetClassNameW(window, name, 64);
@@ -410,9 +418,7 @@ TEST(Win32Boxes, AboutBoxAsDesignedClosesOnEnterButNotOnEscape) {
       SCOPED_TRACE(testing::PrintToString(Utf8FromWide(label.text)));
       HWND control = FindWindowExW(box, nullptr, L"STATIC", label.text);
       ASSERT_NE(control, nullptr);
-      RECT rect;
-      GetWindowRect(control, &rect);
-      MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&rect), 2);
+      const RECT rect = PlaceIn(box, control);
       EXPECT_EQ(rect.left, D(label.place.x));
       EXPECT_EQ(rect.top, D(label.place.y));
       // The colour the box gives the label when it is drawn: dark blue for the mail links.
@@ -532,9 +538,7 @@ TEST_F(Win32DesignTest, PlacesOfThePagesAndControls) {
       {kButton4, 1, L"Button", {4, 42, 83, 30}, L"Clear"},
   };
   for (HWND page : pages_) {
-    RECT rect;
-    GetWindowRect(page, &rect);
-    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&rect), 2);
+    const RECT rect = PlaceIn(window_, page);
     EXPECT_EQ(rect.left, D(5));
     EXPECT_EQ(rect.top, D(24)) << "26 below the notebook, which starts 2 above the client area";
     EXPECT_EQ(rect.right - rect.left, D(534));
@@ -549,9 +553,7 @@ TEST_F(Win32DesignTest, PlacesOfThePagesAndControls) {
     HWND control = GetDlgItem(pages_[c.page], c.id);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(ClassOf(control), c.type);
-    RECT rect;
-    GetWindowRect(control, &rect);
-    MapWindowPoints(nullptr, pages_[c.page], reinterpret_cast<POINT*>(&rect), 2);
+    const RECT rect = PlaceIn(pages_[c.page], control);
     EXPECT_EQ(rect.left, D(c.rect.left));
     EXPECT_EQ(rect.top, D(c.rect.top));
     EXPECT_EQ(rect.right - rect.left, D(c.rect.right));
@@ -594,18 +596,14 @@ TEST_F(Win32DesignTest, ADpiChangeLaysTheWindowOutAgain) {
   for (const Designed& c : controls) {
     SCOPED_TRACE(c.id);
     HWND control = GetDlgItem(pages_[c.page], c.id);
-    RECT rect;
-    GetWindowRect(control, &rect);
-    MapWindowPoints(nullptr, pages_[c.page], reinterpret_cast<POINT*>(&rect), 2);
+    const RECT rect = PlaceIn(pages_[c.page], control);
     EXPECT_EQ(rect.left, at144(c.rect.left));
     EXPECT_EQ(rect.top, at144(c.rect.top));
     EXPECT_EQ(rect.right - rect.left, at144(c.rect.right));
     EXPECT_EQ(rect.bottom - rect.top, at144(c.rect.bottom));
   }
   for (HWND page : pages_) {
-    RECT rect;
-    GetWindowRect(page, &rect);
-    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&rect), 2);
+    const RECT rect = PlaceIn(window_, page);
     EXPECT_EQ(rect.left, at144(5));
     EXPECT_EQ(rect.top, at144(24));
     EXPECT_EQ(rect.right - rect.left, at144(534));
