@@ -112,7 +112,7 @@ WindowBehaviour::LoadResult WindowBehaviour::LoadPilotOnce(const std::string& gi
     if (!chosen) return;
     // The chosen pilot's folder is where the player works from now on, as a plain open dialog
     // makes it: Save TXT starts there, not in the program's own folder, which may be read-only.
-    os::ChangeDirectory(ParentFolder(fileName));
+    os::ChangeDirectory(os::ParentFolder(fileName));
     SaveSettings(cfgFileName_, FolderOfFile(fileName), face_.CustomOnly(), face_.SkipEmpty());
   });
   if (!settled) return LoadResult::Stopped;

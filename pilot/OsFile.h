@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quorvex::os {
 
 // What a failed call left: the platform's own error number and, where one of the program's
-// error kinds fits it as a Windows user would read it, that kind's code (2, 3, 4, 5, 101).
+// error kinds fits it as a Windows user would read it, that kind's code (IoError.h's kIo…).
 // Kind 0 means no kind fits and the number is shown as it is. A default value is success.
 struct OsError {
   int Number = 0;
@@ -93,8 +94,21 @@ inline constexpr char kPathSeparator =
     '/';
 #endif
 
-// True when `c` ends a folder (or a drive) in a path of this system.
+// True when `c` ends a folder in a path of this system.
 bool IsPathSeparator(char c) noexcept;
+// Where the last part of `path` begins: after its last separator, or where paths have drive
+// letters after a drive's colon ("C:ace.plt"); 0 for a bare name. The one rule for what
+// folder a path lies in.
+std::size_t NameStart(std::string_view path) noexcept;
+// True for a root folder: "/", or a drive's root ("C:\") where paths have drive letters.
+bool IsRootFolder(std::string_view folder) noexcept;
+// The folder `path` lies in, as a folder to look into or create files in: without its final
+// separator except for a root ("/", C:\) or a bare drive ("C:"), and "." for a bare name.
+std::string ParentFolder(std::string_view path);
+// True for a path from a root: "/…", or "C:\…" where paths have drive letters.
+bool IsAbsolutePath(std::string_view path) noexcept;
+// `name` in `folder`, with one separator between them (an empty folder is the root).
+std::string JoinPath(std::string_view folder, std::string_view name);
 
 // The current folder as an absolute path, without a trailing separator but at a root.
 OsError CurrentDirectory(std::string& path);

@@ -14,26 +14,14 @@
 #include <limits>
 #include <vector>
 
+#include "pilot/IoError.h"
+
 namespace quorvex::os {
 namespace {
-
-// Program error kinds, as the Windows numbers they stand for.
-constexpr int kFileNotFound = 2;
-constexpr int kPathNotFound = 3;
-constexpr int kTooManyOpenFiles = 4;
-constexpr int kAccessDenied = 5;
-constexpr int kDiskFull = 101;
 
 bool IsDirectory(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::string ParentOf(const std::string& path) {
-  const auto cut = path.find_last_of('/');
-  if (cut == std::string::npos) return ".";
-  if (cut == 0) return "/";
-  return path.substr(0, cut);
 }
 
 // Reads errno as a Windows user would: the kinds a file or folder call can end in.
@@ -42,18 +30,18 @@ OsError FromErrno(int number) {
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
-      return {number, kPathNotFound};
+      return {number, kIoPathNotFound};
     case EMFILE:
     case ENFILE:
-      return {number, kTooManyOpenFiles};
+      return {number, kIoTooManyOpenFiles};
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:  // a folder where a file should be
-      return {number, kAccessDenied};
+      return {number, kIoAccessDenied};
     case ENOSPC:
     case EDQUOT:
-      return {number, kDiskFull};
+      return {number, kIoDiskFull};
     default:
       return {number, 0};
   }
@@ -62,7 +50,7 @@ OsError FromErrno(int number) {
 // A missing file is "file not found" only when its folder exists; a missing folder on the way
 // is "path not found", as Windows tells the two apart.
 OsError FromOpenErrno(int number, const std::string& path) {
-  if (number == ENOENT && IsDirectory(ParentOf(path))) return {number, kFileNotFound};
+  if (number == ENOENT && IsDirectory(ParentFolder(path))) return {number, kIoFileNotFound};
   return FromErrno(number);
 }
 
@@ -175,7 +163,7 @@ Transfer File::Write(const std::uint8_t* src, std::size_t size) {
       break;
     }
     if (put == 0) {
-      done.Error = {ENOSPC, kDiskFull};
+      done.Error = {ENOSPC, kIoDiskFull};
       break;
     }
     done.Count += static_cast<std::size_t>(put);
@@ -199,10 +187,6 @@ OsError File::Length(std::uint64_t& length) const {
   if (::fstat(fd_, &info) != 0) return FromErrno(errno);
   length = static_cast<std::uint64_t>(info.st_size);
   return {};
-}
-
-bool IsPathSeparator(char c) noexcept {
-  return c == '/';
 }
 
 OsError CurrentDirectory(std::string& path) {
@@ -242,7 +226,7 @@ bool CanCreateIn(const std::string& folder) {
 
 OsError MakeDirectories(const std::string& folder) {
   if (folder.empty() || IsDirectory(folder)) return {};
-  const std::string parent = ParentOf(folder);
+  const std::string parent = ParentFolder(folder);
   if (parent != folder) {
     if (const OsError error = MakeDirectories(parent); error.Failed()) return error;
   }
@@ -336,7 +320,7 @@ OsError WriteStandardStream(StandardStream stream, const char* data, std::size_t
     const ssize_t put = ::write(fd, data + done, size - done);
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) return FromErrno(errno);
-    if (put == 0) return {ENOSPC, kDiskFull};
+    if (put == 0) return {ENOSPC, kIoDiskFull};
     done += static_cast<std::size_t>(put);
   }
   return {};

@@ -6,32 +6,34 @@
 #include <string>
 #include <vector>
 
+#include "pilot/IoError.h"
 #include "pilot/OsFile.h"
+#include "pilot/Windows1252.h"
 
 namespace quorvex::os {
 namespace {
 
-constexpr int kPathNotFound = 3;
-constexpr int kInvalidDrive = 15;
-constexpr int kDiskFull = 101;
-
-// Windows numbers are the program's own codes already; a few more read as one of them.
+// Windows' errors as the program's kinds; a full disk (39 or 112 here) is the program's 101.
 OsError FromWin32(DWORD error) {
   const int number = static_cast<int>(error);
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
+      return {number, kIoFileNotFound};
     case ERROR_PATH_NOT_FOUND:
+      return {number, kIoPathNotFound};
     case ERROR_TOO_MANY_OPEN_FILES:
+      return {number, kIoTooManyOpenFiles};
     case ERROR_ACCESS_DENIED:
+      return {number, kIoAccessDenied};
     case ERROR_INVALID_DRIVE:
-      return {number, number};
+      return {number, kIoInvalidDrive};
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_FILENAME_EXCED_RANGE:  // a name too long is an invalid file name
-      return {number, kPathNotFound};
+      return {number, kIoPathNotFound};
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_FULL:
-      return {number, kDiskFull};
+      return {number, kIoDiskFull};
     default:
       return {number, 0};
   }
@@ -41,24 +43,15 @@ OsError LastError() {
   return FromWin32(::GetLastError());
 }
 
-// UTF-8 to UTF-16 and back; a byte that is no UTF-8 becomes U+FFFD and names no file.
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int size =
-      ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-  return wide;
+// Paths through the codec: a byte that is no UTF-8 becomes U+FFFD and names no file, and an
+// unpaired surrogate of a Windows name comes back as it was.
+std::wstring Wide(std::string_view utf8) {
+  const std::u16string wide = Utf8ToUtf16(utf8);
+  return {wide.begin(), wide.end()};
 }
 
 std::string Narrow(const wchar_t* wide, std::size_t length) {
-  if (length == 0) return {};
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), nullptr, 0,
-                                         nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), utf8.data(), size, nullptr,
-                        nullptr);
-  return utf8;
+  return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide), length));
 }
 
 HANDLE AsHandle(void* handle) {
@@ -110,7 +103,7 @@ OsError File::Open(const std::string& path, unsigned long disposition) {
   position_ = 0;
   // No file system of Windows holds a name this long; Windows calls it an invalid name, where
   // Wine looks for it and reports it missing.
-  if (HasOverlongName(Wide(path))) return {static_cast<int>(ERROR_INVALID_NAME), kPathNotFound};
+  if (HasOverlongName(Wide(path))) return {static_cast<int>(ERROR_INVALID_NAME), kIoPathNotFound};
   handle_ = ::CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -163,7 +156,7 @@ Transfer File::Write(const std::uint8_t* src, std::size_t size) {
       break;
     }
     if (put == 0) {
-      done.Error = {static_cast<int>(ERROR_DISK_FULL), kDiskFull};
+      done.Error = {static_cast<int>(ERROR_DISK_FULL), kIoDiskFull};
       break;
     }
     done.Count += put;
@@ -187,10 +180,6 @@ OsError File::Length(std::uint64_t& length) const {
   return {};
 }
 
-bool IsPathSeparator(char c) noexcept {
-  return c == '\\' || c == '/';
-}
-
 OsError CurrentDirectory(std::string& path) {
   const DWORD needed = ::GetCurrentDirectoryW(0, nullptr);
   if (needed == 0) return LastError();
@@ -205,7 +194,7 @@ OsError ChangeDirectory(const std::string& path) {
   if (::SetCurrentDirectoryW(Wide(path).c_str())) return {};
   const DWORD error = ::GetLastError();
   // A folder that is not there is a path not found, whichever part of it is missing.
-  if (error == ERROR_FILE_NOT_FOUND) return {static_cast<int>(error), kPathNotFound};
+  if (error == ERROR_FILE_NOT_FOUND) return {static_cast<int>(error), kIoPathNotFound};
   return FromWin32(error);
 }
 
@@ -213,7 +202,7 @@ OsError ChangeDrive(char letter) {
   // Windows reports a missing drive as a missing path; ask for the drive itself first.
   const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
   if (::GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR)
-    return {static_cast<int>(ERROR_INVALID_DRIVE), kInvalidDrive};
+    return {static_cast<int>(ERROR_INVALID_DRIVE), kIoInvalidDrive};
   const char drive[] = {letter, ':', '\0'};
   return ChangeDirectory(drive);
 }
@@ -248,9 +237,9 @@ OsError MakeDirectories(const std::string& folder) {
       (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))) {
     return {};
   }
-  const auto cut = folder.find_last_of("\\/");
-  if (cut != std::string::npos && cut > 2) {
-    if (const OsError error = MakeDirectories(folder.substr(0, cut)); error.Failed()) return error;
+  const std::string parent = ParentFolder(folder);
+  if (parent != folder && parent != ".") {
+    if (const OsError error = MakeDirectories(parent); error.Failed()) return error;
   }
   if (!::CreateDirectoryW(Wide(folder).c_str(), nullptr) &&
       ::GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -317,7 +306,7 @@ OsError WriteStandardStream(StandardStream stream, const char* data, std::size_t
     if (!::WriteFile(handle, data + done, Chunk(size - done), &written, nullptr)) {
       return LastError();
     }
-    if (written == 0) return {static_cast<int>(ERROR_DISK_FULL), kDiskFull};
+    if (written == 0) return {static_cast<int>(ERROR_DISK_FULL), kIoDiskFull};
     done += written;
   }
   return {};

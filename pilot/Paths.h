@@ -1,5 +1,6 @@
-// Folder names as the pilot dialog and the settings file use them. The two "folder of a path"
-// rules differ on purpose: the dialog's keeps the separator, the one to open files in does not.
+// Folder names as the pilot dialog and the settings file use them. The folder a path lies in is
+// the OS layer's rule (os::NameStart); the dialog's form of it keeps the separator, the one to
+// open files in (os::ParentFolder) does not.
 #pragma once
 
 #include <string>
@@ -9,10 +10,6 @@ namespace quorvex {
 // The folder of a chosen file, cut after its last separator and keeping it:
 // "/games/pilots/" from "/games/pilots/ace.plt" (C:\GAMES\PILOTS\ on Windows).
 std::string FolderOfFile(const std::string& fileName);
-
-// The folder `path` lies in, as a folder to look into or create files in: without its final
-// separator except for a root ("/", C:\), and "." for a bare name.
-std::string ParentFolder(const std::string& path);
 
 // A folder as the pilot dialog holds its start folder: one trailing separator removed, except
 // from a root ("/", or a drive's root such as C:\).

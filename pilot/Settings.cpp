@@ -78,8 +78,7 @@ std::optional<IoError> TryEnterDirectory(const std::string& directory) {
 }  // namespace
 
 std::string CfgFileNameFor(const std::string& executablePath) {
-  std::size_t nameStart = executablePath.size();
-  while (nameStart > 0 && !os::IsPathSeparator(executablePath[nameStart - 1])) --nameStart;
+  const std::size_t nameStart = os::NameStart(executablePath);
   const auto dot = executablePath.find_last_of('.');
   // A name's leading dot marks it hidden and starts no extension: ".quorvex" has none.
   const bool hasExtension = dot != std::string::npos && dot > nameStart;
@@ -90,42 +89,31 @@ namespace {
 
 constexpr char kUserCfgName[] = "quorvex.cfg";
 
-std::string Joined(const std::string& folder, const std::string& name) {
-  if (!folder.empty() && os::IsPathSeparator(folder.back())) return folder + name;
-  return folder + os::kPathSeparator + name;
-}
-
-bool IsAbsolute(const std::string& path) {
-  if constexpr (os::kHasDriveLetters) {
-    return path.size() >= 3 && path[1] == ':' && os::IsPathSeparator(path[2]);
-  }
-  return !path.empty() && path.front() == '/';
-}
-
 // The user's own settings folder, as the platform's conventions name it.
 std::string UserSettingsFolder(const SettingsPlaces& places) {
-  if constexpr (os::kHasDriveLetters) return Joined(places.AppData, "Quorvex");
-  if (IsAbsolute(places.ConfigHome)) return Joined(places.ConfigHome, "quorvex");
-  return Joined(Joined(places.Home, ".config"), "quorvex");
+  if constexpr (os::kHasDriveLetters) return os::JoinPath(places.AppData, "Quorvex");
+  if (os::IsAbsolutePath(places.ConfigHome)) return os::JoinPath(places.ConfigHome, "quorvex");
+  return os::JoinPath(os::JoinPath(places.Home, ".config"), "quorvex");
 }
 
 // A file this copy may keep its settings in: one it can write, or none yet where it may make one.
 bool Writable(const std::string& cfgFileName) {
   if (os::CanOpenForWriting(cfgFileName)) return true;
-  return !os::Exists(cfgFileName) && os::CanCreateIn(ParentFolder(cfgFileName));
+  return !os::Exists(cfgFileName) && os::CanCreateIn(os::ParentFolder(cfgFileName));
 }
 
 }  // namespace
 
 std::string ChooseCfgFileName(const SettingsPlaces& places) {
   const std::string beside = CfgFileNameFor(places.ExecutablePath);
-  const bool installed = !places.InstalledBinDir.empty() &&
-                         os::SameFile(ParentFolder(places.ExecutablePath), places.InstalledBinDir);
+  const bool installed =
+      !places.InstalledBinDir.empty() &&
+      os::SameFile(os::ParentFolder(places.ExecutablePath), places.InstalledBinDir);
   if (!installed && Writable(beside)) return beside;
   const std::string folder = UserSettingsFolder(places);
   // A folder that cannot be made shows as the settings errors it then leads to.
   os::MakeDirectories(folder);
-  return Joined(folder, kUserCfgName);
+  return os::JoinPath(folder, kUserCfgName);
 }
 
 Settings LoadSettings(const std::string& cfgFileName, bool customOnly, bool skipEmpty) {

@@ -41,8 +41,9 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// The next character of `text` from `at`, advancing past it; none for invalid UTF-8.
-std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& at) {
+// The next character of `text` from `at`, advancing past it; none for invalid UTF-8. With
+// `surrogates`, the three-byte form of a surrogate is one too.
+std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& at, bool surrogates = false) {
   const auto lead = static_cast<unsigned char>(text[at]);
   int length = 0;
   char32_t c = 0;
@@ -69,7 +70,8 @@ std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& at) {
   }
   // Overlong forms and surrogates are no characters.
   constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  if (c < kSmallest[length] || c > 0x10FFFF) return std::nullopt;
+  if (!surrogates && c >= 0xD800 && c <= 0xDFFF) return std::nullopt;
   at += static_cast<std::size_t>(length);
   return c;
 }
@@ -135,12 +137,28 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     char32_t c = text[i];
     if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
-      c = 0xFFFD;
     }
     AppendUtf8(utf8, c);
   }
   return utf8;
+}
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+  std::u16string text;
+  text.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::optional<char32_t> c = NextUtf8(utf8, at, true);
+    if (!c) {
+      text += u'\uFFFD';
+      ++at;
+    } else if (*c >= 0x10000) {
+      text += static_cast<char16_t>(0xD800 + ((*c - 0x10000) >> 10));
+      text += static_cast<char16_t>(0xDC00 + ((*c - 0x10000) & 0x3FF));
+    } else {
+      text += static_cast<char16_t>(*c);
+    }
+  }
+  return text;
 }
 
 std::u16string Windows1252ToUtf16(std::string_view bytes) {

@@ -19,8 +19,13 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // valid UTF-8.
 std::optional<std::string> Utf8ToWindows1252(std::string_view utf8);
 
-// UTF-16 as UTF-8; an unpaired surrogate becomes U+FFFD.
+// UTF-16 as UTF-8. An unpaired surrogate, which a Windows file name may hold, keeps its own
+// three-byte form (ED A0 80 for D800), so that Utf8ToUtf16 gives the same name back; shown
+// through ValidUtf8, each of its bytes is U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
+// UTF-8 as UTF-16, unpaired surrogates in the form above included; a byte that is no part of
+// either becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
 // `text` with each byte that is not part of valid UTF-8 replaced by U+FFFD.
 std::string ValidUtf8(std::string_view text);
 

@@ -152,8 +152,16 @@ TEST(Paths, FolderCuts) {
       {"/ace.plt", "/"},
       {"ace.plt", "."},
       {"/games/pi\\lots", "/games"},
+      {"/games/pilots/", "/games/pilots"},
+      {"C:ace.plt", "."},
   };
-  for (const auto& [path, parent] : parents) EXPECT_EQ(ParentFolder(path), parent) << path;
+  for (const auto& [path, parent] : parents) EXPECT_EQ(os::ParentFolder(path), parent) << path;
+  EXPECT_EQ(os::JoinPath("/games", "ace.plt"), "/games/ace.plt");
+  EXPECT_EQ(os::JoinPath("/games/", "ace.plt"), "/games/ace.plt");
+  EXPECT_EQ(os::JoinPath("", ".config"), "/.config");
+  EXPECT_TRUE(os::IsAbsolutePath("/games"));
+  EXPECT_FALSE(os::IsAbsolutePath("games/ace.plt"));
+  EXPECT_FALSE(os::IsAbsolutePath("C:\\games"));
 }
 #endif
 

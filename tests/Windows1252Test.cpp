@@ -85,11 +85,36 @@ TEST(Windows1252Codec, ValidUtf8ReplacesEachStrayByte) {
   for (const auto& [text, valid] : cases) EXPECT_EQ(ValidUtf8(text), valid) << text;
 }
 
-TEST(Windows1252Codec, Utf16ToUtf8PairsSurrogates) {
-  EXPECT_EQ(Utf16ToUtf8(u"a\u00E9\u20AC"), "a\xC3\xA9\xE2\x82\xAC");
-  EXPECT_EQ(Utf16ToUtf8(u"\U0001F680"), "\xF0\x9F\x9A\x80");
-  EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t{0xD800}) + u"x"), "\xEF\xBF\xBDx");
-  EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t{0xDC00})), "\xEF\xBF\xBD");
+// UTF-16 and UTF-8 at every boundary of the forms, both ways; an unpaired surrogate keeps a
+// form of its own, so that a Windows name holding one names the same file again.
+TEST(Windows1252Codec, Utf16AndUtf8AtEveryBoundary) {
+  struct Case {
+    std::u16string utf16;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {u"a\u00E9\u20AC", "a\xC3\xA9\xE2\x82\xAC"},
+      {u"\u007F", "\x7F"},
+      {u"\u0080", "\xC2\x80"},
+      {u"\u07FF", "\xDF\xBF"},
+      {u"\u0800", "\xE0\xA0\x80"},
+      {u"\uFFFF", "\xEF\xBF\xBF"},
+      {{char16_t{0xD800}, char16_t{0xDC00}}, "\xF0\x90\x80\x80"},
+      {{char16_t{0xDBFF}, char16_t{0xDFFF}}, "\xF4\x8F\xBF\xBF"},
+      {{char16_t{0xD800}, u'x'}, "\xED\xA0\x80x"},
+      {{u'x', char16_t{0xDFFF}}, "x\xED\xBF\xBF"},
+      {{char16_t{0xDC00}, char16_t{0xD800}}, "\xED\xB0\x80\xED\xA0\x80"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.utf8));
+    EXPECT_EQ(Utf16ToUtf8(c.utf16), c.utf8);
+    EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16);
+  }
+  // Shown, an unpaired surrogate is three replacement characters.
+  EXPECT_EQ(ValidUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  // Bytes that are no UTF-8 each become U+FFFD.
+  EXPECT_EQ(Utf8ToUtf16("a\xE9\xF0\x90\x80"), u"a\uFFFD\uFFFD\uFFFD\uFFFD");
+  EXPECT_EQ(Utf8ToUtf16("\xC0\x80"), u"\uFFFD\uFFFD");
 }
 
 }  // namespace

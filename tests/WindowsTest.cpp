@@ -97,9 +97,19 @@ TEST(WindowsPaths, BackslashCutsAndCfgName) {
   EXPECT_EQ(DialogFolder("C:\\"), "C:\\");
   EXPECT_EQ(DialogFolder("C:\\GAMES"), "C:\\GAMES");
   EXPECT_EQ(DesignedDialogFolder(), "c:\\");
-  EXPECT_EQ(ParentFolder("C:\\GAMES\\PILOTS\\ACE.PLT"), "C:\\GAMES\\PILOTS");
-  EXPECT_EQ(ParentFolder("C:\\ACE.PLT"), "C:\\");
-  EXPECT_EQ(ParentFolder("C:/GAMES/ACE.PLT"), "C:/GAMES");
+  EXPECT_EQ(os::ParentFolder("C:\\GAMES\\PILOTS\\ACE.PLT"), "C:\\GAMES\\PILOTS");
+  EXPECT_EQ(os::ParentFolder("C:\\ACE.PLT"), "C:\\");
+  EXPECT_EQ(os::ParentFolder("C:/GAMES/ACE.PLT"), "C:/GAMES");
+  // A drive's colon ends the folder too: the drive's current folder.
+  EXPECT_EQ(FolderOfFile("C:ACE.PLT"), "C:");
+  EXPECT_EQ(os::ParentFolder("C:ACE.PLT"), "C:");
+  EXPECT_EQ(os::NameStart("C:ACE.PLT"), 2u);
+  EXPECT_EQ(os::NameStart("1:ACE.PLT"), 0u);
+  EXPECT_EQ(CfgFileNameFor("C:QUORVEX.EXE"), "C:QUORVEX.cfg");
+  EXPECT_EQ(os::JoinPath("C:\\GAMES", "ACE.PLT"), "C:\\GAMES\\ACE.PLT");
+  EXPECT_TRUE(os::IsAbsolutePath("C:\\GAMES"));
+  EXPECT_TRUE(os::IsAbsolutePath("c:/GAMES"));
+  EXPECT_FALSE(os::IsAbsolutePath("C:GAMES"));
   EXPECT_EQ(CfgFileNameFor("C:\\TOOLS\\RURARER.EXE"), "C:\\TOOLS\\RURARER.cfg");
   EXPECT_EQ(CfgFileNameFor("C:\\V1.0\\QUORVEX"), "C:\\V1.0\\QUORVEX.cfg");
   const std::string executable = os::ExecutablePath();

@@ -7,11 +7,10 @@
 
 namespace quorvex::win32 {
 
+// The codec's rules (pilot/Windows1252.h) on wide strings: Utf8ToUtf16 and Utf16ToUtf8, whose
+// unpaired surrogates come back as they were, Windows1252ToUtf16 and Utf16ToWindows1252.
 std::wstring WideFromUtf8(std::string_view utf8);
-// An unpaired surrogate becomes U+FFFD.
 std::string Utf8FromWide(std::wstring_view wide);
-
-// The set's rules both ways are pilot/Windows1252.h's Windows1252ToUtf16 and Utf16ToWindows1252.
 std::wstring WideFromWindows1252(std::string_view bytes);
 std::string Windows1252FromWide(std::wstring_view wide);
 

@@ -82,7 +82,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   // The installer leaves a marker beside the copy it installs, which keeps its settings under
   // %APPDATA%. Any other copy is portable wherever it can write beside itself.
   const std::string executable = quorvex::os::ExecutablePath();
-  const std::string folder = quorvex::ParentFolder(executable);
+  const std::string folder = quorvex::os::ParentFolder(executable);
   const bool installed = quorvex::os::Exists(quorvex::FolderOfFile(executable) + kInstalledMarker);
   const quorvex::SettingsPlaces places{executable, installed ? folder : std::string(), "", "",
                                        Environment(L"APPDATA")};

@@ -1,0 +1,51 @@
+// The OS layer's rules for the parts of a path, the same code for every system: only the
+// separators differ.
+#include "pilot/OsFile.h"
+
+namespace quorvex::os {
+namespace {
+
+bool IsDriveColon(std::string_view path, std::size_t at) {
+  return kHasDriveLetters && at == 1 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+}  // namespace
+
+bool IsPathSeparator(char c) noexcept {
+  return c == '/' || (kHasDriveLetters && c == '\\');
+}
+
+std::size_t NameStart(std::string_view path) noexcept {
+  std::size_t start = path.size();
+  while (start > 0 && !IsPathSeparator(path[start - 1]) && !IsDriveColon(path, start - 1)) --start;
+  return start;
+}
+
+bool IsRootFolder(std::string_view folder) noexcept {
+  if (folder.size() == 1) return IsPathSeparator(folder[0]);
+  return folder.size() == 3 && IsDriveColon(folder, 1) && IsPathSeparator(folder[2]);
+}
+
+std::string ParentFolder(std::string_view path) {
+  const std::size_t end = NameStart(path);
+  if (end == 0) return ".";
+  const std::string_view folder = path.substr(0, end);
+  if (IsRootFolder(folder) || IsDriveColon(path, end - 1)) return std::string(folder);
+  return std::string(folder.substr(0, end - 1));
+}
+
+bool IsAbsolutePath(std::string_view path) noexcept {
+  if constexpr (kHasDriveLetters) {
+    return path.size() >= 3 && IsDriveColon(path, 1) && IsPathSeparator(path[2]);
+  }
+  return !path.empty() && path.front() == '/';
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  std::string joined(folder);
+  if (joined.empty() || !IsPathSeparator(joined.back())) joined += kPathSeparator;
+  return joined += name;
+}
+
+}  // namespace quorvex::os
