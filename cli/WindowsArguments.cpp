@@ -9,6 +9,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
 #endif
 
 namespace quorvex::cli {
@@ -140,6 +143,10 @@ std::vector<std::wstring> FileSystemMatches(const std::wstring& pattern) {
 
 std::vector<std::string> WindowsArguments() {
   return ExpandedArguments(SplitCommandLine(::GetCommandLineW()), FileSystemMatches);
+}
+
+void ReadInputAsBytes() {
+  _setmode(_fileno(stdin), _O_BINARY);
 }
 #endif
 

@@ -27,5 +27,7 @@ std::vector<std::string> ExpandedArguments(
 
 // The arguments of this process.
 std::vector<std::string> WindowsArguments();
+// Standard input as its bytes: no CR LF read as LF.
+void ReadInputAsBytes();
 
 }  // namespace quorvex::cli

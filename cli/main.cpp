@@ -9,12 +9,6 @@
 #include "pilot/OsFile.h"
 
 #ifdef _WIN32
-// In a block of its own, so that no sorting puts shellapi.h, which needs it, before it.
-#include <windows.h>
-
-#include <fcntl.h>
-#include <io.h>
-
 #include "cli/WindowsArguments.h"
 #endif
 
@@ -86,8 +80,7 @@ int main(int argc, char* argv[]) {
 #ifdef _WIN32
   (void)argc;
   (void)argv;
-  // Bytes in and out exactly as made: no CR added before each LF, none taken from input.
-  _setmode(_fileno(stdin), _O_BINARY);
+  quorvex::cli::ReadInputAsBytes();
   const std::vector<std::string> args = quorvex::cli::WindowsArguments();
 #else
   // A file size limit ends a write with EFBIG, which is told, rather than with this signal.

@@ -1,0 +1,135 @@
+#include "cli/Output.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "cli/Commands.h"
+#include "cli/Formats.h"
+#include "cli/Table.h"
+#include "pilot/IoError.h"
+#include "pilot/Paths.h"
+
+namespace quorvex::cli {
+namespace {
+
+// Output is written whenever this much has gathered.
+constexpr std::size_t kOutputBuffer = 64 * 1024;
+
+unsigned NextSerial() {
+  static unsigned serial = static_cast<unsigned>(std::hash<const void*>{}(&serial));
+  return ++serial;
+}
+
+}  // namespace
+
+bool OutputFile::Open() {
+  const std::string target = os::FollowLinks(path_);
+  const os::PathKind kind = os::KindOf(target);
+  if (kind == os::PathKind::Directory) return Fail("Is a directory");
+  // A device or the like (/dev/stdout among them) takes the bytes as they come.
+  direct_ = kind == os::PathKind::Other || path_.rfind("/dev/", 0) == 0 ||
+            (os::kHasDriveLetters == false && target.rfind("/proc/", 0) == 0);
+  if (direct_) return Made(file_.Create(path_));
+  target_ = target;
+  replacing_ = kind == os::PathKind::Regular;
+  // A name of our own in the target's folder, so that the rename stays on one file system.
+  const std::string folder = FolderOfFile(target_);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary_ = folder + "." + std::string(kProgram) + "-" + std::to_string(NextSerial()) + ".tmp";
+    const os::OsError made = file_.CreateNew(temporary_);
+    if (!made.Failed()) {
+      os::RemoveOnSignal(temporary_);
+      return true;
+    }
+    if (os::KindOf(temporary_) == os::PathKind::Absent) {
+      temporary_.clear();
+      return Made(made);
+    }
+  }
+  temporary_.clear();
+  return Fail(IoError(kIoAccessDenied).what());
+}
+
+bool OutputFile::Put(std::string_view text, bool) {
+  if (failed_) return false;
+  if (buffer_.size() + text.size() < kOutputBuffer) {
+    buffer_ += text;
+    return true;
+  }
+  // Enough for a write: what is held, then the new text as it stands, uncopied.
+  return Flush() && Write(text);
+}
+
+bool OutputFile::Finish() {
+  if (failed_ || !Flush()) return false;
+  if (const os::OsError closed = file_.Close(); closed.Failed()) return Made(closed);
+  if (temporary_.empty()) return true;
+  if (replacing_) os::CopyAccessRights(target_, temporary_);
+  if (const os::OsError moved = os::MoveIntoPlace(temporary_, target_); moved.Failed()) {
+    return Made(moved);
+  }
+  temporary_.clear();
+  os::RemoveOnSignal({});
+  return true;
+}
+
+void OutputFile::Abandon() {
+  file_.Close();
+  if (temporary_.empty()) return;
+  os::RemoveFile(temporary_);
+  temporary_.clear();
+  os::RemoveOnSignal({});
+}
+
+bool OutputFile::Flush() {
+  const bool written = Write(buffer_);
+  buffer_.clear();
+  return written;
+}
+
+bool OutputFile::Write(std::string_view text) {
+  if (text.empty()) return true;
+  const os::Transfer written =
+      file_.Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  return !written.Error.Failed() || Made(written.Error);
+}
+
+bool OutputFile::Made(const os::OsError& error) {
+  if (!error.Failed()) return true;
+  return Fail(IoError::FromOs(error).what());
+}
+
+bool OutputFile::Fail(std::string reason) {
+  failed_ = true;
+  failure_ = std::move(reason);
+  Abandon();
+  return false;
+}
+
+namespace {
+
+// Whether the output names one of the inputs: that would destroy it while it is read.
+bool OutputIsAnInput(const std::string& output, const std::vector<std::string>& files) {
+  return std::any_of(files.begin(), files.end(), [&](const std::string& file) {
+    return file != kStandardStream && os::SameFile(output, file);
+  });
+}
+
+}  // namespace
+
+std::optional<int> SendOutput(Run& run, const Arguments& args, std::unique_ptr<OutputFile>& file) {
+  const std::string output = args.Value("--output");
+  if (output.empty() || output == kStandardStream) return std::nullopt;
+  if (OutputIsAnInput(output, args.Files)) {
+    return run.Usage("--output " + ShownPath(output) + " is one of the input files");
+  }
+  file = std::make_unique<OutputFile>(output);
+  run.OutputTo(*file, output);
+  if (!file->Open()) {
+    run.Fail(output, file->Failure());
+    return run.Status();
+  }
+  return std::nullopt;
+}
+
+}  // namespace quorvex::cli

@@ -1,0 +1,82 @@
+// quorvex-cli set: a new name or rating written into a pilot file in place, every other byte
+// as it was.
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "cli/Commands.h"
+#include "pilot/IoError.h"
+#include "pilot/OsFile.h"
+#include "pilot/Windows1252.h"
+
+namespace quorvex::cli {
+namespace {
+
+// The number of characters of valid UTF-8 text.
+std::size_t CharacterCount(std::string_view utf8) {
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+// The values to write, checked before any file is touched.
+struct SetValues {
+  std::optional<std::array<std::uint8_t, kNameSize>> name;
+  std::optional<std::uint8_t> rating;
+};
+
+// A usage error's text, or none with `values` filled.
+std::optional<std::string> CheckSet(const Arguments& args, SetValues& values) {
+  if (args.Files.front() == kStandardStream)
+    return "set writes into a file: standard input is none";
+  if (!args.Given("--name") && !args.Given("--rating")) return "set needs --name or --rating";
+  if (args.Given("--name")) {
+    const std::string name = args.Value("--name");
+    const std::optional<std::string> bytes = Utf8ToWindows1252(name);
+    if (!bytes) return "name \"" + ValidUtf8(name) + "\" has a character outside Windows-1252";
+    if (CharacterCount(name) > kNameSize) {
+      return "name \"" + name + "\" is longer than " + std::to_string(kNameSize) + " characters";
+    }
+    values.name = NameBytes(*bytes);
+  }
+  if (args.Given("--rating")) {
+    const std::string rating = args.Value("--rating");
+    values.rating = ParseRating(rating);
+    if (!values.rating) {
+      return "unknown rating \"" + ValidUtf8(rating) + "\"; the ratings are " + RatingsInWords();
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunSet(Run& run, const Arguments& args) {
+  SetValues values;
+  if (const auto wrong = CheckSet(args, values)) return run.Usage(*wrong);
+  const std::string& path = args.Files.front();
+  // The read-write open the window's load makes, since the file is written next.
+  if (os::KindOf(path) == os::PathKind::Directory) {
+    run.Fail(path, "Is a directory");
+    return run.Status();
+  }
+  {
+    os::File probe;
+    if (const os::OsError error = probe.OpenExisting(path); error.Failed()) {
+      run.Fail(path, IoError::FromOs(error).what());
+      return run.Status();
+    }
+  }
+  PilotRecord pilot;
+  if (const unsigned failed = ReadPilotFile(path, pilot); failed > 0) {
+    run.Fail(path, std::to_string(failed) + " errors while loading file");
+    return run.Status();
+  }
+  // What is not given is written back as it was read, every byte of the name included.
+  const unsigned failed = WritePilotFields(path, values.name.value_or(pilot.Name),
+                                           values.rating.value_or(pilot.Rating));
+  if (failed > 0) run.Fail(path, std::to_string(failed) + " errors while saving file");
+  return run.Status();
+}
+
+}  // namespace quorvex::cli

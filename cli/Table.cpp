@@ -1,0 +1,185 @@
+#include "cli/Table.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace quorvex::cli {
+namespace {
+
+struct FormatEntry {
+  Format Value;
+  std::string_view Token;
+};
+constexpr std::array<FormatEntry, 4> kFormats = {{
+    {Format::Text, "text"},
+    {Format::Txt, "txt"},
+    {Format::Csv, "csv"},
+    {Format::Json, "json"},
+}};
+
+struct CategoryEntry {
+  MissionCategory Category;
+  std::string_view Token;
+};
+constexpr std::array<CategoryEntry, kCategoryCount> kCategoryTokens = {{
+    {MissionCategory::RebelTraining, "rebel-training"},
+    {MissionCategory::RebelMelee, "rebel-melee"},
+    {MissionCategory::RebelCombat, "rebel-combat"},
+    {MissionCategory::ImperialTraining, "imperial-training"},
+    {MissionCategory::ImperialMelee, "imperial-melee"},
+    {MissionCategory::ImperialCombat, "imperial-combat"},
+}};
+
+constexpr std::array kShowFormats = {
+    Choice{"text", "tab-separated"},
+    Choice{"json", ""},
+};
+constexpr std::array kReportFormats = {
+    Choice{"text", ""},
+    Choice{"txt", "the window's Save TXT bytes"},
+    Choice{"csv", ""},
+    Choice{"json", ""},
+};
+// The six categories and "all", which is the default: the last of them.
+constexpr std::array kCategories = {
+    Choice{"rebel-training", ""},    Choice{"rebel-melee", ""},    Choice{"rebel-combat", ""},
+    Choice{"imperial-training", ""}, Choice{"imperial-melee", ""}, Choice{"imperial-combat", ""},
+    Choice{kAllCategoriesToken, ""},
+};
+
+constexpr std::string_view kOutputHelp =
+    "Write to this file instead of standard output (- for standard output)";
+
+constexpr std::array kShowOptions = {
+    OptionSpec{"--format", Takes::OneOf, "FORMAT", "", kShowFormats},
+    OptionSpec{"--output", Takes::OutputFile, "FILE", kOutputHelp},
+};
+constexpr std::array kReportOptions = {
+    OptionSpec{"--category", Takes::OneOf, "CATEGORY", "may be repeated", kCategories, true},
+    OptionSpec{"--custom-only", Takes::Nothing, "", "Leave out the game's own missions"},
+    OptionSpec{"--skip-empty", Takes::Nothing, "", "Leave out missions with 0 score and 0 time"},
+    OptionSpec{"--format", Takes::OneOf, "FORMAT", "", kReportFormats},
+    OptionSpec{"--output", Takes::OutputFile, "FILE", kOutputHelp},
+};
+constexpr std::array kSetOptions = {
+    OptionSpec{"--name", Takes::Text, "NAME",
+               "The new name: at most 12 characters of Windows-1252"},
+    OptionSpec{"--rating", Takes::Rating, "RATING", "The new rating"},
+};
+
+constexpr std::string_view kPilotFiles = "Pilot files; - reads one from standard input";
+constexpr std::array kCommands = {
+    CommandSpec{"show", "Shows each pilot's name and rating.", FileArguments::Many, kPilotFiles,
+                kShowOptions},
+    CommandSpec{"report", "Lists the score and best time of each mission.", FileArguments::Many,
+                kPilotFiles, kReportOptions},
+    CommandSpec{"set", "Writes a new name or rating into a pilot file.", FileArguments::One,
+                "Pilot file", kSetOptions},
+};
+
+std::string Lowered(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
+}  // namespace
+
+std::span<const CommandSpec> Commands() {
+  return kCommands;
+}
+
+const CommandSpec* FindCommand(std::string_view name) {
+  for (const CommandSpec& command : kCommands) {
+    if (command.Name == name) return &command;
+  }
+  return nullptr;
+}
+
+const OptionSpec* FindOption(const CommandSpec& command, std::string_view name) {
+  for (const OptionSpec& option : command.Options) {
+    if (option.Name == name) return &option;
+  }
+  return nullptr;
+}
+
+std::string_view DefaultChoice(const OptionSpec& option) {
+  // The first, but for --category's "all", the last.
+  if (option.Choices.empty()) return {};
+  return option.Repeatable ? option.Choices.back().Token : option.Choices.front().Token;
+}
+
+std::string OptionHelp(const OptionSpec& option) {
+  if (option.Value == Takes::Rating) {
+    return std::string(option.Help) + ": 0 to " + std::to_string(kHighestRating) +
+           " or its name, in any case";
+  }
+  if (option.Value != Takes::OneOf) return std::string(option.Help);
+  std::string help;
+  const std::string_view fallback = DefaultChoice(option);
+  for (std::size_t i = 0; i < option.Choices.size(); ++i) {
+    const Choice& choice = option.Choices[i];
+    if (i > 0) help += i + 1 == option.Choices.size() ? " or " : ", ";
+    help += choice.Token;
+    std::string said(choice.Help);
+    if (choice.Token == fallback) said += std::string(said.empty() ? "" : ", ") + "the default";
+    if (!said.empty()) help += " (" + said + ")";
+  }
+  if (!option.Help.empty()) help += "; " + std::string(option.Help);
+  return help;
+}
+
+std::string_view FormatToken(Format format) {
+  for (const FormatEntry& entry : kFormats) {
+    if (entry.Value == format) return entry.Token;
+  }
+  return {};
+}
+
+std::optional<Format> FormatOf(std::string_view token) {
+  for (const FormatEntry& entry : kFormats) {
+    if (entry.Token == token) return entry.Value;
+  }
+  return std::nullopt;
+}
+
+std::string_view CategoryToken(MissionCategory category) {
+  for (const CategoryEntry& entry : kCategoryTokens) {
+    if (entry.Category == category) return entry.Token;
+  }
+  return {};
+}
+
+std::vector<MissionCategory> CategoriesOf(std::string_view token) {
+  if (token == kAllCategoriesToken) return {kAllCategories.begin(), kAllCategories.end()};
+  for (const CategoryEntry& entry : kCategoryTokens) {
+    if (entry.Token == token) return {entry.Category};
+  }
+  return {};
+}
+
+std::optional<std::uint8_t> ParseRating(std::string_view text) {
+  int value = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc() && end == text.data() + text.size() && !text.empty()) {
+    if (value >= 0 && value <= kHighestRating) return static_cast<std::uint8_t>(value);
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < RatingNames.size(); ++i) {
+    if (Lowered(RatingNames[i]) == Lowered(text)) return static_cast<std::uint8_t>(i);
+  }
+  return std::nullopt;
+}
+
+std::string RatingsInWords() {
+  std::string names;
+  for (const std::string_view name : RatingNames) {
+    names += (names.empty() ? "" : ", ") + std::string(name);
+  }
+  return "0 to " + std::to_string(kHighestRating) + ", or one of: " + names;
+}
+
+}  // namespace quorvex::cli
