@@ -20,74 +20,119 @@ using M = MissionCategory;
 
 // clang-format off
 const std::array kMainControls = {
-  C{"tabs", K::Notebook, "", {0, -2, 544, 315}, "", "", "", F::TabCaption},
-  C{"EditSelectPage", K::Page, "tabs", {5, 26, 534, 284}, "Edit/Select", "", "", F::System, {}, kNoFlags, 0},
-  C{"MissionViewPage", K::Page, "tabs", {5, 26, 534, 284}, "Mission View", "", "", F::System, {}, kNoFlags, 1},
+  C{.Name = "tabs", .Kind = K::Notebook, .Place = {0, -2, 544, 315}, .Font = F::TabCaption},
+  C{.Name = "EditSelectPage", .Kind = K::Page, .Parent = "tabs", .Place = {5, 26, 534, 284},
+    .Caption = "Edit/Select", .TabOrder = 0},
+  C{.Name = "MissionViewPage", .Kind = K::Page, .Parent = "tabs", .Place = {5, 26, 534, 284},
+    .Caption = "Mission View", .TabOrder = 1},
 
-  C{"GroupBox2", K::GroupBox, "EditSelectPage", {7, 5, 519, 61}, " Edit ", "", "", F::System, {}, kNoFlags, 3},
-  C{"PilotName", K::Edit, "GroupBox2", {10, 20, 121, 24}, "", "Pilot name", "Pilot name", F::System, {}, kNoFlags, 0},
-  C{"RatingBox", K::ComboBox, "GroupBox2", {145, 20, 145, 24}, "", "Pilot rating", "Pilot rating", F::System, {}, kTypable, 1,
-    Command::None, {}, RatingNames, 16},
-  C{"RTCheck", K::CheckBox, "EditSelectPage", {189, 260, 129, 17}, "Get Custom only",
-    "Skip original missions used by XvT (T=1-7, M=1-11, C=1-16))", "Get Custom only", F::System, {}, kNoFlags, 0},
-  C{"GroupBox1", K::GroupBox, "EditSelectPage", {350, 75, 181, 206}, " Get Mission Scores ", "", "", F::System, {}, kNoFlags, 1},
-  C{"Button2", K::Button, "GroupBox1", {11, 18, 159, 28}, "Rebel Training", "", "Rebel Training", F::System, {}, kNoFlags, 3,
-    Command::ShowReport, M::RebelTraining},
-  C{"Button3", K::Button, "GroupBox1", {11, 48, 159, 28}, "Rebel Melee", "", "Rebel Melee", F::System, {}, kNoFlags, 4,
-    Command::ShowReport, M::RebelMelee},
-  C{"Button6", K::Button, "GroupBox1", {11, 78, 159, 28}, "Rebel Combat", "", "Rebel Combat", F::System, {}, kNoFlags, 5,
-    Command::ShowReport, M::RebelCombat},
-  C{"Button10", K::Button, "GroupBox1", {11, 108, 159, 28}, "Imperial Training", "", "Imperial Training", F::System, {}, kNoFlags, 0,
-    Command::ShowReport, M::ImperialTraining},
-  C{"Button1", K::Button, "GroupBox1", {11, 138, 159, 28}, "Imperial Melee", "", "Imperial Melee", F::System, {}, kNoFlags, 2,
-    Command::ShowReport, M::ImperialMelee},
-  C{"Button17", K::Button, "GroupBox1", {11, 168, 159, 28}, "Imperial Combat", "", "Imperial Combat", F::System, {}, kNoFlags, 1,
-    Command::ShowReport, M::ImperialCombat},
-  C{"RMCheck", K::CheckBox, "EditSelectPage", {24, 260, 156, 17}, "Skip empty missions",
-    "Skip missions with 0 score and 0 time", "Skip empty missions", F::System, {}, kChecked, 2},
-  C{"Memo2", K::Memo, "EditSelectPage", {9, 83, 335, 170}, "", "", "Help", F::System, {},
-    kMemo | kReadOnly | kShowsHelpText, 4},
+  C{.Name = "GroupBox2", .Kind = K::GroupBox, .Parent = "EditSelectPage", .Place = {7, 5, 519, 61},
+    .Caption = " Edit ", .TabOrder = 3},
+  C{.Name = "PilotName", .Kind = K::Edit, .Parent = "GroupBox2", .Place = {10, 20, 121, 24},
+    .ToolTip = "Pilot name", .AccessibleName = "Pilot name", .TabOrder = 0},
+  C{.Name = "RatingBox", .Kind = K::ComboBox, .Parent = "GroupBox2", .Place = {145, 20, 145, 24},
+    .ToolTip = "Pilot rating", .AccessibleName = "Pilot rating", .Flags = kTypable, .TabOrder = 1,
+    .Items = RatingNames, .ItemHeight = 16},
+  C{.Name = "RTCheck", .Kind = K::CheckBox, .Parent = "EditSelectPage", .Place = {189, 260, 129, 17},
+    .Caption = "Get Custom only",
+    .ToolTip = "Skip original missions used by XvT (T=1-7, M=1-11, C=1-16))",
+    .AccessibleName = "Get Custom only", .TabOrder = 0},
+  C{.Name = "GroupBox1", .Kind = K::GroupBox, .Parent = "EditSelectPage", .Place = {350, 75, 181, 206},
+    .Caption = " Get Mission Scores ", .TabOrder = 1},
+  C{.Name = "Button2", .Kind = K::Button, .Parent = "GroupBox1", .Place = {11, 18, 159, 28},
+    .Caption = "Rebel Training", .AccessibleName = "Rebel Training", .TabOrder = 3,
+    .Click = Command::ShowReport, .Category = M::RebelTraining},
+  C{.Name = "Button3", .Kind = K::Button, .Parent = "GroupBox1", .Place = {11, 48, 159, 28},
+    .Caption = "Rebel Melee", .AccessibleName = "Rebel Melee", .TabOrder = 4,
+    .Click = Command::ShowReport, .Category = M::RebelMelee},
+  C{.Name = "Button6", .Kind = K::Button, .Parent = "GroupBox1", .Place = {11, 78, 159, 28},
+    .Caption = "Rebel Combat", .AccessibleName = "Rebel Combat", .TabOrder = 5,
+    .Click = Command::ShowReport, .Category = M::RebelCombat},
+  C{.Name = "Button10", .Kind = K::Button, .Parent = "GroupBox1", .Place = {11, 108, 159, 28},
+    .Caption = "Imperial Training", .AccessibleName = "Imperial Training", .TabOrder = 0,
+    .Click = Command::ShowReport, .Category = M::ImperialTraining},
+  C{.Name = "Button1", .Kind = K::Button, .Parent = "GroupBox1", .Place = {11, 138, 159, 28},
+    .Caption = "Imperial Melee", .AccessibleName = "Imperial Melee", .TabOrder = 2,
+    .Click = Command::ShowReport, .Category = M::ImperialMelee},
+  C{.Name = "Button17", .Kind = K::Button, .Parent = "GroupBox1", .Place = {11, 168, 159, 28},
+    .Caption = "Imperial Combat", .AccessibleName = "Imperial Combat", .TabOrder = 1,
+    .Click = Command::ShowReport, .Category = M::ImperialCombat},
+  C{.Name = "RMCheck", .Kind = K::CheckBox, .Parent = "EditSelectPage", .Place = {24, 260, 156, 17},
+    .Caption = "Skip empty missions", .ToolTip = "Skip missions with 0 score and 0 time",
+    .AccessibleName = "Skip empty missions", .Flags = kChecked, .TabOrder = 2},
+  C{.Name = "Memo2", .Kind = K::Memo, .Parent = "EditSelectPage", .Place = {9, 83, 335, 170},
+    .AccessibleName = "Help", .Flags = kMemo | kReadOnly | kShowsHelpText, .TabOrder = 4},
 
-  C{"Memo1", K::Memo, "MissionViewPage", {92, 5, 436, 276}, "", "", "Mission report", F::Report, kBlack,
-    kMemo | kEnterStartsNoLine, 0},
-  C{"Button5", K::Button, "MissionViewPage", {4, 6, 83, 30}, "Save TXT", "", "Save TXT", F::System, {}, kNoFlags, 1,
-    Command::SaveText},
-  C{"Button4", K::Button, "MissionViewPage", {4, 42, 83, 30}, "Clear", "", "Clear", F::System, {}, kNoFlags, 2,
-    Command::ClearReport},
+  C{.Name = "Memo1", .Kind = K::Memo, .Parent = "MissionViewPage", .Place = {92, 5, 436, 276},
+    .AccessibleName = "Mission report", .Font = F::Report, .TextColour = kBlack,
+    .Flags = kMemo | kEnterStartsNoLine, .TabOrder = 0},
+  C{.Name = "Button5", .Kind = K::Button, .Parent = "MissionViewPage", .Place = {4, 6, 83, 30},
+    .Caption = "Save TXT", .AccessibleName = "Save TXT", .TabOrder = 1, .Click = Command::SaveText},
+  C{.Name = "Button4", .Kind = K::Button, .Parent = "MissionViewPage", .Place = {4, 42, 83, 30},
+    .Caption = "Clear", .AccessibleName = "Clear", .TabOrder = 2, .Click = Command::ClearReport},
 };
 
 const std::array kMainMenu = {
-  MenuItem{"File1", "File", "", Command::None},
-  MenuItem{"LoadPilot1", "Load Pilot", "File1", Command::LoadPilot},
-  MenuItem{"SavePilot1", "Save Pilot", "File1", Command::SavePilot},
-  MenuItem{"Exit1", "Exit", "File1", Command::Exit},
-  MenuItem{"Info1", "Info", "", Command::None},
-  MenuItem{"About1", "About", "Info1", Command::About},
+  MenuItem{.Name = "File1", .Caption = "File"},
+  MenuItem{.Name = "LoadPilot1", .Caption = "Load Pilot", .Menu = "File1", .Click = Command::LoadPilot},
+  MenuItem{.Name = "SavePilot1", .Caption = "Save Pilot", .Menu = "File1", .Click = Command::SavePilot},
+  MenuItem{.Name = "Exit1", .Caption = "Exit", .Menu = "File1", .Click = Command::Exit},
+  MenuItem{.Name = "Info1", .Caption = "Info"},
+  MenuItem{.Name = "About1", .Caption = "About", .Menu = "Info1", .Click = Command::About},
 };
 
+constexpr unsigned kLabel = kFitsText;
 const std::array kAboutControls = {
-  C{"Panel1", K::Panel, "", {8, 8, 281, 161}, "", "", "", F::System, {}, kRaisedInLowered, 0},
-  C{"ProgramIcon", K::Picture, "Panel1", {8, 8, 65, 57}, "", "", "Quorvex", F::System},
-  C{"ProductName", K::Label, "Panel1", {2, 16, 276, 13}, "Quorvex", "", "", F::Bold, kBlack, kCentred | kTransparent},
-  C{"Version", K::Label, "Panel1", {2, 40, 275, 13}, "Version " QUORVEX_VERSION, "", "", F::Bold, kBlack,
-    kCentred | kTransparent},
-  C{"CreditLabel", K::Label, "Panel1", {8, 80, 91, 13}, "Programmed by:", "", "", F::Bold, kBlack, kFitsText},
-  C{"Label1", K::Label, "Panel1", {103, 77, 43, 13}, "Brannoc", "", "Brannoc", F::Link, kLinkBlue, kFitsText, {},
-    Command::MailAuthor},
-  C{"Label3", K::Label, "Panel1", {7, 104, 93, 13}, "Special thanx to", "", "", F::Bold, kBlack, kFitsText},
-  C{"Label2", K::Label, "Panel1", {106, 104, 43, 13}, "Quellin", "", "Quellin", F::Link, kLinkBlue,
-    kFitsText | kOnButtonFace, {}, Command::MailContributor},
-  C{"Label4", K::Label, "Panel1", {153, 104, 86, 13}, "who helped me", "", "", F::Bold, kBlack, kFitsText},
-  C{"Comments", K::Label, "Panel1", {8, 118, 268, 31}, "understand XvT pilot files and for testing this program!", "", "",
-    F::Bold, kBlack, kWrapsLines},
-  C{"OKButton", K::Button, "", {111, 178, 77, 27}, "OK", "", "OK", F::Bold, kBlack, kDefaultButton, 1,
-    Command::CloseAbout},
+  C{.Name = "Panel1", .Kind = K::Panel, .Place = {8, 8, 281, 161}, .Flags = kRaisedInLowered,
+    .TabOrder = 0},
+  C{.Name = "ProgramIcon", .Kind = K::Picture, .Parent = "Panel1", .Place = {8, 8, 65, 57},
+    .AccessibleName = "Quorvex"},
+  C{.Name = "ProductName", .Kind = K::Label, .Parent = "Panel1", .Place = {2, 16, 276, 13},
+    .Caption = "Quorvex", .Font = F::Bold, .TextColour = kBlack, .Flags = kCentred | kTransparent},
+  C{.Name = "Version", .Kind = K::Label, .Parent = "Panel1", .Place = {2, 40, 275, 13},
+    .Caption = "Version " QUORVEX_VERSION, .Font = F::Bold, .TextColour = kBlack,
+    .Flags = kCentred | kTransparent},
+  C{.Name = "CreditLabel", .Kind = K::Label, .Parent = "Panel1", .Place = {8, 80, 91, 13},
+    .Caption = "Programmed by:", .Font = F::Bold, .TextColour = kBlack, .Flags = kLabel},
+  C{.Name = "Label1", .Kind = K::Label, .Parent = "Panel1", .Place = {103, 77, 43, 13},
+    .Caption = "Brannoc", .AccessibleName = "Brannoc", .Font = F::Link, .TextColour = kLinkBlue,
+    .Flags = kLabel, .Click = Command::MailAuthor},
+  C{.Name = "Label3", .Kind = K::Label, .Parent = "Panel1", .Place = {7, 104, 93, 13},
+    .Caption = "Special thanx to", .Font = F::Bold, .TextColour = kBlack, .Flags = kLabel},
+  C{.Name = "Label2", .Kind = K::Label, .Parent = "Panel1", .Place = {106, 104, 43, 13},
+    .Caption = "Quellin", .AccessibleName = "Quellin", .Font = F::Link, .TextColour = kLinkBlue,
+    .Flags = kLabel | kOnButtonFace, .Click = Command::MailContributor},
+  C{.Name = "Label4", .Kind = K::Label, .Parent = "Panel1", .Place = {153, 104, 86, 13},
+    .Caption = "who helped me", .Font = F::Bold, .TextColour = kBlack, .Flags = kLabel},
+  C{.Name = "Comments", .Kind = K::Label, .Parent = "Panel1", .Place = {8, 118, 268, 31},
+    .Caption = "understand XvT pilot files and for testing this program!", .Font = F::Bold,
+    .TextColour = kBlack, .Flags = kWrapsLines},
+  C{.Name = "OKButton", .Kind = K::Button, .Place = {111, 178, 77, 27}, .Caption = "OK",
+    .AccessibleName = "OK", .Font = F::Bold, .TextColour = kBlack, .Flags = kDefaultButton,
+    .TabOrder = 1, .Click = Command::CloseAbout},
 };
+
+const std::array kOkButton = {BoxButton{.Gives = Answer::Ok, .Caption = "&OK"}};
+const std::array kYesAbortButtons = {BoxButton{.Gives = Answer::Yes, .Caption = "&Yes"},
+                                     BoxButton{.Gives = Answer::Abort, .Caption = "Abort"}};
+// The system's own error box: its OK button has no access key.
+const std::array kErrorButton = {BoxButton{.Gives = Answer::Ok, .Caption = "OK"}};
+
+const BoxDesign kInformationBox{.Title = "Information", .Buttons = kOkButton,
+                                .Escape = Answer::Ok};
+const BoxDesign kYesOrAbortBox{.Title = "Information", .Buttons = kYesAbortButtons,
+                               .Default = Answer::Yes, .Closed = Answer::Abort};
+const BoxDesign kErrorBox{.Title = kProgramTitle, .Icon = BoxIcon::Error, .Buttons = kErrorButton,
+                          .Escape = Answer::Ok};
 // clang-format on
 
-const WindowDesign kMainWindow{kProgramTitle,      544,          314, Rect{470, 99, 544, 314},
-                               DesignFont::System, kMainControls};
-const WindowDesign kAboutBox{"About ", 298, 213, std::nullopt, DesignFont::System, kAboutControls};
+const WindowDesign kMainWindow{.Title = kProgramTitle,
+                               .ClientWidth = 544,
+                               .ClientHeight = 314,
+                               .Position = Rect{470, 99, 544, 314},
+                               .Controls = kMainControls};
+const WindowDesign kAboutBox{
+    .Title = "About ", .ClientWidth = 298, .ClientHeight = 213, .Controls = kAboutControls};
 
 bool HoldsControls(ControlKind kind) {
   return kind == ControlKind::GroupBox || kind == ControlKind::Panel;
@@ -105,7 +150,7 @@ const char kProgramUsage[] =
 
 std::string HelpText() {
   const std::array<std::string_view, 26> lines = {
-      "Quorvex - ver. 1.0",
+      "Quorvex - ver. " QUORVEX_VERSION,
       "",
       AuthorMailAddress,
       "",
@@ -247,6 +292,18 @@ Colour ReadableColour(const Colour& designed, const Colour& background,
   return *(fallbacks.end() - 1);
 }
 
+const BoxDesign& BoxDesignOf(Box box) {
+  switch (box) {
+    case Box::YesOrAbort:
+      return kYesOrAbortBox;
+    case Box::Error:
+      return kErrorBox;
+    case Box::Information:
+      break;
+  }
+  return kInformationBox;
+}
+
 Rect PlaceOnScreen(const Rect& window, const Rect& area) {
   // One axis: the least move that brings [start, start + length) inside [first, first + room).
   auto fit = [](int start, int length, int first, int room) {
@@ -255,6 +312,12 @@ Rect PlaceOnScreen(const Rect& window, const Rect& area) {
   };
   return {fit(window.Left, window.Width, area.Left, area.Width),
           fit(window.Top, window.Height, area.Top, area.Height), window.Width, window.Height};
+}
+
+Rect CentreOnScreen(const Rect& box, const Rect& area) {
+  return PlaceOnScreen({area.Left + (area.Width - box.Width) / 2,
+                        area.Top + (area.Height - box.Height) / 2, box.Width, box.Height},
+                       area);
 }
 
 }  // namespace quorvex

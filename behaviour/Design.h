@@ -74,34 +74,34 @@ enum class Command {
   MailContributor,
 };
 
-// Style flags, or-ed together.
+// Style flags, or-ed together; every window reads each of them.
 enum ControlFlag : unsigned {
   kNoFlags = 0,
   kReadOnly = 1u << 0,
-  kVerticalScroll = 1u << 1,
-  kWrapsLines = 1u << 2,
-  kEnterStartsNoLine = 1u << 3,
-  kTypable = 1u << 4,           // a combo box whose field takes typing
-  kCentred = 1u << 5,           // text centred in a fixed width
-  kFitsText = 1u << 6,          // the width follows the text; only the place is fixed
-  kTransparent = 1u << 7,       // drawn over whatever lies below
-  kDefaultButton = 1u << 8,     // Enter presses it
-  kChecked = 1u << 9,           // checked as designed
-  kShowsHelpText = 1u << 10,    // holds HelpText()
-  kRaisedInLowered = 1u << 11,  // a raised inner and a lowered outer bevel
-  kOnButtonFace = 1u << 12,     // drawn on the button-face colour
+  kVerticalScroll = 1u << 1,     // a vertical scroll bar, always shown
+  kWrapsLines = 1u << 2,         // long lines wrap at the right edge
+  kEnterStartsNoLine = 1u << 3,  // a memo in which Enter does nothing
+  kTypable = 1u << 4,            // a combo box whose field takes typing
+  kCentred = 1u << 5,            // text centred in a fixed width
+  kFitsText = 1u << 6,           // the width follows the text; only the place is fixed
+  kTransparent = 1u << 7,        // drawn over whatever lies below, above it
+  kDefaultButton = 1u << 8,      // Enter presses it
+  kChecked = 1u << 9,            // checked as designed
+  kShowsHelpText = 1u << 10,     // holds HelpText()
+  kRaisedInLowered = 1u << 11,   // a raised inner and a lowered outer bevel
+  kOnButtonFace = 1u << 12,      // fills its place with the button-face colour
 };
 
 struct Control {
-  std::string_view Name;
+  std::string_view Name{};
   ControlKind Kind = ControlKind::Label;
   // The page, group box or panel that holds it; empty for the window itself.
-  std::string_view Parent;
+  std::string_view Parent{};
   Rect Place{};
-  std::string_view Caption;
-  std::string_view ToolTip;
+  std::string_view Caption{};
+  std::string_view ToolTip{};
   // What a screen reader calls it.
-  std::string_view AccessibleName;
+  std::string_view AccessibleName{};
   DesignFont Font = DesignFont::System;
   std::optional<Colour> TextColour{};
   unsigned Flags = kNoFlags;
@@ -116,15 +116,15 @@ struct Control {
 
 // A menu item of the main window; the menus themselves have no command.
 struct MenuItem {
-  std::string_view Name;
-  std::string_view Caption;
+  std::string_view Name{};
+  std::string_view Caption{};
   // The menu it belongs to, empty for a menu of the menu bar.
-  std::string_view Menu;
+  std::string_view Menu{};
   Command Click = Command::None;
 };
 
 struct WindowDesign {
-  std::string_view Title;
+  std::string_view Title{};
   int ClientWidth = 0;
   int ClientHeight = 0;
   // Where it opens on the screen; none for centred.
@@ -170,8 +170,39 @@ Colour ReadableColour(const Colour& designed, const Colour& background,
 // the least amount that makes it fit; on an axis where it is larger than the area, at the
 // area's start. The size is kept.
 Rect PlaceOnScreen(const Rect& window, const Rect& area);
+// Where a box opens: centred on `area`, the work area of its owner's screen (without panels
+// and task bars), and whole on it as PlaceOnScreen keeps it. The size is kept.
+Rect CentreOnScreen(const Rect& box, const Rect& area);
 
-// The help text's 26 lines, joined by "\n".
+// A message box's answers, each a button of its own.
+enum class Answer { Ok, Yes, No, Abort };
+
+// A message box as designed: title, icon, buttons left to right, and what Enter, Escape and
+// the close box answer.
+enum class BoxIcon { Information, Error };
+struct BoxButton {
+  Answer Gives = Answer::Ok;
+  // An ampersand marks the access key.
+  std::string_view Caption{};
+};
+struct BoxDesign {
+  std::string_view Title{};
+  BoxIcon Icon = BoxIcon::Information;
+  std::span<const BoxButton> Buttons{};
+  // Enter's answer: the button that has the focus when the box opens.
+  Answer Default = Answer::Ok;
+  // None: Escape does nothing.
+  std::optional<Answer> Escape{};
+  // Closing the box from its title bar.
+  Answer Closed = Answer::Ok;
+};
+
+// The boxes of the main window: information with OK, the question with Yes and Abort, and the
+// error box titled with the program's name.
+enum class Box { Information, YesOrAbort, Error };
+const BoxDesign& BoxDesignOf(Box box);
+
+// The help text's 26 lines, joined by "\n": Windows-1252 bytes, as the game's texts are.
 std::string HelpText();
 
 // The program's usage, for --help.

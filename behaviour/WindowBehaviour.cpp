@@ -219,4 +219,28 @@ void WindowBehaviour::Button4Click() {
   face_.SetReportText({});
 }
 
+bool WindowBehaviour::Run(Command command, std::optional<MissionCategory> category) {
+  switch (command) {
+    case Command::LoadPilot:
+      LoadPilot1Click();
+      return true;
+    case Command::SavePilot:
+      SavePilot1Click();
+      return true;
+    case Command::ShowReport:  // Button2Click, Button3Click, … by the button's category
+      if (category) ShowReport(*category);
+      return true;
+    case Command::SaveText:
+      Button5Click();
+      return true;
+    case Command::ClearReport:
+      Button4Click();
+      return true;
+    case Command::None:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace quorvex

@@ -81,6 +81,9 @@ class WindowBehaviour {
   void Button5Click();
   // Clear: empties the report.
   void Button4Click();
+  // The command a designed control or menu item gives (a category button's with its
+  // category). False for those that are the window's own: Exit, About and the About box's.
+  bool Run(Command command, std::optional<MissionCategory> category);
 
   // The start folder of the next open dialog, as the settings will store it.
   const std::string& OpenDialogFolder() const { return openDialogFolder_; }

@@ -280,14 +280,9 @@ OsError WriteStandardStream(StandardStream stream, const char* data, std::size_t
   DWORD mode = 0;
   if (::GetConsoleMode(handle, &mode)) {
     // A console shows UTF-16; bytes would show in its code page.
-    std::wstring text;
-    if (windows1252) {
-      const int length = ::MultiByteToWideChar(1252, 0, data, static_cast<int>(size), nullptr, 0);
-      text.resize(static_cast<std::size_t>(length));
-      ::MultiByteToWideChar(1252, 0, data, static_cast<int>(size), text.data(), length);
-    } else {
-      text = Wide(std::string(data, size));
-    }
+    const std::string_view bytes(data, size);
+    const std::u16string units = windows1252 ? Windows1252ToUtf16(bytes) : Utf8ToUtf16(bytes);
+    const std::wstring text(units.begin(), units.end());
     std::size_t done = 0;
     while (done < text.size()) {
       DWORD written = 0;

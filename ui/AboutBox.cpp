@@ -3,12 +3,13 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QStyle>
 
 #include "behaviour/Contacts.h"
 #include "behaviour/WindowBehaviour.h"
+#include "ui/DesignedWidgets.h"
 #include "ui/Messages.h"
 #include "ui/Readability.h"
 #include "ui/Resources.h"
@@ -29,6 +30,7 @@ TAboutBox::TAboutBox(QWidget* parent)
       openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
   quorvex::PrepareWindowResources();
   ui_->setupUi(this);
+  quorvex::ApplyDesign(this, quorvex::AboutBoxDesign());
   setFixedSize(size());
   setWindowIcon(quorvex::ProgramIcon());
   // Stretched in whole pixels for the device, so that it stays sharp at any scale.
@@ -36,19 +38,20 @@ TAboutBox::TAboutBox(QWidget* parent)
   ui_->ProgramIcon->setPixmap(
       quorvex::ProgramPicture(ui_->ProgramIcon->size(), devicePixelRatioF()));
   ui_->OKButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-  // On the button face, but in the link's own colour: a background role alone would make Qt
-  // pick the button's text colour for it.
-  ui_->Label2->setBackgroundRole(QPalette::Button);
-  ui_->Label2->setForegroundRole(QPalette::WindowText);
-  // These labels fit their text; the others keep their designed width.
-  for (QLabel* label : {ui_->CreditLabel, ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4}) {
-    label->adjustSize();
-  }
   quorvex::KeepTextReadable(this, quorvex::AboutBoxDesign());
   quorvex::NameForScreenReaders(this, quorvex::AboutBoxDesign());
-  ui_->Label1->installEventFilter(this);
-  ui_->Label2->installEventFilter(this);
-  connect(ui_->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+  // The links are labels: their clicks come through the filter.
+  for (const quorvex::Control& control : quorvex::AboutBoxDesign().Controls) {
+    if (control.Kind != quorvex::ControlKind::Label || control.Click == quorvex::Command::None) {
+      continue;
+    }
+    if (auto* label = findChild<QLabel*>(QString::fromUtf8(control.Name))) {
+      label->installEventFilter(this);
+    }
+  }
+  quorvex::ConnectCommands(
+      this, quorvex::AboutBoxDesign(),
+      [this](quorvex::Command command, std::optional<quorvex::MissionCategory>) { Run(command); });
 }
 
 TAboutBox::~TAboutBox() = default;
@@ -73,11 +76,28 @@ void TAboutBox::OpenLink(const QUrl& url) {
                       });
 }
 
+void TAboutBox::Run(quorvex::Command command) {
+  switch (command) {
+    case quorvex::Command::CloseAbout:
+      OKButtonClick();
+      break;
+    case quorvex::Command::MailAuthor:
+      Label1Click();
+      break;
+    case quorvex::Command::MailContributor:
+      Label2Click();
+      break;
+    default:
+      break;
+  }
+}
+
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    if (watched == ui_->Label1) Label1Click();
-    if (watched == ui_->Label2) Label2Click();
+    const quorvex::Control* control =
+        quorvex::FindControl(quorvex::AboutBoxDesign(), watched->objectName().toStdString());
+    if (control != nullptr) Run(control->Click);
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -96,8 +116,6 @@ void TAboutBox::keyPressEvent(QKeyEvent* event) {
 
 void TAboutBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (const QScreen* screen = this->screen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  quorvex::CentreOnOwnersScreen(this);
   ui_->OKButton->setFocus();
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "behaviour/Design.h"
+
 namespace Ui {
 class TAboutBox;
 }
@@ -36,6 +38,8 @@ class TAboutBox : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // What a designed control of the box gives.
+  void Run(quorvex::Command command);
   // Hands `url` on; an error it raises is shown in the error box.
   void OpenLink(const QUrl& url);
 

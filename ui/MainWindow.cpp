@@ -9,12 +9,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
 #include <QStringList>
-#include <QTabBar>
 #include <QTextDocument>
 #include <QTimer>
 #include <array>
@@ -23,6 +21,7 @@
 #include "behaviour/Contacts.h"
 #include "ui/AboutBox.h"
 #include "ui/DesignedGeometry.h"
+#include "ui/DesignedWidgets.h"
 #include "ui/Messages.h"
 #include "ui/Readability.h"
 #include "ui/Resources.h"
@@ -104,15 +103,12 @@ void quorvex::BuildDesignedWindow(QMainWindow* window, Ui::TForm1& ui) {
   ui.setupUi(window);
   window->setWindowIcon(ProgramIcon());
   const WindowDesign& design = MainWindowDesign();
+  ApplyDesign(window, design);
+  ApplyMenuDesign(window);
   ui.centralwidget->setFixedSize(design.ClientWidth, design.ClientHeight);
   window->setFixedSize(design.ClientWidth,
                        design.ClientHeight + window->menuBar()->sizeHint().height());
   PlacePages(ui.tabs, ToQRect(FindControl(design, "EditSelectPage")->Place));
-  ui.tabs->tabBar()->setFont(QFont(QStringLiteral("Liberation Sans"), 8));
-  for (const std::string_view name : RatingNames) ui.RatingBox->addItem(FromWindows1252(name));
-  SetListRowHeight(ui.RatingBox, FindControl(design, "RatingBox")->ItemHeight);
-  ui.RatingBox->setCurrentIndex(-1);
-  ui.Memo2->setPlainText(QString::fromLatin1(HelpText()));
   KeepTextReadable(window, design);
   NameForScreenReaders(window, design);
 }
@@ -125,21 +121,12 @@ TForm1::TForm1(std::string cfgFileName, std::string startFile, QWidget* parent)
       ui_(std::make_unique<Ui::TForm1>()) {
   BuildDesignedWindow(this, *ui_);
   PlaceOnScreen();
-  ui_->Memo1->installEventFilter(this);
   setAcceptDrops(true);
-
-  connect(ui_->LoadPilot1, &QAction::triggered, this, &TForm1::LoadPilot1Click);
-  connect(ui_->SavePilot1, &QAction::triggered, this, &TForm1::SavePilot1Click);
-  connect(ui_->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
-  connect(ui_->About1, &QAction::triggered, this, &TForm1::About1Click);
-  connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-  connect(ui_->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(ui_->Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
-  connect(ui_->Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
-  connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(ui_->Button17, &QPushButton::clicked, this, &TForm1::Button17Click);
-  connect(ui_->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
-  connect(ui_->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  const CommandRunner run = [this](Command command, std::optional<MissionCategory> category) {
+    Run(command, category);
+  };
+  ConnectCommands(this, MainWindowDesign(), run);
+  ConnectMenuCommands(this, run);
 
   // The timer runs from the window's creation; its ticks come once a message loop runs.
   Timer1 = new QTimer(this);
@@ -196,12 +183,10 @@ void TForm1::Timer1Timer() {
   behaviour_.Timer1Timer();
 }
 
-void TForm1::LoadPilot1Click() {
-  behaviour_.LoadPilot1Click();
-}
-
-void TForm1::SavePilot1Click() {
-  behaviour_.SavePilot1Click();
+void TForm1::Run(Command command, std::optional<MissionCategory> category) {
+  if (behaviour_.Run(command, category)) return;
+  if (command == Command::Exit) Exit1Click();
+  if (command == Command::About) About1Click();
 }
 
 void TForm1::Exit1Click() {
@@ -217,33 +202,6 @@ void TForm1::About1Click() {
   AboutBox->exec();
 }
 
-void TForm1::Button2Click() {
-  behaviour_.ShowReport(MissionCategory::RebelTraining);
-}
-void TForm1::Button3Click() {
-  behaviour_.ShowReport(MissionCategory::RebelMelee);
-}
-void TForm1::Button6Click() {
-  behaviour_.ShowReport(MissionCategory::RebelCombat);
-}
-void TForm1::Button10Click() {
-  behaviour_.ShowReport(MissionCategory::ImperialTraining);
-}
-void TForm1::Button1Click() {
-  behaviour_.ShowReport(MissionCategory::ImperialMelee);
-}
-void TForm1::Button17Click() {
-  behaviour_.ShowReport(MissionCategory::ImperialCombat);
-}
-
-void TForm1::Button5Click() {
-  behaviour_.Button5Click();
-}
-
-void TForm1::Button4Click() {
-  behaviour_.Button4Click();
-}
-
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (urls.size() == 1 && urls.first().isLocalFile()) event->acceptProposedAction();
@@ -256,15 +214,6 @@ void TForm1::dropEvent(QDropEvent* event) {
   const std::string fileName = NarrowPath(urls.first().toLocalFile());
   // After the drop has ended: the dialogs and boxes that may follow have loops of their own.
   QTimer::singleShot(0, this, [this, fileName] { behaviour_.FormDragDrop(fileName); });
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  // Enter does not start a new line in the report.
-  if (watched == ui_->Memo1 && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
-  }
-  return QMainWindow::eventFilter(watched, event);
 }
 
 // The dialogs are made when first needed: they cost more to build than the rest of the window.

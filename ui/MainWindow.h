@@ -40,21 +40,10 @@ class TForm1 : public QMainWindow, public quorvex::WindowFace {
 
  public slots:
   void Timer1Timer();
-  void LoadPilot1Click();
-  void SavePilot1Click();
   void Exit1Click();
   void About1Click();
-  void Button2Click();
-  void Button3Click();
-  void Button6Click();
-  void Button10Click();
-  void Button1Click();
-  void Button17Click();
-  void Button5Click();
-  void Button4Click();
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -63,6 +52,8 @@ class TForm1 : public QMainWindow, public quorvex::WindowFace {
  private:
   void FormCreate();
   void FormDestroy();
+  // What a designed control or menu item gives: the behaviour's commands, Exit and About.
+  void Run(quorvex::Command command, std::optional<quorvex::MissionCategory> category);
   void PlaceOnScreen();
   QFileDialog* MakeDialog(const QString& name, QFileDialog::AcceptMode mode,
                           const QStringList& filters);

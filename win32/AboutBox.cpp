@@ -62,7 +62,7 @@ void MakeControls(HWND box, DesignFonts& fonts) {
     switch (control->Kind) {
       case ControlKind::Panel:
         // A lowered outer and a raised inner line.
-        style |= SS_ETCHEDFRAME;
+        if (control->Flags & kRaisedInLowered) style |= SS_ETCHEDFRAME;
         break;
       case ControlKind::Picture:
         // The picture stretched to fill its control.
@@ -78,7 +78,9 @@ void MakeControls(HWND box, DesignFonts& fonts) {
         }
         break;
       default:
-        style |= SS_NOPREFIX | (control->Flags & kCentred ? SS_CENTER : SS_LEFT);
+        style |= SS_NOPREFIX | (control->Flags & kCentred      ? SS_CENTER
+                                : control->Flags & kWrapsLines ? SS_LEFT
+                                                               : SS_LEFTNOWORDWRAP);
         if (control->Click != Command::None) style |= SS_NOTIFY;
         if (control->Flags & kFitsText) width = TextWidth(box, fonts.Get(control->Font), text);
         break;
@@ -206,11 +208,15 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, control != nullptr && control->TextColour ? ColourRef(*control->TextColour)
                                                                  : RGB(0, 0, 0));
-      // No background where the design wants the picture below to show.
+      // No background where the design wants the picture below to show; the button face
+      // where it asks for that; the box's own elsewhere.
       if (control != nullptr && (control->Flags & kTransparent)) {
         return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
       }
-      return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+      if (control != nullptr && (control->Flags & kOnButtonFace)) {
+        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+      }
+      return static_cast<INT_PTR>(GetClassLongPtrW(box, GCLP_HBRBACKGROUND));
     }
     case WM_SETCURSOR: {
       const Control* control = ControlOf(reinterpret_cast<HWND>(wParam));

@@ -29,18 +29,21 @@ constexpr UINT kLoadDroppedFile = WM_APP + 1;
 // Long paths fit the dialogs' name buffers.
 constexpr std::size_t kPathBufferSize = 32768;
 
-// The memos: Tab moves on, and Enter starts no new line in the report.
+// The memos: Tab moves on in every one, and Enter starts no new line in those whose flags
+// (the subclass's data) say so.
 LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                          DWORD_PTR) {
+                          DWORD_PTR flags) {
+  const bool enterStartsNoLine = (flags & kEnterStartsNoLine) != 0;
   if (message == WM_GETDLGCODE && lParam != 0) {
     const auto* key = reinterpret_cast<const MSG*>(lParam);
-    if (key->message == WM_KEYDOWN && (key->wParam == VK_TAB || key->wParam == VK_RETURN)) {
+    if (key->message == WM_KEYDOWN &&
+        (key->wParam == VK_TAB || (enterStartsNoLine && key->wParam == VK_RETURN))) {
       return DefSubclassProc(memo, message, wParam, lParam) &
              ~(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
     }
   }
-  if ((message == WM_CHAR && (wParam == L'\r' || wParam == L'\n')) ||
-      (message == WM_KEYDOWN && wParam == VK_RETURN)) {
+  if (enterStartsNoLine && ((message == WM_CHAR && (wParam == L'\r' || wParam == L'\n')) ||
+                            (message == WM_KEYDOWN && wParam == VK_RETURN))) {
     return 0;
   }
   return DefSubclassProc(memo, message, wParam, lParam);
@@ -227,8 +230,10 @@ HWND TForm1::AddControl(HWND page, const Control& control) {
       break;
     case ControlKind::Memo:
       type = L"EDIT";
+      // Lines wrap at the right edge unless the text may scroll sideways.
       style |= WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL |
                (control.Flags & kVerticalScroll ? WS_VSCROLL : 0) |
+               (control.Flags & kWrapsLines ? 0 : ES_AUTOHSCROLL | WS_HSCROLL) |
                (control.Flags & kReadOnly ? ES_READONLY : 0);
       exStyle = WS_EX_CLIENTEDGE;
       break;
@@ -246,16 +251,14 @@ HWND TForm1::AddControl(HWND page, const Control& control) {
   if (!control.ToolTip.empty()) AddToolTip(made, WideFromUtf8(control.ToolTip));
   if (control.Flags & kChecked) SendMessageW(made, BM_SETCHECK, BST_CHECKED, 0);
   if (control.Flags & kShowsHelpText) {
-    std::wstring help;
-    for (const char c : HelpText()) {
-      if (c == '\n') help += L'\r';
-      help += static_cast<wchar_t>(static_cast<unsigned char>(c));
-    }
-    SetWindowTextW(made, help.c_str());
+    // An edit control breaks its lines at CR LF.
+    std::string help;
+    for (const char c : HelpText()) help += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    SetWindowTextW(made, WideFromWindows1252(help).c_str());
   }
   if (control.Kind == ControlKind::Memo) {
     if (!(control.Flags & kReadOnly)) SendMessageW(made, EM_SETLIMITTEXT, 0, 0);
-    SetWindowSubclass(made, MemoProc, 0, 0);
+    SetWindowSubclass(made, MemoProc, 0, control.Flags);
   }
   if (control.Kind == ControlKind::ComboBox) {
     for (const std::string_view item : control.Items) {
@@ -460,30 +463,11 @@ void TForm1::OnCommand(int id) {
 }
 
 void TForm1::Run(Command command, std::optional<MissionCategory> category) {
-  switch (command) {
-    case Command::LoadPilot:
-      behaviour_.LoadPilot1Click();
-      break;
-    case Command::SavePilot:
-      behaviour_.SavePilot1Click();
-      break;
-    case Command::Exit:  // Exit1Click: at once, with the settings written on the way
-      SendMessageW(window_, WM_CLOSE, 0, 0);
-      break;
-    case Command::About:
-      ShowAboutBox();
-      break;
-    case Command::ShowReport:  // Button2Click, Button3Click, ... by the button's category
-      if (category) behaviour_.ShowReport(*category);
-      break;
-    case Command::SaveText:  // Button5Click
-      behaviour_.Button5Click();
-      break;
-    case Command::ClearReport:  // Button4Click
-      behaviour_.Button4Click();
-      break;
-    default:
-      break;
+  if (behaviour_.Run(command, category)) return;
+  if (command == Command::Exit) {  // Exit1Click: at once, with the settings written on the way
+    SendMessageW(window_, WM_CLOSE, 0, 0);
+  } else if (command == Command::About) {  // About1Click
+    ShowAboutBox();
   }
 }
 

@@ -12,25 +12,30 @@ namespace quorvex::win32 {
 namespace {
 
 constexpr wchar_t kBoxClass[] = L"QuorvexBox";
-constexpr wchar_t kInformationTitle[] = L"Information";
 constexpr int kFirstButtonId = 100;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kMargin = 12;
 constexpr int kLabelMargin = 2;
 
-struct BoxButton {
-  std::wstring caption;
-  int answer;
-};
+// The answers' identifiers: what EndDialog returns.
+int IdOf(Answer answer) {
+  switch (answer) {
+    case Answer::Ok:
+      return IDOK;
+    case Answer::Yes:
+      return IDYES;
+    case Answer::No:
+      return IDNO;
+    case Answer::Abort:
+      return IDABORT;
+  }
+  return IDOK;
+}
 
 struct BoxState {
+  const BoxDesign* design = nullptr;
   std::wstring text;
-  LPCWSTR icon = IDI_INFORMATION;
-  std::vector<BoxButton> buttons;
-  std::size_t defaultButton = 0;
-  std::optional<int> escapeAnswer;  // none: Escape does nothing
-  int closeAnswer = 0;
   // The box's font, made for its DPI and deleted with the box.
   mutable HFONT font = nullptr;
 };
@@ -73,7 +78,8 @@ void MakeBox(HWND box, const BoxState& state, HFONT& font) {
   // The label's margins: a static control draws its text a little in from its edges.
   textRect.right += 2 * Scaled(kLabelMargin, dpi);
 
-  const int buttonsWidth = static_cast<int>(state.buttons.size()) * (buttonWidth + margin) - margin;
+  const auto buttons = state.design->Buttons;
+  const int buttonsWidth = static_cast<int>(buttons.size()) * (buttonWidth + margin) - margin;
   const int textLeft = margin + iconSize + margin;
   const int clientWidth = std::max<int>(textLeft + textRect.right, buttonsWidth) + margin;
   const int contentHeight = std::max<int>(iconSize, textRect.bottom);
@@ -84,16 +90,17 @@ void MakeBox(HWND box, const BoxState& state, HFONT& font) {
       Made(CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, margin, margin,
                            iconSize, iconSize, box, nullptr, instance, nullptr),
            "box's icon");
-  SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, state.icon)), 0);
+  const LPCWSTR icon = state.design->Icon == BoxIcon::Error ? IDI_ERROR : IDI_INFORMATION;
+  SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, icon)), 0);
   SetWindowPos(label, nullptr, textLeft, margin + (contentHeight - textRect.bottom) / 2,
                textRect.right, textRect.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
   int left = (clientWidth - buttonsWidth) / 2;
-  for (std::size_t i = 0; i < state.buttons.size(); ++i) {
-    const bool isDefault = i == state.defaultButton;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const bool isDefault = buttons[i].Gives == state.design->Default;
     const int id = kFirstButtonId + static_cast<int>(i);
     HWND button = Made(
         CreateWindowExW(
-            0, L"BUTTON", state.buttons[i].caption.c_str(),
+            0, L"BUTTON", WideFromUtf8(buttons[i].Caption).c_str(),
             WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
             left, clientHeight - margin - buttonHeight, buttonWidth, buttonHeight, box,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr),
@@ -122,64 +129,74 @@ INT_PTR CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
       return FALSE;  // the focus is on the default button
     case WM_COMMAND: {
       if (state == nullptr) return FALSE;
+      const BoxDesign& design = *state->design;
       const int id = LOWORD(wParam);
       if (id == IDCANCEL) {
         // Escape alone: the close box comes as WM_CLOSE.
-        if (state->escapeAnswer) EndDialog(box, *state->escapeAnswer);
+        if (design.Escape) EndDialog(box, IdOf(*design.Escape));
       } else if (id == IDOK) {
-        EndDialog(box, state->buttons[state->defaultButton].answer);
+        EndDialog(box, IdOf(design.Default));
       } else if (id >= kFirstButtonId &&
-                 id < kFirstButtonId + static_cast<int>(state->buttons.size())) {
-        EndDialog(box, state->buttons[static_cast<std::size_t>(id - kFirstButtonId)].answer);
+                 id < kFirstButtonId + static_cast<int>(design.Buttons.size())) {
+        EndDialog(box, IdOf(design.Buttons[static_cast<std::size_t>(id - kFirstButtonId)].Gives));
       }
       return TRUE;
     }
     case WM_CLOSE:
-      if (state != nullptr) EndDialog(box, state->closeAnswer);
+      if (state != nullptr) EndDialog(box, IdOf(state->design->Closed));
       return TRUE;
     default:
       return FALSE;
   }
 }
 
-int ShowBox(const BoxState& state) {
+int RunBox(const BoxState& state) {
   RegisterDialogClass(kBoxClass);
-  const int answer = static_cast<int>(
-      RunDialog(kBoxClass, kInformationTitle, BoxProc, reinterpret_cast<LPARAM>(&state)));
+  const int answer = static_cast<int>(RunDialog(kBoxClass, WideFromUtf8(state.design->Title),
+                                                BoxProc, reinterpret_cast<LPARAM>(&state)));
   if (state.font != nullptr) DeleteObject(state.font);
   return answer;
 }
 
+Answer AnswerOf(int id, const BoxDesign& design) {
+  for (const BoxButton& button : design.Buttons) {
+    if (IdOf(button.Gives) == id) return button.Gives;
+  }
+  return design.Closed;
+}
+
+// The system's own box for a design, where ours cannot be made or the design is its.
+int SystemBox(const BoxDesign& design, const std::wstring& text, UINT extra) {
+  const UINT icon = design.Icon == BoxIcon::Error ? MB_ICONERROR : MB_ICONINFORMATION;
+  const UINT buttons = design.Buttons.size() > 1 ? MB_YESNO : MB_OK;
+  return MessageBoxW(nullptr, text.c_str(), WideFromUtf8(design.Title).c_str(),
+                     buttons | icon | extra);
+}
+
 }  // namespace
 
-void ShowInformationBox(const std::wstring& text) {
+Answer ShowBox(Box box, const std::wstring& text) {
+  const BoxDesign& design = BoxDesignOf(box);
+  if (box == Box::Error) return AnswerOf(SystemBox(design, text, MB_TASKMODAL), design);
   BoxState state;
+  state.design = &design;
   state.text = text;
-  state.buttons = {{L"&OK", IDOK}};
-  state.escapeAnswer = IDOK;
-  state.closeAnswer = IDOK;
+  const int answer = RunBox(state);
   // A box that cannot be made still says its text, in the system's own box.
-  if (ShowBox(state) == -1) {
-    MessageBoxW(nullptr, text.c_str(), kInformationTitle, MB_OK | MB_ICONINFORMATION);
-  }
+  if (answer == -1) return AnswerOf(SystemBox(design, text, 0), design);
+  return AnswerOf(answer, design);
+}
+
+void ShowInformationBox(const std::wstring& text) {
+  ShowBox(Box::Information, text);
 }
 
 bool AskYesOrAbortBox(const std::wstring& text) {
-  BoxState state;
-  state.text = text;
-  state.buttons = {{L"&Yes", IDYES}, {L"Abort", IDABORT}};
-  state.closeAnswer = IDABORT;
-  const int answer = ShowBox(state);
-  if (answer == -1) {
-    return MessageBoxW(nullptr, text.c_str(), kInformationTitle, MB_YESNO | MB_ICONINFORMATION) ==
-           IDYES;
-  }
-  return answer == IDYES;
+  return ShowBox(Box::YesOrAbort, text) == Answer::Yes;
 }
 
 void ShowErrorBox(const std::wstring& text) {
-  MessageBoxW(nullptr, text.c_str(), WideFromUtf8(kProgramTitle).c_str(),
-              MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  ShowBox(Box::Error, text);
 }
 
 }  // namespace quorvex::win32

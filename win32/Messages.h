@@ -1,12 +1,18 @@
-// The program's boxes on Win32, each modal over the active window and centred on the screen,
-// run by the system's dialog manager.
+// The program's boxes on Win32 as the design tables have them, each modal over the active
+// window and centred on its screen's work area, run by the system's dialog manager.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
+#include "behaviour/Design.h"
+
 namespace quorvex::win32 {
+
+// Shows `text` in the box `box` is designed as, and returns the answer. The error box is the
+// system's own, titled and iconed as designed.
+Answer ShowBox(Box box, const std::wstring& text);
 
 // An "Information" box with one "&OK" button, answered by Enter, by Escape and by closing it.
 void ShowInformationBox(const std::wstring& text);

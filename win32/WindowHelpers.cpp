@@ -133,8 +133,17 @@ void PlaceDialog(HWND dialog, int width, int height) {
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   const int outerWidth = frame.right - frame.left;
   const int outerHeight = frame.bottom - frame.top;
-  SetWindowPos(dialog, nullptr, (GetSystemMetrics(SM_CXSCREEN) - outerWidth) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - outerHeight) / 2, outerWidth, outerHeight,
+  // The work area of the screen its owner is on: no task bar under it.
+  HWND owner = GetWindow(dialog, GW_OWNER);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(owner != nullptr ? owner : dialog, MONITOR_DEFAULTTOPRIMARY),
+                  &monitor);
+  const RECT& work = monitor.rcWork;
+  const Rect place =
+      CentreOnScreen({0, 0, outerWidth, outerHeight},
+                     {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  SetWindowPos(dialog, nullptr, place.Left, place.Top, outerWidth, outerHeight,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -65,7 +65,8 @@ HWND Made(HWND window, std::string_view what);
 // could not be made.
 INT_PTR RunDialog(const wchar_t* className, std::wstring_view title, DLGPROC procedure,
                   LPARAM parameter);
-// Gives `dialog` a client area of `width` x `height` device pixels, centred on the screen.
+// Gives `dialog` a client area of `width` x `height` device pixels, centred on the work area
+// of its owner's screen.
 void PlaceDialog(HWND dialog, int width, int height);
 
 }  // namespace quorvex::win32

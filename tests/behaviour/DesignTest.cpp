@@ -15,7 +15,7 @@ struct Row {
   const char* name;
   const char* parent;
   Rect place;
-  const char* caption;
+  std::string caption;
   const char* toolTip;
   const char* accessibleName;
   int tabOrder;  // -1: takes no focus
@@ -239,7 +239,14 @@ TEST(Design, AboutBox) {
                  {"Panel1", none, {8, 8, 281, 161}, none, none, none, 0, no},
                  {"ProgramIcon", "Panel1", {8, 8, 65, 57}, none, none, "Quorvex", -1, no},
                  {"ProductName", "Panel1", {2, 16, 276, 13}, "Quorvex", none, none, -1, no},
-                 {"Version", "Panel1", {2, 40, 275, 13}, "Version 1.0", none, none, -1, no},
+                 {"Version",
+                  "Panel1",
+                  {2, 40, 275, 13},
+                  "Version " + std::string(kVersion),
+                  none,
+                  none,
+                  -1,
+                  no},
                  {"CreditLabel", "Panel1", {8, 80, 91, 13}, "Programmed by:", none, none, -1, no},
                  {"Label1",
                   "Panel1",
@@ -289,8 +296,7 @@ TEST(Design, AboutBox) {
 // The designed version in the About box is the project's.
 TEST(Design, TheVersionIsTheProjects) {
   EXPECT_EQ(FindControl(AboutBoxDesign(), "Version")->Caption, "Version " + std::string(kVersion));
-  EXPECT_EQ(HelpText().substr(0, HelpText().find('\n')), "Quorvex - ver. " + std::string(kVersion))
-      << "the help text's version is literal: change it with the project's";
+  EXPECT_EQ(HelpText().substr(0, HelpText().find('\n')), "Quorvex - ver. " + std::string(kVersion));
 }
 
 TEST(Design, HelpTextAsDesigned) {
@@ -435,6 +441,77 @@ TEST(Design, ReadableColourKeepsTheDesignWhereItReads) {
       chosen = ReadableColour(c.designed, c.background, {c.fallbacks[0], c.fallbacks[1]});
     }
     EXPECT_EQ(chosen, c.expected);
+  }
+}
+
+// The boxes of the main window, as designed.
+TEST(Design, Boxes) {
+  struct Case {
+    Box box;
+    const char* title;
+    BoxIcon icon;
+    std::string buttons;  // caption=answer, left to right
+    Answer enter;
+    std::optional<Answer> escape;
+    Answer closed;
+  };
+  const Case cases[] = {
+      {Box::Information, "Information", BoxIcon::Information, "&OK=ok ", Answer::Ok, Answer::Ok,
+       Answer::Ok},
+      {Box::YesOrAbort, "Information", BoxIcon::Information, "&Yes=yes Abort=abort ", Answer::Yes,
+       std::nullopt, Answer::Abort},
+      {Box::Error, "Quorvex", BoxIcon::Error, "OK=ok ", Answer::Ok, Answer::Ok, Answer::Ok},
+  };
+  auto name = [](Answer answer) {
+    switch (answer) {
+      case Answer::Ok:
+        return "ok";
+      case Answer::Yes:
+        return "yes";
+      case Answer::No:
+        return "no";
+      case Answer::Abort:
+        return "abort";
+    }
+    return "";
+  };
+  for (const Case& c : cases) {
+    const BoxDesign& design = BoxDesignOf(c.box);
+    SCOPED_TRACE(c.buttons);
+    EXPECT_EQ(design.Title, c.title);
+    EXPECT_EQ(design.Icon, c.icon);
+    std::string buttons;
+    for (const BoxButton& button : design.Buttons) {
+      buttons += std::string(button.Caption) + "=" + name(button.Gives) + " ";
+    }
+    EXPECT_EQ(buttons, c.buttons);
+    EXPECT_EQ(design.Default, c.enter);
+    EXPECT_EQ(design.Escape, c.escape);
+    EXPECT_EQ(design.Closed, c.closed);
+  }
+}
+
+// A box opens centred on the work area of its owner's screen: below a panel, beside a task
+// bar, on a second screen, and whole on a screen smaller than itself.
+TEST(Design, CentreOnScreenTakesTheWorkArea) {
+  struct Case {
+    const char* label;
+    Rect area;
+    int left;
+    int top;
+  };
+  const Rect box{0, 0, 300, 200};
+  const Case cases[] = {
+      {"a whole screen", {0, 0, 1280, 1024}, 490, 412},
+      {"below a panel 32 high", {0, 32, 1280, 992}, 490, 428},
+      {"beside a task bar on the left", {48, 0, 1232, 1024}, 514, 412},
+      {"a second screen to the right", {1280, 0, 1920, 1080}, 2090, 440},
+      {"an odd leftover pixel goes right", {0, 0, 301, 201}, 0, 0},
+      {"a screen smaller than the box", {10, 20, 200, 100}, 10, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(CentreOnScreen(box, c.area), (Rect{c.left, c.top, 300, 200}));
   }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "behaviour/WindowBehaviour.h"
+#include "pilot/Version.h"
 #include "tests/support/ExpectedTexts.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
@@ -389,13 +390,13 @@ TEST(Win32Boxes, AboutBoxOkButtonHasItsGlyph) {
 
 TEST(Win32Boxes, AboutBoxAsDesignedClosesOnEnterButNotOnEscape) {
   struct Label {
-    const wchar_t* text;
+    std::wstring text;
     POINT place;  // in the box: Panel1 begins at 8, 8
     bool link;
   };
   const Label labels[] = {
       {L"Quorvex", {10, 24}, false},
-      {L"Version 1.0", {10, 48}, false},
+      {L"Version " + WideFromUtf8(kVersion), {10, 48}, false},
       {L"Programmed by:", {16, 88}, false},
       {L"Brannoc", {111, 85}, true},
       {L"Special thanx to", {15, 112}, false},
@@ -416,7 +417,7 @@ TEST(Win32Boxes, AboutBoxAsDesignedClosesOnEnterButNotOnEscape) {
     HDC dc = CreateCompatibleDC(nullptr);
     for (const Label& label : labels) {
       SCOPED_TRACE(testing::PrintToString(Utf8FromWide(label.text)));
-      HWND control = FindWindowExW(box, nullptr, L"STATIC", label.text);
+      HWND control = FindWindowExW(box, nullptr, L"STATIC", label.text.c_str());
       ASSERT_NE(control, nullptr);
       const RECT rect = PlaceIn(box, control);
       EXPECT_EQ(rect.left, D(label.place.x));
@@ -717,27 +718,6 @@ TEST_F(Win32DesignTest, ToolTips) {
   EXPECT_EQ(tip(kButton2), L"") << "a control without a tooltip has none";
 }
 
-// The report takes no line break from Enter, even before any dialog key reached it, and the
-// memos hand Tab on to the dialog keys.
-TEST_F(Win32WindowTest, EnterStartsNoLineAndTabMovesOn) {
-  TForm1 form(cfg_, {});
-  SetWindowTextW(Control(kMemo1), L"report");
-  SendMessageW(Control(kMemo1), EM_SETSEL, 6, 6);
-  SendMessageW(Control(kMemo1), WM_KEYDOWN, VK_RETURN, 0);
-  SendMessageW(Control(kMemo1), WM_CHAR, L'\r', 0);
-  SendMessageW(Control(kMemo1), WM_CHAR, L'!', 0);
-  EXPECT_EQ(TextOf(Control(kMemo1)), L"report!");
-  for (const int id : {kMemo1, kMemo2}) {
-    SCOPED_TRACE(id);
-    for (const WPARAM key : {WPARAM{VK_TAB}, WPARAM{VK_RETURN}}) {
-      MSG press{Control(id), WM_KEYDOWN, key, 0, 0, {}};
-      const LRESULT code =
-          SendMessageW(Control(id), WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&press));
-      EXPECT_FALSE(code & (DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE)) << key;
-    }
-  }
-}
-
 // A file given at start-up loads at the first tick; the controls then show and give the
 // behaviour its values, and the end writes the settings.
 TEST_F(Win32WindowTest, TheControlsCarryTheBehavioursValues) {
@@ -819,5 +799,288 @@ TEST_F(Win32WindowTest, ADroppedFileIsLoaded) {
   EXPECT_EQ(TextOf(Control(kPilotName)), L"Dropped");
 }
 
+// --- Both windows as the design tables have them, field by field ---
+
+std::wstring FontOf(HWND control) {
+  LOGFONTW face{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof face, &face);
+  return std::wstring(face.lfFaceName) + L" " + std::to_wstring(face.lfHeight) +
+         (face.lfWeight >= FW_BOLD ? L" bold" : L"") + (face.lfUnderline ? L" underlined" : L"");
+}
+std::wstring DesignedFont(DesignFont font) {
+  return WideFromUtf8(FontFace(font)) + L" " + std::to_wstring(-D(FontPixels(font))) +
+         (FontIsBold(font) ? L" bold" : L"") + (FontIsUnderlined(font) ? L" underlined" : L"");
+}
+bool HasStyle(HWND control, LONG_PTR style) {
+  return (GetWindowLongPtrW(control, GWL_STYLE) & style) == style;
+}
+
+TEST_F(Win32DesignTest, TheMainWindowIsTheTable) {
+  const WindowDesign& design = MainWindowDesign();
+  EXPECT_EQ(Utf8FromWide(TextOf(window_)), design.Title);
+  HWND tabs = FindWindowExW(window_, nullptr, WC_TABCONTROLW, nullptr);
+  for (const quorvex::Control& control : design.Controls) {
+    SCOPED_TRACE(std::string(control.Name));
+    const unsigned flags = control.Flags;
+    if (control.Kind == ControlKind::Notebook) {
+      EXPECT_EQ(FontOf(tabs), DesignedFont(control.Font));
+      continue;
+    }
+    if (control.Kind == ControlKind::Page) {
+      wchar_t caption[64] = {};
+      TCITEMW item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = caption;
+      item.cchTextMax = 64;
+      SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(*control.TabOrder),
+                   reinterpret_cast<LPARAM>(&item));
+      EXPECT_EQ(Utf8FromWide(caption), control.Caption);
+      continue;
+    }
+    HWND made = Control(CommandId(control.Name));
+    ASSERT_NE(made, nullptr);
+    const Rect place = PlaceOnPage(design, control);
+    const RECT rect = PlaceIn(GetParent(made), made);
+    EXPECT_EQ(rect.left, D(place.Left));
+    EXPECT_EQ(rect.top, D(place.Top));
+    EXPECT_EQ(rect.right - rect.left, D(place.Width));
+    if (control.Kind != ControlKind::ComboBox) {
+      EXPECT_EQ(rect.bottom - rect.top, D(place.Height));
+    }
+    EXPECT_EQ(FontOf(made), DesignedFont(control.Font));
+    if (control.Kind != ControlKind::Memo && control.Kind != ControlKind::ComboBox) {
+      EXPECT_EQ(Utf8FromWide(TextOf(made)), control.Caption);
+    }
+    const bool focusable = control.TabOrder && control.Kind != ControlKind::GroupBox;
+    EXPECT_EQ(HasStyle(made, WS_TABSTOP), focusable);
+    switch (control.Kind) {
+      case ControlKind::Memo:
+        EXPECT_EQ(HasStyle(made, ES_READONLY), (flags & kReadOnly) != 0);
+        EXPECT_EQ(HasStyle(made, WS_VSCROLL), (flags & kVerticalScroll) != 0);
+        EXPECT_EQ(!HasStyle(made, ES_AUTOHSCROLL), (flags & kWrapsLines) != 0);
+        if (flags & kShowsHelpText) {
+          EXPECT_EQ(Utf8FromWide(TextOf(made)), test::HelpTextJoinedBy("\r\n"));
+        }
+        break;
+      case ControlKind::ComboBox: {
+        EXPECT_EQ((GetWindowLongPtrW(made, GWL_STYLE) & 3) == CBS_DROPDOWN,
+                  (flags & kTypable) != 0);
+        ASSERT_EQ(SendMessageW(made, CB_GETCOUNT, 0, 0),
+                  static_cast<LRESULT>(control.Items.size()));
+        for (std::size_t i = 0; i < control.Items.size(); ++i) {
+          wchar_t item[64] = {};
+          SendMessageW(made, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+          EXPECT_EQ(Windows1252FromWide(item), control.Items[i]);
+        }
+        EXPECT_EQ(SendMessageW(made, CB_GETITEMHEIGHT, 0, 0), D(control.ItemHeight));
+        break;
+      }
+      case ControlKind::CheckBox:
+        EXPECT_EQ(SendMessageW(made, BM_GETCHECK, 0, 0) == BST_CHECKED, (flags & kChecked) != 0);
+        break;
+      case ControlKind::Button:
+        EXPECT_EQ((GetWindowLongPtrW(made, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON,
+                  (flags & kDefaultButton) != 0);
+        break;
+      default:
+        break;
+    }
+  }
+  for (const MenuItem& item : MainMenuDesign()) {
+    if (item.Menu.empty()) continue;
+    SCOPED_TRACE(std::string(item.Name));
+    wchar_t text[64] = {};
+    GetMenuStringW(GetMenu(window_), static_cast<UINT>(CommandId(item.Name)), text, 64,
+                   MF_BYCOMMAND);
+    EXPECT_EQ(Utf8FromWide(text), item.Caption);
+  }
+}
+
+// Enter types nothing where the table says so, and a line break elsewhere; Tab moves on from
+// every memo.
+TEST_F(Win32WindowTest, TheMemosTakeEnterAsTheTableSays) {
+  TForm1 form(cfg_, {});
+  for (const quorvex::Control& control : MainWindowDesign().Controls) {
+    if (control.Kind != ControlKind::Memo) continue;
+    SCOPED_TRACE(std::string(control.Name));
+    HWND memo = Control(CommandId(control.Name));
+    const bool noLine = (control.Flags & kEnterStartsNoLine) != 0;
+    for (const WPARAM key : {WPARAM{VK_TAB}, WPARAM{VK_RETURN}}) {
+      MSG press{memo, WM_KEYDOWN, key, 0, 0, {}};
+      const LRESULT code = SendMessageW(memo, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&press));
+      EXPECT_EQ((code & (DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE)) != 0,
+                key == VK_RETURN && !noLine)
+          << key;
+    }
+    if (control.Flags & kReadOnly) continue;
+    SetWindowTextW(memo, L"ab");
+    SendMessageW(memo, EM_SETSEL, 2, 2);
+    SendMessageW(memo, WM_KEYDOWN, VK_RETURN, 0);
+    SendMessageW(memo, WM_CHAR, L'\r', 0);
+    EXPECT_EQ(TextOf(memo), noLine ? L"ab" : L"ab\r\n");
+  }
+}
+
+// Each control gives the command the table names, a category button its category: clicked,
+// the report is that category's.
+TEST_F(Win32WindowTest, EveryCommandOfTheTable) {
+  const std::string pilot = dir_.File("ace.plt");
+  test::WindowSample().WriteTo(pilot);
+  TForm1 form(cfg_, pilot);
+  ASSERT_TRUE(
+      PumpUntil([&] { return TextOf(MainWindow()) == WideFromUtf8("Quorvex - " + pilot); }));
+  HWND tabs = FindWindowExW(MainWindow(), nullptr, WC_TABCONTROLW, nullptr);
+  for (const quorvex::Control& control : MainWindowDesign().Controls) {
+    if (control.Click == Command::None) continue;
+    SCOPED_TRACE(std::string(control.Name));
+    const int id = CommandId(control.Name);
+    SetWindowTextW(Control(kMemo1), L"earlier");
+    switch (control.Click) {
+      case Command::ShowReport:
+        SendMessageW(tabs, TCM_SETCURSEL, 0, 0);
+        Click(id);
+        EXPECT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), 1);
+        EXPECT_EQ(Windows1252FromWide(TextOf(Control(kMemo1))),
+                  test::WindowSampleReport(*control.Category, false));
+        break;
+      case Command::SaveText: {
+        // The system's save dialog, cancelled as soon as it is up.
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+          if (HWND dialog = FindWindowW(L"#32770", nullptr))
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        Click(id);
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(TextOf(Control(kMemo1)), L"earlier");
+        break;
+      }
+      case Command::ClearReport:
+        Click(id);
+        EXPECT_EQ(TextOf(Control(kMemo1)), L"");
+        break;
+      default:
+        ADD_FAILURE() << "a command the test does not know";
+    }
+  }
+  SetWindowTextW(Control(kPilotName), L"Biggs");
+  Command(CommandId("SavePilot1"));
+  EXPECT_EQ(test::ReadBytes(pilot)[0], 'B') << "Save Pilot wrote the name";
+  {
+    BoxScript about({Step::Enter}, kAboutClass);
+    Command(CommandId("About1"));
+    EXPECT_TRUE(about.Done());
+  }
+  Command(CommandId("Exit1"));
+  EXPECT_FALSE(IsWindow(MainWindow()));
+}
+
+TEST(Win32Boxes, TheAboutBoxIsTheTable) {
+  BoxScript script({Step::Enter}, kAboutClass);
+  script.inspect = [](HWND box) {
+    const WindowDesign& design = AboutBoxDesign();
+    RECT client;
+    GetClientRect(box, &client);
+    EXPECT_EQ(client.right, D(design.ClientWidth));
+    EXPECT_EQ(client.bottom, D(design.ClientHeight));
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (const quorvex::Control& control : design.Controls) {
+      SCOPED_TRACE(std::string(control.Name));
+      HWND made = nullptr;
+      for (HWND child = GetWindow(box, GW_CHILD); child != nullptr && made == nullptr;
+           child = GetWindow(child, GW_HWNDNEXT)) {
+        const RECT rect = PlaceIn(box, child);
+        const Rect place = PlaceOnPage(design, control);
+        if (rect.left == D(place.Left) && rect.top == D(place.Top)) made = child;
+      }
+      ASSERT_NE(made, nullptr) << "nothing at the designed place";
+      const unsigned flags = control.Flags;
+      const LONG_PTR style = GetWindowLongPtrW(made, GWL_STYLE);
+      // A frame and a picture hold no text, nor a font.
+      if (control.Kind != ControlKind::Panel && control.Kind != ControlKind::Picture) {
+        EXPECT_EQ(FontOf(made), DesignedFont(control.Font));
+      }
+      if (control.Kind == ControlKind::Panel) {
+        EXPECT_EQ((style & SS_TYPEMASK) == SS_ETCHEDFRAME, (flags & kRaisedInLowered) != 0);
+        continue;
+      }
+      if (control.Kind == ControlKind::Picture) continue;
+      EXPECT_EQ(Utf8FromWide(TextOf(made)), control.Caption);
+      const RECT rect = PlaceIn(box, made);
+      if (!(flags & kFitsText)) {
+        EXPECT_EQ(rect.right - rect.left, D(control.Place.Width));
+      }
+      if (control.Kind == ControlKind::Button) {
+        EXPECT_EQ(GetDlgCtrlID(made) == IDOK, control.Click == Command::CloseAbout);
+        EXPECT_EQ(made == GetFocus(), (flags & kDefaultButton) != 0);
+        continue;
+      }
+      const LONG_PTR kind = style & SS_TYPEMASK;
+      EXPECT_EQ(kind, flags & kCentred      ? SS_CENTER
+                      : flags & kWrapsLines ? SS_LEFT
+                                            : SS_LEFTNOWORDWRAP);
+      EXPECT_EQ((style & SS_NOTIFY) != 0, control.Click != Command::None);
+      EXPECT_EQ((GetWindowLongPtrW(made, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0,
+                (flags & kTransparent) != 0);
+      // What the label is drawn on: nothing below a transparent one, the button face for one
+      // on it, the box's own background for the others.
+      const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+          box, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(made)));
+      const HBRUSH expected =
+          flags & kTransparent ? static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))
+          : flags & kOnButtonFace
+              ? GetSysColorBrush(COLOR_BTNFACE)
+              : reinterpret_cast<HBRUSH>(GetClassLongPtrW(box, GCLP_HBRBACKGROUND));
+      EXPECT_EQ(brush, expected);
+      if (control.TextColour) {
+        EXPECT_EQ(GetTextColor(dc), ColourRef(*control.TextColour));
+      }
+    }
+    DeleteDC(dc);
+  };
+  ShowAboutBox();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(Utf8FromWide(script.title), AboutBoxDesign().Title);
+}
+
+// Each box as the table has it: title, buttons left to right with their captions, the default,
+// and what Enter, Escape and the close box answer.
+TEST(Win32Boxes, EveryBoxIsTheTable) {
+  for (const Box box : {Box::Information, Box::YesOrAbort}) {
+    const BoxDesign& design = BoxDesignOf(box);
+    SCOPED_TRACE(std::string(design.Title) + " " + std::to_string(design.Buttons.size()));
+    struct Case {
+      Step step;
+      Answer answer;
+    };
+    // An Escape that does nothing is followed by an Enter, which then answers.
+    const Case cases[] = {{Step::Enter, design.Default},
+                          {Step::Escape, design.Escape.value_or(design.Default)},
+                          {Step::Close, design.Closed}};
+    for (const Case& c : cases) {
+      std::vector<Step> steps = {c.step};
+      if (c.step == Step::Escape && !design.Escape) steps.push_back(Step::Enter);
+      BoxScript script(steps);
+      script.inspect = [&](HWND shown) {
+        for (std::size_t i = 0; i < design.Buttons.size(); ++i) {
+          HWND button = FindWindowExW(shown, nullptr, L"BUTTON",
+                                      WideFromUtf8(design.Buttons[i].Caption).c_str());
+          ASSERT_NE(button, nullptr);
+          EXPECT_EQ(HasStyle(button, BS_DEFPUSHBUTTON), design.Buttons[i].Gives == design.Default);
+        }
+      };
+      EXPECT_EQ(ShowBox(box, L"text"), c.answer);
+      EXPECT_TRUE(script.Done());
+      EXPECT_EQ(Utf8FromWide(script.title), design.Title);
+      std::vector<std::wstring> captions;
+      for (const BoxButton& button : design.Buttons)
+        captions.push_back(WideFromUtf8(button.Caption));
+      EXPECT_EQ(script.buttonsLeftToRight, captions);
+      if (steps.size() > 1) {
+        ASSERT_EQ(script.upBeforeStep.size(), 1u);
+        EXPECT_TRUE(script.upBeforeStep[0]) << "Escape closed a box it should not";
+      }
+    }
+  }
+}
 }  // namespace
 }  // namespace quorvex::win32
