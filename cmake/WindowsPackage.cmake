@@ -18,6 +18,7 @@ set(CPACK_STRIP_FILES ON)
 # The template, and what it names beyond CPack's own variables.
 list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake)
 set(CPACK_QUORVEX_ICON ${PROJECT_SOURCE_DIR}/win32/quorvex.ico)
+set(CPACK_QUORVEX_WINDOWS_VERSION ${QUORVEX_WINDOWS_VERSION_TEXT})
 # Apps & features shows the size; the programs and the documents come to about this.
 set(CPACK_QUORVEX_INSTALLED_KB 2048)
 include(CPack)

@@ -1,5 +1,7 @@
 #include "tests/support/ExpectedTexts.h"
 
+#include "pilot/Version.h"
+
 namespace quorvex::test {
 
 const std::array<const char*, 25> kRatingNamesShown = {
@@ -13,7 +15,7 @@ const std::array<const char*, 25> kRatingNamesShown = {
 };
 
 const std::array<const char*, 26> kHelpLines = {
-    "Quorvex - ver. 1.0",
+    "Quorvex - ver. " QUORVEX_VERSION,
     "",
     "brannoc@example.org",
     "",
