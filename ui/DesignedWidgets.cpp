@@ -17,15 +17,11 @@
 #include <QTabWidget>
 
 #include "ui/DesignedGeometry.h"
+#include "ui/Resources.h"
 #include "ui/Windows1252.h"
 
 namespace quorvex {
 namespace {
-
-// "System" is 13 pixels high at 96 pixels per inch; "MS Sans Serif" 11; "Times New Roman" 12.
-constexpr int kSystemPoints = 10;
-constexpr int kSansSerifPoints = 8;
-constexpr int kReportPoints = 9;
 
 QString Text(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -123,24 +119,6 @@ void ApplyToControl(QWidget* top, QWidget* widget, const Control& control,
 }
 
 }  // namespace
-
-QFont QtFont(DesignFont font) {
-  switch (font) {
-    case DesignFont::System:
-      break;
-    case DesignFont::TabCaption:
-      return QFont(QStringLiteral("Liberation Sans"), kSansSerifPoints);
-    case DesignFont::Report:
-      return QFont(QStringLiteral("Liberation Serif"), kReportPoints);
-    case DesignFont::Bold:
-    case DesignFont::Link: {
-      QFont bold(QStringLiteral("Liberation Sans"), kSansSerifPoints, QFont::Bold);
-      bold.setUnderline(font == DesignFont::Link);
-      return bold;
-    }
-  }
-  return QFont(QStringLiteral("Liberation Sans"), kSystemPoints);
-}
 
 void ApplyDesign(QWidget* top, const WindowDesign& design) {
   top->setWindowTitle(Text(design.Title));

@@ -3,7 +3,6 @@
 // same, for Designer; a test holds them to the tables.
 #pragma once
 
-#include <QFont>
 #include <functional>
 #include <optional>
 
@@ -12,11 +11,6 @@
 class QWidget;
 
 namespace quorvex {
-
-// The font Qt draws a designed font with: its metric twin ("Liberation Sans" for "System" and
-// "MS Sans Serif", "Liberation Serif" for "Times New Roman") at the point size that gives the
-// designed pixels at 96 per inch.
-QFont QtFont(DesignFont font);
 
 // Gives each control of `design` under `top` what the table says of it; fonts where they
 // differ from the window's. Call once the .ui has made the widgets, before they are shown.

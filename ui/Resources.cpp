@@ -16,8 +16,10 @@ static void RegisterPictures() {
 namespace quorvex {
 namespace {
 
-// "System", 13 pixels high at 96 pixels per inch.
-constexpr int kSystemFontPoints = 10;
+// "System" is 13 pixels high at 96 pixels per inch; "MS Sans Serif" 11; "Times New Roman" 12.
+constexpr int kSystemPoints = 10;
+constexpr int kSansSerifPoints = 8;
+constexpr int kReportPoints = 9;
 
 // An icon drawn at whatever size is asked, in whole pixels of its picture: nothing is made,
 // not even the picture read, before a desktop asks (offscreen and on Wayland none does), and
@@ -50,10 +52,28 @@ void PrepareWindowResources() {
     // The desktop entry's name: docks and Wayland shells match the windows to it by this.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvex.Quorvex"));
     UseDesignedStyle();
-    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), kSystemFontPoints));
+    QApplication::setFont(QtFont(DesignFont::System));
     return true;
   }();
   (void)prepared;
+}
+
+QFont QtFont(DesignFont font) {
+  switch (font) {
+    case DesignFont::System:
+      break;
+    case DesignFont::TabCaption:
+      return QFont(QStringLiteral("Liberation Sans"), kSansSerifPoints);
+    case DesignFont::Report:
+      return QFont(QStringLiteral("Liberation Serif"), kReportPoints);
+    case DesignFont::Bold:
+    case DesignFont::Link: {
+      QFont bold(QStringLiteral("Liberation Sans"), kSansSerifPoints, QFont::Bold);
+      bold.setUnderline(font == DesignFont::Link);
+      return bold;
+    }
+  }
+  return QFont(QStringLiteral("Liberation Sans"), kSystemPoints);
 }
 
 QIcon ProgramIcon() {

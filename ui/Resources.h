@@ -2,18 +2,23 @@
 // fonts they were designed with.
 #pragma once
 
+#include <QFont>
 #include <QIcon>
 #include <QPixmap>
 #include <QSize>
 
+#include "behaviour/Design.h"
+
 namespace quorvex {
 
 // Registers the windows' pictures, names the program's desktop entry and sets the
-// application's font. The designs name the
-// metric twins of the designed fonts directly ("Liberation Sans" for "System" and "MS Sans
-// Serif", "Liberation Serif" for "Times New Roman"), so that no substitution search runs.
-// Safe to call more than once.
+// application's font, the designed "System". Safe to call more than once.
 void PrepareWindowResources();
+
+// The font Qt draws a designed font with: its metric twin ("Liberation Sans" for "System" and
+// "MS Sans Serif", "Liberation Serif" for "Times New Roman"), named directly so that no
+// substitution search runs, at the point size that gives the designed pixels at 96 per inch.
+QFont QtFont(DesignFont font);
 
 // The window icon, at every size a desktop asks for: the 32 x 32 picture in whole pixels,
 // so that it stays sharp at any scale.

@@ -33,6 +33,7 @@
 #include "ui/DesignedWidgets.h"
 #include "ui/MainWindow.h"
 #include "ui/Messages.h"
+#include "ui/Resources.h"
 #include "ui/Windows1252.h"
 #include "ui/ui_AboutBox.h"
 #include "ui/ui_MainWindow.h"
