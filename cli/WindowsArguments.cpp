@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "pilot/OsFile.h"
 #include "pilot/Windows1252.h"
 
 #ifdef _WIN32
@@ -104,17 +105,18 @@ std::vector<std::string> ExpandedArguments(
       optionsEnded = true;
       expanded.push_back("--");
     } else if (file) {
-      // The last part: after the last separator or the drive's colon.
-      const std::size_t cut = text.find_last_of(L"\\/:");
-      const std::size_t nameStart = cut == std::wstring::npos ? 0 : cut + 1;
-      if (text.find_first_of(L"*?", nameStart) == std::wstring::npos) {
-        expanded.push_back(Utf8(text));
+      // A pattern in the last part only, after the last separator or the drive's colon.
+      const std::string path = Utf8(text);
+      const std::size_t nameStart = os::NameStartIn(path, true);
+      if (path.find_first_of("*?", nameStart) == std::string::npos) {
+        expanded.push_back(path);
       } else {
         std::vector<std::wstring> names = matches(text);
         std::sort(names.begin(), names.end(), LessIgnoringCase);
-        if (names.empty()) expanded.push_back(Utf8(text));
-        for (const std::wstring& name : names)
-          expanded.push_back(Utf8(text.substr(0, nameStart) + name));
+        if (names.empty()) expanded.push_back(path);
+        for (const std::wstring& name : names) {
+          expanded.push_back(path.substr(0, nameStart) + Utf8(name));
+        }
       }
     } else {
       expanded.push_back(Utf8(text));

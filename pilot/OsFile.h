@@ -100,6 +100,8 @@ bool IsPathSeparator(char c) noexcept;
 // letters after a drive's colon ("C:ace.plt"); 0 for a bare name. The one rule for what
 // folder a path lies in.
 std::size_t NameStart(std::string_view path) noexcept;
+// The same for a Windows path (`windows`) or a POSIX one, whatever this system is.
+std::size_t NameStartIn(std::string_view path, bool windows) noexcept;
 // True for a root folder: "/", or a drive's root ("C:\") where paths have drive letters.
 bool IsRootFolder(std::string_view folder) noexcept;
 // The folder `path` lies in, as a folder to look into or create files in: without its final

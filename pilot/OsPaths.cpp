@@ -5,21 +5,34 @@
 namespace quorvex::os {
 namespace {
 
-bool IsDriveColon(std::string_view path, std::size_t at) {
-  return kHasDriveLetters && at == 1 && path[1] == ':' &&
+bool IsDriveColonIn(std::string_view path, std::size_t at, bool windows) {
+  return windows && at == 1 && path[1] == ':' &&
          ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+bool IsDriveColon(std::string_view path, std::size_t at) {
+  return IsDriveColonIn(path, at, kHasDriveLetters);
+}
+bool IsSeparatorIn(char c, bool windows) {
+  return c == '/' || (windows && c == '\\');
 }
 
 }  // namespace
 
 bool IsPathSeparator(char c) noexcept {
-  return c == '/' || (kHasDriveLetters && c == '\\');
+  return IsSeparatorIn(c, kHasDriveLetters);
+}
+
+std::size_t NameStartIn(std::string_view path, bool windows) noexcept {
+  std::size_t start = path.size();
+  while (start > 0 && !IsSeparatorIn(path[start - 1], windows) &&
+         !IsDriveColonIn(path, start - 1, windows)) {
+    --start;
+  }
+  return start;
 }
 
 std::size_t NameStart(std::string_view path) noexcept {
-  std::size_t start = path.size();
-  while (start > 0 && !IsPathSeparator(path[start - 1]) && !IsDriveColon(path, start - 1)) --start;
-  return start;
+  return NameStartIn(path, kHasDriveLetters);
 }
 
 bool IsRootFolder(std::string_view folder) noexcept {

@@ -162,6 +162,11 @@ TEST(Paths, FolderCuts) {
   EXPECT_TRUE(os::IsAbsolutePath("/games"));
   EXPECT_FALSE(os::IsAbsolutePath("games/ace.plt"));
   EXPECT_FALSE(os::IsAbsolutePath("C:\\games"));
+  // Windows paths by Windows' rules, whatever this system's are.
+  EXPECT_EQ(os::NameStartIn("C:\\squad\\a.plt", true), 9u);
+  EXPECT_EQ(os::NameStartIn("C:a.plt", true), 2u);
+  EXPECT_EQ(os::NameStartIn("squad\\a.plt", false), 0u);
+  EXPECT_EQ(os::NameStartIn("/squad/a.plt", false), 7u);
 }
 #endif
 
