@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/support/PilotImage.h"
+#include "examples/PilotImage.h"
 
 using quorvex::MissionCategory;
 
@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: %s OUTPUT.plt\n", argv[0]);
     return 2;
   }
-  quorvex::test::PilotImage pilot(quorvex::kGamePilotFileSize, 2026);
+  quorvex::samples::PilotImage pilot(quorvex::kGamePilotFileSize, 2026);
   pilot.ClearMissions().Name("Kyla Dorne").Rating(13);
   struct Played {
     MissionCategory category;

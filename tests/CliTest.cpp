@@ -52,9 +52,9 @@ PilotImage Fixture() {
 
 class CliTest : public testing::Test {
  protected:
-  void SetUp() override { Fixture().WriteTo(pilot_); }
-  test::TempDir dir_;
-  std::string pilot_ = dir_.File("ace.plt");
+  test::TempPilot fixture_{Fixture()};
+  const test::TempDir& dir_ = fixture_.Folder();
+  const std::string& pilot_ = fixture_.Path();
 };
 
 TEST_F(CliTest, ShowInBothFormats) {

@@ -17,6 +17,7 @@
 #include "pilot/MissionReport.h"
 #include "pilot/PilotFile.h"
 #include "pilot/Settings.h"
+#include "tests/support/Raised.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
 
@@ -29,29 +30,20 @@ enum class Operation { Read, Write, LoadSettings, SaveSettings, SaveReport };
 
 // What one operation reported, as text: a count, "ok", or the error's code and message.
 std::string Outcome(Operation operation, const std::string& path) {
-  try {
-    switch (operation) {
-      case Operation::Read: {
-        PilotRecord pilot;
-        return "count " + std::to_string(ReadPilotFile(path, pilot));
-      }
-      case Operation::Write:
-        return "count " + std::to_string(WritePilotFields(path, NameBytes("Fault"), 7));
-      case Operation::LoadSettings:
-        LoadSettings(path, false, true);
-        return "ok";
-      case Operation::SaveSettings:
-        SaveSettings(path, "/", false, true);
-        return "ok";
-      case Operation::SaveReport:
-        // Longer than the file size limit of that row.
-        SaveReportText({"A", std::string(200, 'B')}, path);
-        return "ok";
+  switch (operation) {
+    case Operation::Read: {
+      PilotRecord pilot;
+      return "count " + std::to_string(ReadPilotFile(path, pilot));
     }
-  } catch (const IoError& error) {
-    return std::to_string(error.Code()) + " " + error.what();
-  } catch (const FileCreateError& error) {
-    return error.what();
+    case Operation::Write:
+      return "count " + std::to_string(WritePilotFields(path, NameBytes("Fault"), 7));
+    case Operation::LoadSettings:
+      return test::Raised([&] { LoadSettings(path, false, true); });
+    case Operation::SaveSettings:
+      return test::Raised([&] { SaveSettings(path, "/", false, true); });
+    case Operation::SaveReport:
+      // Longer than the file size limit of that row.
+      return test::Raised([&] { SaveReportText({"A", std::string(200, 'B')}, path); });
   }
   return "?";
 }

@@ -4,6 +4,7 @@
 
 #include "pilot/IoError.h"
 #include "pilot/LittleEndian.h"
+#include "tests/support/Raised.h"
 #include "tests/support/TestFiles.h"
 
 namespace quorvex {
@@ -149,24 +150,13 @@ TEST(SaveReportText, WritesTheLinesByteForByte) {
 TEST(SaveReportText, ReportsAFileItCannotCreate) {
   TempDir dir;
   const std::string path = dir.File("missing/report.txt");
-  try {
-    SaveReportText({"A"}, path);
-    FAIL() << "no error";
-  } catch (const FileCreateError& error) {
-    EXPECT_EQ(std::string(error.what()), "Cannot create file " + path);
-  }
+  EXPECT_EQ(test::Raised([&] { SaveReportText({"A"}, path); }), "Cannot create file " + path);
   EXPECT_FALSE(test::Exists(path));
 }
 
 #ifndef _WIN32
 TEST(SaveReportText, ReportsAFullDisk) {
-  try {
-    SaveReportText({"A", "B"}, "/dev/full");
-    FAIL() << "no error";
-  } catch (const IoError& error) {
-    EXPECT_EQ(error.Code(), 101);
-    EXPECT_EQ(std::string(error.what()), "Disk full");
-  }
+  test::ExpectIoError([] { SaveReportText({"A", "B"}, "/dev/full"); }, 101, "Disk full");
 }
 #endif
 

@@ -12,7 +12,7 @@
 
 #include "pilot/IoError.h"
 #include "pilot/OsFile.h"
-#include "tests/ExpectIoError.h"
+#include "tests/support/Raised.h"
 #include "tests/support/TestFiles.h"
 
 namespace quorvex {

@@ -12,7 +12,7 @@
 #include "pilot/Paths.h"
 #include "pilot/PilotFile.h"
 #include "pilot/Settings.h"
-#include "tests/ExpectIoError.h"
+#include "tests/support/Raised.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
 

@@ -27,7 +27,7 @@ using test::kYes;
 using test::PilotImage;
 
 const std::string kSep(1, os::kPathSeparator);
-const std::string kAsk = "ask No pilot file loaded! Load one now?";
+const std::string kAsk = std::string("ask ") + test::kLoadQuestion;
 
 std::string CannotWrite(const std::string& path) {
   return "info " + path + "\nThis file cannot be opened for writing.\nChoose another file.";
@@ -100,7 +100,7 @@ TEST_F(WindowBehaviourTest, StartUpToTheFirstPilot) {
       {"a short file, then Yes",
        "",
        {Choose(shortFile), kYes, Choose(good)},
-       {open, "info 1 Errors while loading file!", kAsk, open + "short.plt", loadedGood},
+       {open, "info " + test::LoadErrorsText(1), kAsk, open + "short.plt", loadedGood},
        true},
       {"a read-only file is refused in the dialog",
        "",
@@ -123,7 +123,7 @@ TEST_F(WindowBehaviourTest, StartUpToTheFirstPilot) {
       {"a short start file",
        shortFile,
        {kAbort},
-       {"info 1 Errors while loading file!", kAsk, "close"},
+       {"info " + test::LoadErrorsText(1), kAsk, "close"},
        false},
   };
   test::FilePermissionsObeyed obeyed;
@@ -247,13 +247,13 @@ TEST_F(WindowBehaviourTest, SavePilotFailuresAreCountedAndUnloadThePilot) {
   // Before any pilot: there is no file, and every step fails.
   window_.pilotName = "Nobody";
   behaviour.SavePilot1Click();
-  EXPECT_EQ(window_.log, (std::vector<std::string>{"info 5 Errors while saving file!"}));
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"info " + test::SaveErrorsText(5)}));
 
   LoadFromMenu(pilot);
   std::filesystem::remove(pilot);
   window_.log.clear();
   behaviour.SavePilot1Click();
-  EXPECT_EQ(window_.log, (std::vector<std::string>{"info 5 Errors while saving file!"}));
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"info " + test::SaveErrorsText(5)}));
   EXPECT_FALSE(behaviour.PilotLoaded);
   EXPECT_FALSE(test::Exists(pilot)) << "a save creates no file";
   // The timer has done its one Load Pilot: it offers none now.

@@ -18,6 +18,7 @@
 #include "pilot/Settings.h"
 #include "tests/faults/FaultyCalls.h"
 #include "tests/support/PilotImage.h"
+#include "tests/support/Raised.h"
 #include "tests/support/TestFiles.h"
 
 namespace quorvex {
@@ -29,6 +30,7 @@ using test::Fault;
 using test::FaultPlan;
 using test::Form;
 using test::PilotImage;
+using test::Raised;
 
 using Census = std::map<Call, int>;
 
@@ -106,18 +108,6 @@ void CheckEveryCall(const Census& census, const std::vector<Row>& rows,
   }
 }
 
-// What an operation that raises reported.
-std::string Raised(const std::function<void()>& operation) {
-  try {
-    operation();
-    return "ok";
-  } catch (const IoError& error) {
-    return std::to_string(error.Code()) + " " + error.what();
-  } catch (const FileCreateError& error) {
-    return error.what();
-  }
-}
-
 // The name `bytes` go by among `named`; "absent" for no file.
 std::string Which(const std::string& path, const std::map<std::string, Bytes>& named) {
   if (!test::Exists(path)) return "absent";
@@ -162,11 +152,10 @@ std::string FieldsRead(const Bytes& file, const PilotRecord& pilot) {
 }
 
 TEST(EveryCallFails, ReadPilotFile) {
-  test::TempDir dir;
-  const std::string path = dir.File("pilot.plt");
   PilotImage image;
   image.Name("Wedge").Rating(9).Mission(MissionCategory::ImperialCombat, 150, 77, 88);
-  image.WriteTo(path);
+  const test::TempPilot pilot(image);
+  const std::string& path = pilot.Path();
   const auto attempt = [&](const Fault& fault) {
     PilotRecord pilot = test::FilledPilot(kEarlier);
     Seen seen = Under(fault, [&] { return "count " + std::to_string(ReadPilotFile(path, pilot)); });
@@ -422,9 +411,8 @@ std::string CliOutcome(std::vector<std::string> args) {
 }
 
 TEST(EveryCallFails, CliRead) {
-  test::TempDir dir;
-  const std::string path = dir.File("ace.plt");
-  PilotImage(98507, 5).Name("Wedge").Rating(9).WriteTo(path);
+  const test::TempPilot pilot(PilotImage(98507, 5).Name("Wedge").Rating(9));
+  const std::string& path = pilot.Path();
   const auto attempt = [&](const Fault& fault) {
     return Under(fault, [&] { return CliOutcome({"show", path}); });
   };

@@ -43,6 +43,25 @@ const std::array<const char*, 26> kHelpLines = {
     "",
 };
 
+std::string LoadErrorsText(unsigned count) {
+  return std::to_string(count) + " Errors while loading file!";
+}
+
+std::string SaveErrorsText(unsigned count) {
+  return std::to_string(count) + " Errors while saving file!";
+}
+
+const std::array<AboutLabel, 8> kAboutLabels = {{
+    {"Quorvex", 10, 24, false},
+    {"Version " QUORVEX_VERSION, 10, 48, false},
+    {"Programmed by:", 16, 88, false},
+    {"Brannoc", 111, 85, true},
+    {"Special thanx to", 15, 112, false},
+    {"Quellin", 114, 112, true},
+    {"who helped me", 161, 112, false},
+    {"understand XvT pilot files and for testing this program!", 16, 126, false},
+}};
+
 std::string HelpTextJoinedBy(const std::string& lineBreak) {
   std::string text = kHelpLines[0];
   for (std::size_t i = 1; i < kHelpLines.size(); ++i) text += lineBreak + kHelpLines[i];

@@ -1,38 +1,16 @@
-// Builds pilot-file bytes for tests, seeds and samples: a file of a given length whose foreign
-// bytes follow a seeded pattern, with name, rating and missions at their real offsets.
+// The tests' pilots: the sample builder, a record filled with one byte, the window tests'
+// pilot, and a pilot file in a folder of its own.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
-#include <string_view>
-#include <vector>
 
+#include "examples/PilotImage.h"
 #include "pilot/PilotFile.h"
+#include "tests/support/TestFiles.h"
 
 namespace quorvex::test {
 
-class PilotImage {
- public:
-  explicit PilotImage(std::size_t length = kGamePilotFileSize, std::uint32_t seed = 1);
-
-  // Writes the 12 name bytes: the text, then zero bytes (text longer than 12 is cut).
-  PilotImage& Name(std::string_view text);
-  PilotImage& NameBytes(const std::array<std::uint8_t, kNameSize>& bytes);
-  PilotImage& Rating(std::uint8_t rating);
-  PilotImage& Mission(MissionCategory category, int number, std::int32_t score,
-                      std::uint32_t bestTime);
-  // Sets every mission of every table to 0 score and 0 time.
-  PilotImage& ClearMissions();
-
-  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
-  void WriteTo(const std::string& path) const;
-
- private:
-  // Writes `data` at `offset`, dropping what lies past the end of the image.
-  void Put(std::size_t offset, const std::uint8_t* data, std::size_t size);
-  std::vector<std::uint8_t> bytes_;
-};
+using samples::PilotImage;
 
 // A record whose every byte is `fill`, so that bytes a read did not reach can be told apart.
 PilotRecord FilledPilot(std::uint8_t fill);
@@ -40,5 +18,22 @@ PilotRecord FilledPilot(std::uint8_t fill);
 // The window tests' pilot: "Wedge", rating 9, one or two missions in each category with the
 // awkward values (a negative score, a time of 65536 s, the largest score, exactly 10 s).
 PilotImage WindowSample();
+
+// A pilot file of `image`'s bytes in a temporary folder of its own, removed with it.
+class TempPilot {
+ public:
+  explicit TempPilot(const PilotImage& image = WindowSample(), const std::string& name = "ace.plt")
+      : path_(folder_.File(name)) {
+    image.WriteTo(path_);
+  }
+  const std::string& Path() const { return path_; }
+  const TempDir& Folder() const { return folder_; }
+  // Another file's path in the same folder.
+  std::string File(const std::string& name) const { return folder_.File(name); }
+
+ private:
+  TempDir folder_;
+  std::string path_;
+};
 
 }  // namespace quorvex::test

@@ -10,8 +10,9 @@
 #include <set>
 #include <string>
 
-#include "pilot/Version.h"
+#include "tests/support/ExpectedTexts.h"
 
+namespace quorvex {
 namespace {
 
 TEST(AboutBox, Design) {
@@ -22,33 +23,28 @@ TEST(AboutBox, Design) {
   EXPECT_FALSE(about.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(about.windowFlags() & Qt::WindowMaximizeButtonHint);
 
-  // Labels that fit their text keep only their designed position.
+  // Labels that fit their text keep only their designed position. A label's text and place
+  // are the shared table's, in the panel's coordinates here.
   struct Control {
     const char* name;
     const char* kind;
     const char* parent;
     QRect geometry;
     bool fixedSize;
-    const char* text;
+    int label;  // its row of kAboutLabels, or -1
   };
   const Control controls[] = {
-      {"Panel1", "QFrame", "TAboutBox", {8, 8, 281, 161}, true, ""},
-      {"ProgramIcon", "QLabel", "Panel1", {8, 8, 65, 57}, true, ""},
-      {"ProductName", "QLabel", "Panel1", {2, 16, 276, 13}, true, "Quorvex"},
-      // The design's literal caption, which must name the project's version.
-      {"Version", "QLabel", "Panel1", {2, 40, 275, 13}, true, nullptr},
-      {"CreditLabel", "QLabel", "Panel1", {8, 80, 91, 13}, false, "Programmed by:"},
-      {"Label1", "QLabel", "Panel1", {103, 77, 43, 13}, false, "Brannoc"},
-      {"Label3", "QLabel", "Panel1", {7, 104, 93, 13}, false, "Special thanx to"},
-      {"Label2", "QLabel", "Panel1", {106, 104, 43, 13}, false, "Quellin"},
-      {"Label4", "QLabel", "Panel1", {153, 104, 86, 13}, false, "who helped me"},
-      {"Comments",
-       "QLabel",
-       "Panel1",
-       {8, 118, 268, 31},
-       true,
-       "understand XvT pilot files and for testing this program!"},
-      {"OKButton", "QPushButton", "TAboutBox", {111, 178, 77, 27}, true, "OK"},
+      {"Panel1", "QFrame", "TAboutBox", {8, 8, 281, 161}, true, -1},
+      {"ProgramIcon", "QLabel", "Panel1", {8, 8, 65, 57}, true, -1},
+      {"ProductName", "QLabel", "Panel1", {2, 16, 276, 13}, true, 0},
+      {"Version", "QLabel", "Panel1", {2, 40, 275, 13}, true, 1},
+      {"CreditLabel", "QLabel", "Panel1", {8, 80, 91, 13}, false, 2},
+      {"Label1", "QLabel", "Panel1", {103, 77, 43, 13}, false, 3},
+      {"Label3", "QLabel", "Panel1", {7, 104, 93, 13}, false, 4},
+      {"Label2", "QLabel", "Panel1", {106, 104, 43, 13}, false, 5},
+      {"Label4", "QLabel", "Panel1", {153, 104, 86, 13}, false, 6},
+      {"Comments", "QLabel", "Panel1", {8, 118, 268, 31}, true, 7},
+      {"OKButton", "QPushButton", "TAboutBox", {111, 178, 77, 27}, true, -1},
   };
   for (const Control& c : controls) {
     SCOPED_TRACE(c.name);
@@ -58,12 +54,13 @@ TEST(AboutBox, Design) {
     EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), c.parent);
     EXPECT_EQ(c.fixedSize ? widget->geometry() : QRect(widget->pos(), c.geometry.size()),
               c.geometry);
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-      EXPECT_EQ(label->text().toStdString(),
-                c.text != nullptr ? std::string(c.text) : "Version " + std::string(quorvex::kVersion));
+    if (c.label >= 0) {
+      const test::AboutLabel& label = test::kAboutLabels[static_cast<std::size_t>(c.label)];
+      EXPECT_EQ(static_cast<QLabel*>(widget)->text().toStdString(), label.Text);
+      EXPECT_EQ(widget->mapTo(&about, QPoint(0, 0)), QPoint(label.Left, label.Top));
     }
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
-      EXPECT_EQ(button->text().toStdString(), c.text);
+      EXPECT_EQ(button->text().toStdString(), "OK");
       EXPECT_TRUE(button->isDefault());
       EXPECT_FALSE(button->icon().isNull());
     }
@@ -156,3 +153,4 @@ TEST(AboutBox, EscapeDoesNotCloseIt) {
 }
 
 }  // namespace
+}  // namespace quorvex

@@ -50,7 +50,7 @@ using test::PilotImage;
 using test::Press;
 
 const QString kInfo = QStringLiteral("Information");
-const QString kAsk = QStringLiteral("No pilot file loaded! Load one now?");
+const QString kAsk = QString::fromLatin1(test::kLoadQuestion);
 constexpr int kWaitMs = 10000;
 
 QString Q(const std::string& bytes) {
@@ -371,7 +371,7 @@ TEST_F(MainWindowTest, LoadShowsThePilotAndAFailedLoadKeepsIt) {
   script.Then(ChooseFile(shortFile))
       .Then(Checked(
           [](QWidget* box) {
-            EXPECT_EQ(qobject_cast<QMessageBox*>(box)->text(), "1 Errors while loading file!");
+            EXPECT_EQ(qobject_cast<QMessageBox*>(box)->text().toStdString(), test::LoadErrorsText(1));
           },
           [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); }))
       .Then(Checked(

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "tests/support/ExpectedTexts.h"
 #include "tests/ui/ModalScript.h"
 
 namespace quorvex {
@@ -26,7 +27,7 @@ TEST(Messages, QuestionShowsYesLeftOfAbortAndEnterAnswersYes) {
     auto* box = qobject_cast<QMessageBox*>(window);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), "Information");
-    EXPECT_EQ(box->text(), "No pilot file loaded! Load one now?");
+    EXPECT_EQ(box->text(), test::kLoadQuestion);
     QAbstractButton* yes = ButtonOf(box, "&Yes");
     QAbstractButton* abort = ButtonOf(box, "Abort");
     ASSERT_NE(yes, nullptr);
@@ -35,7 +36,7 @@ TEST(Messages, QuestionShowsYesLeftOfAbortAndEnterAnswersYes) {
     EXPECT_LT(yes->mapTo(box, QPoint(0, 0)).x(), abort->mapTo(box, QPoint(0, 0)).x());
     QTest::keyClick(box, Qt::Key_Return);
   });
-  EXPECT_TRUE(AskYesOrAbort(QStringLiteral("No pilot file loaded! Load one now?")));
+  EXPECT_TRUE(AskYesOrAbort(QString::fromLatin1(test::kLoadQuestion)));
   EXPECT_TRUE(script.Done());
 }
 

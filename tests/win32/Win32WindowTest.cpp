@@ -212,7 +212,7 @@ TEST(Win32Boxes, TheQuestionAnswersYesOnlyToEnterOrYes) {
     SCOPED_TRACE(c.label);
     BoxScript script(c.steps);
     script.inspect = ExpectADialog;
-    EXPECT_EQ(AskYesOrAbortBox(L"No pilot file loaded! Load one now?"), c.yes);
+    EXPECT_EQ(AskYesOrAbortBox(WideFromUtf8(test::kLoadQuestion)), c.yes);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(script.title, L"Information");
     EXPECT_EQ(script.buttonsLeftToRight, (std::vector<std::wstring>{L"&Yes", L"Abort"}));
@@ -225,7 +225,7 @@ TEST(Win32Boxes, TheInformationBoxClosesOnEnterAndOnEscape) {
   for (const Step key : {Step::Enter, Step::Escape}) {
     BoxScript script({key});
     script.inspect = ExpectADialog;
-    ShowInformationBox(L"1 Errors while loading file!");
+    ShowInformationBox(WideFromUtf8(test::LoadErrorsText(1)));
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(script.title, L"Information");
     EXPECT_EQ(script.buttonsLeftToRight, std::vector<std::wstring>{L"&OK"});
@@ -288,13 +288,13 @@ TEST(Win32Boxes, TheBoxesHoldTheirWholeText) {
   const std::string path = "C:\\Games\\XvT\\Pilots\\ace.plt";
   std::vector<std::string> texts;
   for (int count = 1; count <= 6; ++count) {
-    texts.push_back(std::to_string(count) + " Errors while loading file!");
-    if (count <= 5) texts.push_back(std::to_string(count) + " Errors while saving file!");
+    texts.push_back(test::LoadErrorsText(count));
+    if (count <= 5) texts.push_back(test::SaveErrorsText(count));
   }
   texts.push_back(path + "\nThis file cannot be opened for writing.\nChoose another file.");
   texts.push_back(path + "\nFile not found.\nPlease verify the correct file name was given.");
   texts.push_back(MissingFolderMessage("C:\\Games\\XvT\\Reports\\scores.txt"));
-  texts.push_back("No pilot file loaded! Load one now?");
+  texts.push_back(test::kLoadQuestion);
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     const std::wstring wide = WideFromUtf8(text);
@@ -389,21 +389,6 @@ TEST(Win32Boxes, AboutBoxOkButtonHasItsGlyph) {
 }
 
 TEST(Win32Boxes, AboutBoxAsDesignedClosesOnEnterButNotOnEscape) {
-  struct Label {
-    std::wstring text;
-    POINT place;  // in the box: Panel1 begins at 8, 8
-    bool link;
-  };
-  const Label labels[] = {
-      {L"Quorvex", {10, 24}, false},
-      {L"Version " + WideFromUtf8(kVersion), {10, 48}, false},
-      {L"Programmed by:", {16, 88}, false},
-      {L"Brannoc", {111, 85}, true},
-      {L"Special thanx to", {15, 112}, false},
-      {L"Quellin", {114, 112}, true},
-      {L"who helped me", {161, 112}, false},
-      {L"understand XvT pilot files and for testing this program!", {16, 126}, false},
-  };
   BoxScript script({Step::Escape, Step::Enter}, kAboutClass);
   script.inspect = [&](HWND box) {
     ExpectADialog(box);
@@ -415,18 +400,18 @@ TEST(Win32Boxes, AboutBoxAsDesignedClosesOnEnterButNotOnEscape) {
     EXPECT_EQ(GetFocus(), ok);
     EXPECT_TRUE(GetWindowLongPtrW(ok, GWL_STYLE) & BS_DEFPUSHBUTTON);
     HDC dc = CreateCompatibleDC(nullptr);
-    for (const Label& label : labels) {
-      SCOPED_TRACE(testing::PrintToString(Utf8FromWide(label.text)));
-      HWND control = FindWindowExW(box, nullptr, L"STATIC", label.text.c_str());
+    for (const test::AboutLabel& label : test::kAboutLabels) {
+      SCOPED_TRACE(label.Text);
+      HWND control = FindWindowExW(box, nullptr, L"STATIC", WideFromUtf8(label.Text).c_str());
       ASSERT_NE(control, nullptr);
       const RECT rect = PlaceIn(box, control);
-      EXPECT_EQ(rect.left, D(label.place.x));
-      EXPECT_EQ(rect.top, D(label.place.y));
+      EXPECT_EQ(rect.left, D(label.Left));
+      EXPECT_EQ(rect.top, D(label.Top));
       // The colour the box gives the label when it is drawn: dark blue for the mail links.
       SendMessageW(box, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                    reinterpret_cast<LPARAM>(control));
-      EXPECT_EQ(GetTextColor(dc), label.link ? RGB(0, 0, 160) : RGB(0, 0, 0));
-      EXPECT_EQ((GetWindowLongPtrW(control, GWL_STYLE) & SS_NOTIFY) != 0, label.link);
+      EXPECT_EQ(GetTextColor(dc), label.Link ? RGB(0, 0, 160) : RGB(0, 0, 0));
+      EXPECT_EQ((GetWindowLongPtrW(control, GWL_STYLE) & SS_NOTIFY) != 0, label.Link);
     }
     DeleteDC(dc);
   };
