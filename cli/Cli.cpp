@@ -23,7 +23,8 @@ constexpr std::array<Entry, 3> kMains = {{
     {"set", RunSet},
 }};
 
-// `command` and its options in `app`, each option's values to go where `args` holds them.
+// `command` and its options in `app`, its FILE arguments to go to `files`; the options'
+// values are read from CLI11 once parsed.
 CLI::App* AddCommand(CLI::App& app, const CommandSpec& command, std::vector<std::string>& files) {
   CLI::App* sub = app.add_subcommand(std::string(command.Name), std::string(command.Help));
   CLI::Option* file = sub->add_option("FILE", files, std::string(command.FilesHelp))->required();

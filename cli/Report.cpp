@@ -19,7 +19,7 @@ void AppendTextReport(std::string& text, const std::string& path, const PilotRec
                       MissionCategory category, const ReportOptions& options, bool headed) {
   if (headed) text += "== " + PathField(path) + ": " + std::string(DisplayName(category)) + "\n";
   const auto lines = BuildMissionReport(pilot, category, options.customOnly, options.skipEmpty);
-  // The window shows the name line in Windows-1252; the rest is ASCII.
+  // The report's first line is the name, in Windows-1252: this format's name is UTF-8.
   text += Escaped(NameUtf8(pilot)) + "\n";
   for (std::size_t i = 1; i < lines.size(); ++i) text += lines[i] + "\n";
 }

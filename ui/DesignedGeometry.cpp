@@ -88,7 +88,7 @@ class RowHeightDelegate : public QItemDelegate {
 }  // namespace
 
 void UseDesignedStyle() {
-  // A proxy with no base takes the application's default style (or -style) as its base.
+  // A proxy with no base takes the application's default style as its base.
   if (dynamic_cast<DesignedStyle*>(QApplication::style()) == nullptr) {
     QApplication::setStyle(new DesignedStyle);
   }

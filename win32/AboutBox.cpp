@@ -18,7 +18,7 @@ namespace quorvex::win32 {
 namespace {
 
 constexpr wchar_t kAboutClass[] = L"QuorvexAbout";
-// The labels' identifiers: this one plus their place in the design.
+// The controls' identifiers: this one plus their place in the design.
 constexpr int kFirstControlId = 200;
 
 const Control* ControlOf(HWND window) {
@@ -117,7 +117,7 @@ constexpr std::array<const char*, 10> kOkGlyph = {
 };
 constexpr COLORREF kGlyphGreen = RGB(0, 160, 0);
 constexpr COLORREF kGlyphEdge = RGB(0, 96, 0);
-// The glyph's left edge from the button's, and the gap between it and the caption.
+// The glyph's left edge from the button's.
 constexpr int kGlyphLeft = 2;
 
 // OKButton as the toolkit's OK button draws it: its face, the glyph 2 pixels from the left,
