@@ -208,7 +208,7 @@ OsError ChangeDrive(char) {
 }
 
 bool CanOpenForWriting(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = OpenRetrying(path, O_WRONLY | O_NONBLOCK);
   if (fd < 0) return false;
   ::close(fd);
   return true;

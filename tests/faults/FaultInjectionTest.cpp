@@ -76,17 +76,34 @@ std::string Label(const Row& row) {
          " (errno " + std::to_string(row.error) + ")";
 }
 
-// The ways a call can fail: only reads and writes move bytes.
+// The ways a call can fail: only reads and writes move bytes, and a write can take a part and
+// then refuse the rest, as a disk that fills does.
 std::vector<Form> FormsOf(Call call) {
-  if (call == Call::Read || call == Call::Write) return {Form::Error, Form::Short, Form::Zero};
+  if (call == Call::Read) return {Form::Error, Form::Short, Form::Zero};
+  if (call == Call::Write) return {Form::Error, Form::Short, Form::Zero, Form::ShortThenError};
   return {Form::Error};
 }
 
 // Checks the calls a clean run makes against `census`, that the table has a row for each of
-// them failed each way, and then each row.
+// them failed each way, and then each row. An open, read, write or close interrupted by a
+// signal (EINTR) gives the clean run's outcome, every one of them.
 void CheckEveryCall(const Census& census, const std::vector<Row>& rows,
                     const std::function<Seen(const Fault&)>& attempt) {
-  EXPECT_EQ(attempt({}).counts, census) << "the calls of a run with no fault";
+  const Seen clean = attempt({});
+  EXPECT_EQ(clean.counts, census) << "the calls of a run with no fault";
+  for (const auto& [call, count] : census) {
+    if (call != Call::Open && call != Call::Read && call != Call::Write && call != Call::Close) {
+      continue;
+    }
+    for (int nth = 1; nth <= count; ++nth) {
+      const Seen interrupted = attempt({call, nth, Form::Error, EINTR});
+      const std::string label = test::CallName(call) + " " + std::to_string(nth) + " interrupted";
+      EXPECT_TRUE(interrupted.struck) << label;
+      EXPECT_EQ(interrupted.outcome, clean.outcome) << label;
+      EXPECT_EQ(interrupted.after, clean.after) << label;
+      EXPECT_TRUE(interrupted.leftOpen.empty()) << label << ": a descriptor left open";
+    }
+  }
   for (const auto& [call, count] : census) {
     for (int nth = 1; nth <= count; ++nth) {
       for (const Form form : FormsOf(call)) {
@@ -204,10 +221,14 @@ TEST(EveryCallFails, WritePilotFields) {
   rated.Rating(17);
   PilotImage both = named;
   both.Rating(17);
+  // The first third of the new name over the old one: "Bigg" over "Wedge".
+  PilotImage cut = image;
+  cut.NameBytes({'B', 'i', 'g', 'g', 'e'}).Rating(17);
   const std::map<std::string, Bytes> files = {{"unchanged", image.Bytes()},
                                               {"name", named.Bytes()},
                                               {"rating", rated.Bytes()},
-                                              {"name rating", both.Bytes()}};
+                                              {"name rating", both.Bytes()},
+                                              {"part of the name, rating", cut.Bytes()}};
   const auto attempt = [&](const Fault& fault) {
     image.WriteTo(path);
     Seen seen = Under(fault, [&] {
@@ -224,9 +245,12 @@ TEST(EveryCallFails, WritePilotFields) {
                      // The rest of the name follows in a second write.
                      {Call::Write, 1, Form::Short, "count 0", "name rating"},
                      {Call::Write, 1, Form::Zero, "count 1", "rating"},
+                     // A disk that took a third of the name and refused the rest.
+                     {Call::Write, 1, Form::ShortThenError, "count 1", "part of the name, rating"},
                      {Call::Write, 2, Form::Error, "count 1", "name"},
                      {Call::Write, 2, Form::Short, "count 1", "name"},
                      {Call::Write, 2, Form::Zero, "count 1", "name"},
+                     {Call::Write, 2, Form::ShortThenError, "count 1", "name"},
                      {Call::Close, 1, Form::Error, "count 1", "name rating"},
                      {Call::Close, 2, Form::Error, "count 0", "name rating"},
                  },
@@ -285,11 +309,12 @@ TEST(EveryCallFails, LoadSettingsMakingTheFile) {
   test::CurrentDirGuard guard;
   const std::string cfg = dir.File("quorvex.cfg");
   const Bytes fresh = test::SettingsRecordBytes(dir.Path(), 0, 1);
+  const Bytes part(fresh.begin(), fresh.begin() + 310 / 3);
   const auto attempt = [&](const Fault& fault) {
     std::filesystem::remove(cfg);
     os::ChangeDirectory(dir.Path());
     Seen seen = Under(fault, [&] { return Raised([&] { LoadSettings(cfg, false, true); }); });
-    seen.after = Which(cfg, {{"empty", {}}, {"new record", fresh}});
+    seen.after = Which(cfg, {{"empty", {}}, {"new record", fresh}, {"a third", part}});
     return seen;
   };
   // The first open finds no file, and asks whether its folder is there.
@@ -302,6 +327,7 @@ TEST(EveryCallFails, LoadSettingsMakingTheFile) {
                      {Call::Write, 1, Form::Error, "101 Disk full", "empty", EDQUOT},
                      {Call::Write, 1, Form::Short, "ok", "new record"},
                      {Call::Write, 1, Form::Zero, "101 Disk full", "empty"},
+                     {Call::Write, 1, Form::ShortThenError, "5 I/O error 5", "a third"},
                      {Call::Close, 1, Form::Error, "5 I/O error 5", "new record"},
                  },
                  attempt);
@@ -312,11 +338,13 @@ TEST(EveryCallFails, SaveSettings) {
   const std::string cfg = dir.File("quorvex.cfg");
   const Bytes earlier = test::SettingsRecordBytes("/earlier", 1, 0);
   const Bytes saved = test::SettingsRecordBytes("/saved", 0, 1);
+  const Bytes part(saved.begin(), saved.begin() + 310 / 3);
   const auto attempt = [&](const Fault& fault) {
     test::WriteBytes(cfg, earlier);
     Seen seen =
         Under(fault, [&] { return Raised([&] { SaveSettings(cfg, "/saved", false, true); }); });
-    seen.after = Which(cfg, {{"kept", earlier}, {"empty", {}}, {"saved", saved}});
+    seen.after =
+        Which(cfg, {{"kept", earlier}, {"empty", {}}, {"saved", saved}, {"a third", part}});
     return seen;
   };
   CheckEveryCall({{Call::Open, 1}, {Call::Write, 1}, {Call::Close, 1}},
@@ -328,6 +356,7 @@ TEST(EveryCallFails, SaveSettings) {
                      {Call::Write, 1, Form::Error, "101 Disk full", "empty", EDQUOT},
                      {Call::Write, 1, Form::Short, "ok", "saved"},
                      {Call::Write, 1, Form::Zero, "101 Disk full", "empty"},
+                     {Call::Write, 1, Form::ShortThenError, "5 I/O error 5", "a third"},
                      {Call::Close, 1, Form::Error, "5 I/O error 5", "saved"},
                  },
                  attempt);
@@ -339,8 +368,10 @@ TEST(EveryCallFails, SaveReportText) {
   test::TempDir dir;
   const std::string path = dir.File("report.txt");
   const Bytes earlier = Text("an earlier report");
-  const std::map<std::string, Bytes> files = {
-      {"kept", earlier}, {"empty", {}}, {"report", Text("Wedge\r\nTotal Score: 0")}};
+  const std::map<std::string, Bytes> files = {{"kept", earlier},
+                                              {"empty", {}},
+                                              {"report", Text("Wedge\r\nTotal Score: 0")},
+                                              {"a third", Text("Wedge\r\n")}};
   const auto attempt = [&](const Fault& fault) {
     test::WriteBytes(path, earlier);
     Seen seen = Under(fault, [&] {
@@ -356,6 +387,7 @@ TEST(EveryCallFails, SaveReportText) {
                      {Call::Write, 1, Form::Error, "101 Disk full", "empty", EDQUOT},
                      {Call::Write, 1, Form::Short, "ok", "report"},
                      {Call::Write, 1, Form::Zero, "101 Disk full", "empty"},
+                     {Call::Write, 1, Form::ShortThenError, "5 I/O error 5", "a third"},
                      {Call::Close, 1, Form::Error, "5 I/O error 5", "report"},
                  },
                  attempt);
@@ -489,6 +521,7 @@ TEST(EveryCallFails, CliOutput) {
           {Call::Write, 1, Form::Error, failed + "Disk full\n", "kept", EDQUOT},
           {Call::Write, 1, Form::Short, "status 0: ", "report"},
           {Call::Write, 1, Form::Zero, failed + "Disk full\n", "kept"},
+          {Call::Write, 1, Form::ShortThenError, failed + "I/O error 5\n", "kept"},
           {Call::Close, 2, Form::Error, failed + "I/O error 5\n", "kept"},
           {Call::Rename, 1, Form::Error, failed + "I/O error 5\n", "kept"},
       },

@@ -47,14 +47,24 @@ State& Plan() {
   return state;
 }
 
-// Counts the call; true when this is the one to fail.
+// Counts the call; true when this is one to fail: the chosen one, and for a part then an
+// error, the one after it.
 bool Strikes(Call call) {
   State& state = Plan();
   if (!state.armed) return false;
   const int count = ++state.counts[static_cast<std::size_t>(call)];
-  if (state.fault.call != call || state.fault.nth != count) return false;
+  if (state.fault.call != call) return false;
+  const bool followUp = state.fault.form == Form::ShortThenError && count == state.fault.nth + 1;
+  if (state.fault.nth != count && !followUp) return false;
   state.struck = true;
   return true;
+}
+
+// Whether the call that strikes now is the follow-up of a part then an error.
+bool IsFollowUp(Call call) {
+  const State& state = Plan();
+  return state.fault.form == Form::ShortThenError &&
+         state.counts[static_cast<std::size_t>(call)] == state.fault.nth + 1;
 }
 
 int Failed() {
@@ -62,12 +72,15 @@ int Failed() {
   return -1;
 }
 
-// A read or write of `size` bytes as the fault's form has it: -1 for an error, or the size
-// to pass on to the real call.
-ssize_t TransferSize(size_t size) {
+// A read or write of `size` bytes of the kind `call` as the fault's form has it: -1 for an
+// error, or the size to pass on to the real call.
+ssize_t TransferSize(Call call, size_t size) {
   switch (Plan().fault.form) {
     case Form::Error:
       return Failed();
+    case Form::ShortThenError:
+      if (IsFollowUp(call)) return Failed();
+      return static_cast<ssize_t>(size / 3);
     case Form::Short:
       return static_cast<ssize_t>(size / 3);
     case Form::Zero:
@@ -92,6 +105,8 @@ std::string FormName(Form form) {
       return "short";
     case Form::Zero:
       return "zero";
+    case Form::ShortThenError:
+      return "short then error";
   }
   return "?";
 }
@@ -151,13 +166,13 @@ int __wrap_open(const char* path, int flags, ...) {
 
 ssize_t __wrap_read(int fd, void* buffer, size_t size) {
   if (!Strikes(Call::Read)) return __real_read(fd, buffer, size);
-  const ssize_t pass = quorvex::test::TransferSize(size);
+  const ssize_t pass = quorvex::test::TransferSize(Call::Read, size);
   return pass <= 0 ? pass : __real_read(fd, buffer, static_cast<size_t>(pass));
 }
 
 ssize_t __wrap_pread(int fd, void* buffer, size_t size, off_t offset) {
   if (!Strikes(Call::Read)) return __real_pread(fd, buffer, size, offset);
-  const ssize_t pass = quorvex::test::TransferSize(size);
+  const ssize_t pass = quorvex::test::TransferSize(Call::Read, size);
   return pass <= 0 ? pass : __real_pread(fd, buffer, static_cast<size_t>(pass), offset);
 }
 
@@ -165,7 +180,7 @@ ssize_t __wrap_preadv(int fd, const struct iovec* vectors, int count, off_t offs
   if (!Strikes(Call::Read)) return __real_preadv(fd, vectors, count, offset);
   size_t total = 0;
   for (int i = 0; i < count; ++i) total += vectors[i].iov_len;
-  const ssize_t pass = quorvex::test::TransferSize(total);
+  const ssize_t pass = quorvex::test::TransferSize(Call::Read, total);
   if (pass <= 0) return pass;
   // The same pieces, cut after `pass` bytes.
   std::vector<struct iovec> cut;
@@ -179,13 +194,13 @@ ssize_t __wrap_preadv(int fd, const struct iovec* vectors, int count, off_t offs
 
 ssize_t __wrap_write(int fd, const void* buffer, size_t size) {
   if (!Strikes(Call::Write)) return __real_write(fd, buffer, size);
-  const ssize_t pass = quorvex::test::TransferSize(size);
+  const ssize_t pass = quorvex::test::TransferSize(Call::Write, size);
   return pass <= 0 ? pass : __real_write(fd, buffer, static_cast<size_t>(pass));
 }
 
 ssize_t __wrap_pwrite(int fd, const void* buffer, size_t size, off_t offset) {
   if (!Strikes(Call::Write)) return __real_pwrite(fd, buffer, size, offset);
-  const ssize_t pass = quorvex::test::TransferSize(size);
+  const ssize_t pass = quorvex::test::TransferSize(Call::Write, size);
   return pass <= 0 ? pass : __real_pwrite(fd, buffer, static_cast<size_t>(pass), offset);
 }
 

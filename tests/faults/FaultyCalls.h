@@ -15,8 +15,9 @@ namespace quorvex::test {
 enum class Call { Open, Read, Write, Close, Stat, Chmod, Rename, Unlink };
 // How the chosen call fails: with an error number, moving a third of the bytes asked (a read
 // or a write; the rest is left to a following call, and the cut falls inside a piece of a
-// scattered read), or moving none.
-enum class Form { Error, Short, Zero };
+// scattered read), or moving none. A disk that fills takes part of a write and then refuses
+// the rest: a third moved, and the next call of that kind fails with the error number.
+enum class Form { Error, Short, Zero, ShortThenError };
 
 struct Fault {
   Call call = Call::Open;
