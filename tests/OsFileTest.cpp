@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -68,6 +70,17 @@ TEST(OsFile, ReadWriteSeekAndLength) {
   EXPECT_EQ(read[2], 30);
   EXPECT_EQ(read[5], 0);
   EXPECT_EQ(read[10], 10);
+  // Each read goes on where the one before ended.
+  const std::string six = dir.File("six");
+  test::WriteBytes(six, {1, 2, 3, 4, 5, 6});
+  ASSERT_FALSE(file.OpenExisting(six).Failed());
+  std::array<std::uint8_t, 3> first{};
+  std::array<std::uint8_t, 3> second{};
+  EXPECT_EQ(file.Read(first.data(), 3).Count, 3u);
+  EXPECT_EQ(file.Read(second.data(), 3).Count, 3u);
+  EXPECT_EQ(first, (std::array<std::uint8_t, 3>{1, 2, 3}));
+  EXPECT_EQ(second, (std::array<std::uint8_t, 3>{4, 5, 6}));
+  EXPECT_EQ(file.Position(), 6u);
   EXPECT_FALSE(file.Close().Failed());
   EXPECT_FALSE(file.Close().Failed()) << "closing a closed file is a success";
   EXPECT_TRUE(file.Seek(0).Failed()) << "a closed file has no position to set";

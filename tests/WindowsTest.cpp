@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 
@@ -12,6 +13,7 @@
 #include "pilot/Paths.h"
 #include "pilot/PilotFile.h"
 #include "pilot/Settings.h"
+#include "pilot/Windows1252.h"
 #include "tests/support/Raised.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
@@ -183,6 +185,60 @@ TEST_F(WindowsTest, PathsOutsideTheCodePage) {
   EXPECT_EQ(LoadSettings(cfg, false, true).Directory, folder);
   ASSERT_FALSE(os::ChangeDirectory(dir_.Path()).Failed());
   EXPECT_EQ(LoadSettings(cfg, false, true).Directory, folder);
+}
+
+
+// A Windows name may hold an unpaired surrogate, which no UTF-8 spells: the program's paths
+// keep it in a form of its own (ED A0 80 for D800), so that on Windows such a pilot opens. A
+// file system that takes no such name (Wine's, on a Linux one) refuses it, and the message
+// names the file, a replacement character for each byte of that form.
+TEST_F(WindowsTest, ANameWithAnUnpairedSurrogate) {
+  const std::wstring wide = std::filesystem::path(dir_.Path()).wstring() + L"\\ace" +
+                            std::wstring(1, wchar_t{0xD800}) + L".plt";
+  const std::string path = dir_.Path() + "\\ace\xED\xA0\x80.plt";
+  const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  const test::PilotImage image = test::PilotImage().Name("Wedge");
+  PilotRecord record;
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD refused = ::GetLastError();
+    EXPECT_EQ(ReadPilotFile(path, record), 6u);
+    os::File file;
+    const os::OsError error = file.OpenExisting(path);
+    EXPECT_EQ(error.Number, static_cast<int>(refused)) << "the name reached the system as it is";
+  } else {
+    DWORD written = 0;
+    ::WriteFile(handle, image.Bytes().data(), static_cast<DWORD>(image.Bytes().size()), &written,
+                nullptr);
+    ::CloseHandle(handle);
+    EXPECT_EQ(ReadPilotFile(path, record), 0u);
+    EXPECT_EQ(NameText(record.Name), "Wedge");
+    EXPECT_EQ(WritePilotFields(path, NameBytes("Janson"), 3), 0u);
+  }
+  EXPECT_EQ(ValidUtf8(path), dir_.Path() + "\\ace\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.plt");
+}
+
+// A scattered read that fails part way (here a pipe whose writer has gone after its first
+// bytes): the bytes before the failure came, and its error is told.
+TEST_F(WindowsTest, AScatteredReadThatFailsPartWayTellsItsError) {
+  const std::wstring name = L"\\\\.\\pipe\\quorvex-scattered-" + std::to_wstring(::GetCurrentProcessId());
+  const HANDLE server = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1,
+                                           4096, 4096, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  os::File file;
+  ASSERT_FALSE(file.OpenExisting(std::filesystem::path(name).string()).Failed());
+  const test::Bytes sent(100, 7);
+  DWORD written = 0;
+  ASSERT_TRUE(::WriteFile(server, sent.data(), 100, &written, nullptr));
+  ::CloseHandle(server);
+  std::array<std::uint8_t, 100> first{};
+  std::array<std::uint8_t, 100> second{};
+  const os::Piece pieces[] = {{first.data(), first.size()}, {second.data(), second.size()}};
+  const os::Transfer read = file.ReadScattered(pieces, 2);
+  EXPECT_EQ(read.Count, 100u);
+  EXPECT_TRUE(read.Error.Failed());
+  EXPECT_EQ(read.Error.Number, static_cast<int>(ERROR_BROKEN_PIPE));
+  EXPECT_EQ(first[99], 7);
 }
 
 }  // namespace
