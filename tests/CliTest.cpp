@@ -4,7 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <filesystem>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "cli/WindowsArguments.h"
@@ -387,13 +396,16 @@ TEST_F(CliTest, NamesAndPathsKeepEachFormatWhole) {
       << csv.out;
   EXPECT_EQ(nlohmann::json::parse(Cli({"show", pilot_, "--format", "json"}).out)[0]["name"],
             "A\tB\nC\\D\r");
-  // A line feed alone is a line break to a csv reader too.
-  image.NameBytes({'A', '\n', 'B', 0});
-  image.WriteTo(pilot_);
-  const Result lineFeed =
-      Cli({"report", pilot_, "--category", "rebel-training", "--skip-empty", "--format", "csv"});
-  EXPECT_NE(lineFeed.out.find("\r\n" + pilot_ + ",\"A\nB\",rebel-training,3,"), std::string::npos)
-      << lineFeed.out;
+  // A line feed alone is a line break to a csv reader too, and so is a carriage return.
+  for (const char breaking : {'\n', '\r'}) {
+    image.NameBytes({'A', static_cast<std::uint8_t>(breaking), 'B', 0});
+    image.WriteTo(pilot_);
+    const Result alone =
+        Cli({"report", pilot_, "--category", "rebel-training", "--skip-empty", "--format", "csv"});
+    EXPECT_NE(alone.out.find("\r\n" + pilot_ + ",\"A" + breaking + "B\",rebel-training,3,"),
+              std::string::npos)
+        << alone.out;
+  }
   if constexpr (!os::kHasDriveLetters) {
     // A Linux name may hold any byte: 0xFF is no UTF-8, nor is a sequence cut short (one
     // replacement for each of its bytes, in every format), and a tab splits fields.
@@ -497,6 +509,60 @@ TEST_F(CliTest, OutputReplacesTheEarlierFileWhenWhole) {
   EXPECT_EQ(files, 4u) << "ace.plt, scores.txt, linked.txt and short.plt";
 }
 
+// A report well over the output's 64 KiB buffer goes to --output as it goes to standard
+// output, byte for byte, in every format that takes many files.
+TEST_F(CliTest, OutputOfAManyTimesBufferedReportIsStandardOutputsBytes) {
+  const std::string output = dir_.File("big.out");
+  for (const char* format : {"text", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    std::vector<std::string> args = {"report", "--format", format};
+    for (int i = 0; i < 8; ++i) args.push_back(pilot_);
+    const Result shown = Cli(args);
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    ASSERT_GT(shown.out.size(), 3u * 64 * 1024);
+    args.insert(args.end(), {"--output", output});
+    const Result written = Cli(args);
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.out, "");
+    EXPECT_EQ(Text(test::ReadBytes(output)), shown.out);
+  }
+}
+
+#ifndef _WIN32
+// A FIFO named by --output stays one: its reader gets what standard output would.
+TEST_F(CliTest, OutputOntoAFifoStaysAFifo) {
+  const std::string fifo = dir_.File("scores.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Open before the program's write end, so that neither waits for the other; read until
+  // the program has ended and nothing is left.
+  const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  std::string received;
+  std::atomic<bool> ended = false;
+  std::thread reader([&] {
+    char buffer[4096];
+    for (;;) {
+      const bool last = ended;
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got > 0) {
+        received.append(buffer, static_cast<std::size_t>(got));
+      } else if (last) {
+        break;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+  });
+  const Result written = Cli({"report", pilot_, "--format", "csv", "--output", fifo});
+  ended = true;
+  reader.join();
+  ::close(fd);
+  EXPECT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(received, Cli({"report", pilot_, "--format", "csv"}).out);
+  EXPECT_EQ(os::KindOf(fifo), os::PathKind::Other) << "the FIFO was replaced";
+}
+#endif
+
 TEST(CliArguments, WindowsCommandLinesSplitAndExpandAsTheRuntimeDoes) {
   struct Case {
     const char* label;
@@ -528,9 +594,9 @@ TEST(CliArguments, WindowsCommandLinesSplitAndExpandAsTheRuntimeDoes) {
       {"quoted: not expanded", L"q show \"squad\\*.plt\"", {"q", "show", "squad\\*.plt"}},
       {"partly quoted: not expanded", L"q show squad\\\\\"*\".plt", {"q", "show", "squad\\*.plt"}},
       {"no match stays", L"q show none\\*.plt", {"q", "show", "none\\*.plt"}},
-      {"an option's value is no FILE",
-       L"q report a.plt --output out*.csv",
-       {"q", "report", "a.plt", "--output", "out*.csv"}},
+      {"an option's value is no FILE, though it would match files",
+       L"q report a.plt --output squad\\*.plt",
+       {"q", "report", "a.plt", "--output", "squad\\*.plt"}},
       {"a pattern in the folder part is no pattern",
        L"q show s*d\\a.plt",
        {"q", "show", "s*d\\a.plt"}},
@@ -546,6 +612,9 @@ TEST(CliArguments, WindowsCommandLinesSplitAndExpandAsTheRuntimeDoes) {
       {"two quotes in quotes",
        L"q set a.plt --name \"a\"\"b\"",
        {"q", "set", "a.plt", "--name", "a\"b"}},
+      {"an empty pair inside a word", L"q set a\"\"b", {"q", "set", "ab"}},
+      {"an empty pair alone is an empty argument", L"q show \"\"", {"q", "show", ""}},
+      {"after --, /? is a file", L"q show -- /?", {"q", "show", "--", "/?"}},
       {"UTF-16 to UTF-8",
        L"q show \u041F\u0438\u043B\u043E\u0442.plt",
        {"q", "show", "\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82.plt"}},
