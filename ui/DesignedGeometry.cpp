@@ -1,6 +1,9 @@
 #include "ui/DesignedGeometry.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QImage>
 #include <QComboBox>
 #include <QItemDelegate>
 #include <QPainter>
@@ -53,11 +56,39 @@ class DesignedStyle : public QProxyStyle {
     if (control == CC_GroupBox) {
       return QProxyStyle::drawComplexControl(control, option, painter, widget);
     }
+    // A scroll bar's lines come out one pixel off where a clip cuts them: its bands are drawn
+    // whole, each into an image of its own, which clips it as a painter cannot.
+    if (control == CC_ScrollBar) {
+      return InImageBands(option, painter, [&](QPainter* band) {
+        QProxyStyle::drawComplexControl(control, option, band, widget);
+      });
+    }
     InBands(option, painter,
             [&] { QProxyStyle::drawComplexControl(control, option, painter, widget); });
   }
 
  private:
+  template <class Draw>
+  static void InImageBands(const QStyleOption* option, QPainter* painter, const Draw& draw) {
+    if (option == nullptr || painter == nullptr || option->rect.height() <= kBandHeight) {
+      return draw(painter);
+    }
+    const QRect all = option->rect;
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    for (int top = all.top(); top <= all.bottom(); top += kBandHeight) {
+      const QRect band(all.left(), top, all.width(), std::min(kBandHeight, all.bottom() + 1 - top));
+      QImage image(band.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+      image.setDevicePixelRatio(ratio);
+      image.fill(Qt::transparent);
+      {
+        QPainter inBand(&image);
+        inBand.translate(-band.topLeft());
+        draw(&inBand);
+      }
+      painter->drawImage(band.topLeft(), image);
+    }
+  }
+
   template <class Draw>
   static void InBands(const QStyleOption* option, QPainter* painter, const Draw& draw) {
     if (option == nullptr || painter == nullptr || option->rect.height() <= kBandHeight) {

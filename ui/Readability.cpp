@@ -11,13 +11,25 @@ namespace {
 
 constexpr char kLinkProperty[] = "quorvexLink";
 
-// The colour a widget's text is drawn on: its own background where it fills it, else that of
-// the nearest parent that does.
-QColor BackgroundOf(const QWidget* widget, const QPalette& palette) {
+// The role of the colour a widget's text is drawn on: its own background where it fills it,
+// else that of the nearest parent that does.
+QPalette::ColorRole BackgroundRoleOf(const QWidget* widget) {
   for (const QWidget* at = widget; at != nullptr; at = at->parentWidget()) {
-    if (at->autoFillBackground() || at->isWindow()) return palette.color(at->backgroundRole());
+    if (at->autoFillBackground() || at->isWindow()) return at->backgroundRole();
   }
-  return palette.color(QPalette::Window);
+  return QPalette::Window;
+}
+
+// The palette's own text colour for a background: the one its theme made to read there.
+QPalette::ColorRole TextRoleOn(QPalette::ColorRole background) {
+  switch (background) {
+    case QPalette::Base:
+      return QPalette::Text;
+    case QPalette::Button:
+      return QPalette::ButtonText;
+    default:
+      return QPalette::WindowText;
+  }
 }
 
 // Qt announces a label as static text; a clickable one is a link.
@@ -45,12 +57,13 @@ void KeepTextReadable(QWidget* top, const WindowDesign& design) {
     if (!control.TextColour) continue;
     auto* widget = top->findChild<QWidget*>(QString::fromUtf8(control.Name));
     if (widget == nullptr) continue;
-    // A memo draws its text on Base, a label on what lies below it.
+    // A memo draws its text on Base, a label on what lies below it; the text's own colour is
+    // the palette's for that background.
     const bool memo = control.Kind == ControlKind::Memo;
     const QPalette::ColorRole role = memo ? QPalette::Text : QPalette::WindowText;
-    const Colour background =
-        ToColour(memo ? palette.color(QPalette::Base) : BackgroundOf(widget, palette));
-    const Colour own = ToColour(palette.color(role));
+    const QPalette::ColorRole behind = memo ? QPalette::Base : BackgroundRoleOf(widget);
+    const Colour background = ToColour(palette.color(behind));
+    const Colour own = ToColour(palette.color(TextRoleOn(behind)));
     const Colour chosen = control.Click != Command::None
                               ? ReadableColour(*control.TextColour, background,
                                                {ToColour(palette.color(QPalette::Link)), own})

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -290,6 +291,54 @@ TEST_F(MainWindowTest, TheFirstFramesStartNoThread) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
   about.repaint();
   EXPECT_EQ(threads(), before);
+}
+
+// Drawn in bands, every control gives the pixels the style it stands on gives drawn whole:
+// each control of both windows and each part of it (frames, viewports, scroll bars), each
+// drawn alone, once in our style and once in its base.
+TEST_F(MainWindowTest, TheBandsDrawWhatTheBaseStyleDraws) {
+  TForm1& form = Create();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  TAboutBox about(&form);
+  about.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+  auto* designed = dynamic_cast<QProxyStyle*>(QApplication::style());
+  ASSERT_NE(designed, nullptr);
+  QStyle* base = designed->baseStyle();
+  auto alone = [](QWidget* widget) {
+    QImage image(widget->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image;
+  };
+  int tall = 0;
+  for (auto [top, design] : {std::pair<QWidget*, const WindowDesign*>{&form, &MainWindowDesign()},
+                             {&about, &AboutBoxDesign()}}) {
+    for (const Control& control : design->Controls) {
+      // The pages are where the design puts them, not where the base style would.
+      if (control.Kind == ControlKind::Notebook || control.Kind == ControlKind::Page) continue;
+      auto* widget = top->findChild<QWidget*>(QString::fromUtf8(control.Name));
+      ASSERT_NE(widget, nullptr);
+      // On its page, shown.
+      auto* tabs = form.findChild<QTabWidget*>("tabs");
+      for (int page = 0; page < tabs->count(); ++page) {
+        if (tabs->widget(page)->isAncestorOf(widget)) tabs->setCurrentIndex(page);
+      }
+      QList<QWidget*> parts = widget->findChildren<QWidget*>();
+      parts.prepend(widget);
+      for (QWidget* part : parts) {
+        if (!part->isVisible()) continue;
+        SCOPED_TRACE(std::string(control.Name) + " " + part->metaObject()->className());
+        if (part->height() > 64) ++tall;
+        const QImage banded = alone(part);
+        part->setStyle(base);
+        const QImage whole = alone(part);
+        part->setStyle(nullptr);
+        EXPECT_EQ(banded, whole);
+      }
+    }
+  }
+  EXPECT_GE(tall, 8) << "the parts taller than a band";
 }
 
 TEST_F(MainWindowTest, HelpText) {

@@ -160,8 +160,33 @@ INSTANTIATE_TEST_SUITE_P(
                                                      {29, 153, 243})},
                     NamedPalette{"HighContrast",
                                  MakePalette(Qt::black, Qt::white, Qt::black, Qt::white, Qt::black,
-                                             Qt::white, Qt::yellow)}),
+                                             Qt::white, Qt::yellow)},
+                    // A light window with dark buttons: the label on the button face must be
+                    // light where the others stay dark.
+                    NamedPalette{"ButtonUnlikeWindow",
+                                 MakePalette({240, 240, 240}, Qt::black, Qt::white, Qt::black,
+                                             {20, 20, 20}, Qt::white, {0, 0, 160})},
+                    // A light window with a dark base: the memo's text must be light.
+                    NamedPalette{"BaseUnlikeWindow",
+                                 MakePalette({240, 240, 240}, Qt::black, {10, 10, 10}, Qt::white,
+                                             {240, 240, 240}, Qt::black, {0, 0, 160})}),
     [](const testing::TestParamInfo<NamedPalette>& info) { return info.param.name; });
+
+// Where the designed blue cannot be read, a link takes the palette's own link colour as it is.
+TEST(Readability, HighContrastLinksTakeThePalettesLinkColour) {
+  const QPalette saved = QApplication::palette();
+  QApplication::setPalette(
+      MakePalette(Qt::black, Qt::white, Qt::black, Qt::white, Qt::black, Qt::white, {255, 255, 0}));
+  {
+    BothWindows windows;
+    for (const char* link : {"Label1", "Label2"}) {
+      EXPECT_EQ(windows.about->findChild<QLabel*>(link)->palette().color(QPalette::WindowText),
+                QColor(255, 255, 0))
+          << link;
+    }
+  }
+  QApplication::setPalette(saved);
+}
 
 // Under the palette the design was made for, its own colours.
 TEST(Readability, TheDefaultPaletteKeepsTheDesignedColours) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -232,21 +234,73 @@ TEST(Win32Boxes, TheInformationBoxClosesOnEnterAndOnEscape) {
   }
 }
 
-// The dark pixels of a window as it is drawn.
-int InkOf(HWND window) {
-  RECT client;
-  GetClientRect(window, &client);
-  HDC dc = GetDC(window);
-  int ink = 0;
-  for (int y = 0; y < client.bottom; ++y) {
-    for (int x = 0; x < client.right; ++x) {
-      const COLORREF pixel = GetPixel(dc, x, y);
-      if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 96) ++ink;
-    }
+// The pixels of controls as they paint themselves, drawn into a bitmap of `width` x `height`
+// (WM_PRINTCLIENT) rather than read off the screen, which may not have been painted yet: each
+// control at its offset, the later ones over the earlier ones, as windows stack.
+class Printed {
+ public:
+  Printed(int width, int height) : width_(width), height_(height) {
+    HDC screen = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen);
+    bitmap_ = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    old_ = SelectObject(dc_, bitmap_);
+    RECT all{0, 0, width, height};
+    FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   }
-  ReleaseDC(window, dc);
-  return ink;
-}
+  // The whole client area of `window`.
+  explicit Printed(HWND window) : Printed(ClientWidth(window), ClientHeight(window)) {
+    Add(window, 0, 0);
+  }
+  ~Printed() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  Printed(const Printed&) = delete;
+  Printed& operator=(const Printed&) = delete;
+
+  // `control` painted with its top left at `left`, `top`.
+  void Add(HWND control, int left, int top) {
+    POINT previous;
+    SetViewportOrgEx(dc_, left, top, &previous);
+    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_),
+                 PRF_CLIENT | PRF_ERASEBKGND);
+    SetViewportOrgEx(dc_, previous.x, previous.y, nullptr);
+  }
+  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // The dark pixels.
+  int Ink() const {
+    int ink = 0;
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
+        const COLORREF pixel = At(x, y);
+        if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 96) ++ink;
+      }
+    }
+    return ink;
+  }
+
+ private:
+  static int ClientWidth(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    return client.right;
+  }
+  static int ClientHeight(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    return client.bottom;
+  }
+
+  int width_;
+  int height_;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+};
 
 // The dark pixels of `text` in `window`'s font, drawn black on white with room to spare.
 int InkWithRoom(HWND window, const std::wstring& text) {
@@ -320,8 +374,7 @@ TEST(Win32Boxes, TheBoxesHoldTheirWholeText) {
         EXPECT_LE(needed.bottom, client.bottom);
         // And drawn, it shows every pixel of its text: as many as the text drawn with room
         // to spare (a glyph the label cuts off is missing from it).
-        RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        EXPECT_EQ(InkOf(child), InkWithRoom(child, wide));
+        EXPECT_EQ(Printed(child).Ink(), InkWithRoom(child, wide));
       }
     };
     if (question) {
@@ -340,20 +393,26 @@ TEST(Win32Boxes, AboutBoxLabelsLetThePictureThrough) {
   int sky = 0;
   int face = 0;
   script.inspect = [&](HWND box) {
-    RedrawWindow(box, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    HDC dc = GetDC(box);
+    // The picture, then the labels over it, each where it lies in the box.
+    RECT client;
+    GetClientRect(box, &client);
+    Printed printed(client.right, client.bottom);
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      if (ClassOf(child) != L"Static") continue;
+      const RECT place = PlaceIn(box, child);
+      printed.Add(child, place.left, place.top);
+    }
     // Where the picture (16, 16 to 81, 73 in the box) and each label overlap.
     for (const RECT& label : {RECT{16, 24, 81, 37}, RECT{16, 48, 81, 61}}) {
       for (int y = D(label.top); y < D(label.bottom); ++y) {
         for (int x = D(label.left); x < D(label.right); ++x) {
-          const COLORREF pixel = GetPixel(dc, x, y);
+          const COLORREF pixel = printed.At(x, y);
           if (pixel == RGB(0, 0, 64)) ++sky;
           if (pixel == GetSysColor(COLOR_BTNFACE)) ++face;
         }
       }
     }
-    ReleaseDC(box, dc);
   };
   ShowAboutBox();
   EXPECT_TRUE(script.Done());
@@ -366,26 +425,26 @@ TEST(Win32Boxes, AboutBoxOkButtonHasItsGlyph) {
   BoxScript script({Step::Enter}, kAboutClass);
   int greenAtGlyph = 0;
   int greenElsewhere = 0;
+  int darkAtGlyph = 0;
   script.inspect = [&](HWND box) {
-    HWND ok = GetDlgItem(box, IDOK);
-    RedrawWindow(ok, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    RECT client;
-    GetClientRect(ok, &client);
-    HDC dc = GetDC(ok);
-    for (int y = 0; y < client.bottom; ++y) {
-      for (int x = 0; x < client.right; ++x) {
-        if (GetPixel(dc, x, y) != RGB(0, 160, 0)) continue;
+    const Printed ok(GetDlgItem(box, IDOK));
+    for (int y = 0; y < ok.Height(); ++y) {
+      for (int x = 0; x < ok.Width(); ++x) {
+        const COLORREF pixel = ok.At(x, y);
         // The glyph: 12 designed pixels wide from 2 in.
-        ++(x >= D(2) && x < D(14) ? greenAtGlyph : greenElsewhere);
+        const bool atGlyph = x >= D(2) && x < D(14);
+        if (pixel == RGB(0, 160, 0)) ++(atGlyph ? greenAtGlyph : greenElsewhere);
+        if (pixel == RGB(0, 96, 0) && atGlyph) ++darkAtGlyph;
       }
     }
-    ReleaseDC(ok, dc);
   };
   ShowAboutBox();
   EXPECT_TRUE(script.Done());
   // Each of the glyph's 22 green designed pixels covers one device pixel at least.
   EXPECT_GE(greenAtGlyph, 22) << "no OK glyph at the button's left";
   EXPECT_EQ(greenElsewhere, 0);
+  // And its 28 dark edge pixels, in their own dark green.
+  EXPECT_GE(darkAtGlyph, 28) << "the glyph has no dark edge";
 }
 
 TEST(Win32Boxes, AboutBoxAsDesignedClosesOnEnterButNotOnEscape) {
@@ -991,7 +1050,18 @@ TEST(Win32Boxes, TheAboutBoxIsTheTable) {
       if (control.Kind == ControlKind::Picture) continue;
       EXPECT_EQ(Utf8FromWide(TextOf(made)), control.Caption);
       const RECT rect = PlaceIn(box, made);
-      if (!(flags & kFitsText)) {
+      if (flags & kFitsText) {
+        // As wide as its text in its own font.
+        HDC measure = GetDC(made);
+        HGDIOBJ font =
+            SelectObject(measure, reinterpret_cast<HFONT>(SendMessageW(made, WM_GETFONT, 0, 0)));
+        const std::wstring text = TextOf(made);
+        SIZE extent{};
+        GetTextExtentPoint32W(measure, text.c_str(), static_cast<int>(text.size()), &extent);
+        SelectObject(measure, font);
+        ReleaseDC(made, measure);
+        EXPECT_EQ(rect.right - rect.left, extent.cx);
+      } else {
         EXPECT_EQ(rect.right - rect.left, D(control.Place.Width));
       }
       if (control.Kind == ControlKind::Button) {
@@ -1046,12 +1116,21 @@ TEST(Win32Boxes, EveryBoxIsTheTable) {
       if (c.step == Step::Escape && !design.Escape) steps.push_back(Step::Enter);
       BoxScript script(steps);
       script.inspect = [&](HWND shown) {
+        LONG left = LONG_MAX;
+        LONG right = 0;
         for (std::size_t i = 0; i < design.Buttons.size(); ++i) {
           HWND button = FindWindowExW(shown, nullptr, L"BUTTON",
                                       WideFromUtf8(design.Buttons[i].Caption).c_str());
           ASSERT_NE(button, nullptr);
           EXPECT_EQ(HasStyle(button, BS_DEFPUSHBUTTON), design.Buttons[i].Gives == design.Default);
+          const RECT place = PlaceIn(shown, button);
+          left = std::min(left, place.left);
+          right = std::max(right, place.right);
         }
+        // The row of buttons centred in the box, a pixel either way for an odd width.
+        RECT client;
+        GetClientRect(shown, &client);
+        EXPECT_LE(std::abs(left - (client.right - right)), 1) << left << " " << right;
       };
       EXPECT_EQ(ShowBox(box, L"text"), c.answer);
       EXPECT_TRUE(script.Done());
@@ -1067,5 +1146,136 @@ TEST(Win32Boxes, EveryBoxIsTheTable) {
     }
   }
 }
+
+// Two files dropped at once are no choice: nothing is loaded, and no dialog comes.
+TEST_F(Win32WindowTest, ADropOfTwoFilesLoadsNothing) {
+  const std::string first = dir_.File("first.plt");
+  const std::string second = dir_.File("second.plt");
+  Sample().Name("First").WriteTo(first);
+  Sample().Name("Second").WriteTo(second);
+  TForm1 form(cfg_, {});
+  const std::wstring names = WideFromUtf8(first) + L'\0' + WideFromUtf8(second) + L'\0';
+  const std::size_t bytes = sizeof(DROPFILES) + (names.size() + 1) * sizeof(wchar_t);
+  HGLOBAL drop = GlobalAlloc(GHND, bytes);
+  auto* files = static_cast<DROPFILES*>(GlobalLock(drop));
+  files->pFiles = sizeof(DROPFILES);
+  files->fWide = TRUE;
+  std::copy(names.begin(), names.end(), reinterpret_cast<wchar_t*>(files + 1));
+  GlobalUnlock(drop);
+  PostMessageW(MainWindow(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+  // Long enough for the drop and the load it would start, and short of the timer's first
+  // tick, whose dialog nobody here would answer.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+  PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+  EXPECT_EQ(TextOf(MainWindow()), L"Quorvex");
+  EXPECT_EQ(TextOf(Control(kPilotName)), L"");
+}
+
+// A click toggles each check box, and the next report follows it.
+TEST_F(Win32WindowTest, AClickTogglesACheckBoxAndTheReportFollows) {
+  const std::string pilot = dir_.File("ace.plt");
+  test::WindowSample().WriteTo(pilot);
+  TForm1 form(cfg_, pilot);
+  ASSERT_TRUE(
+      PumpUntil([&] { return TextOf(MainWindow()) == WideFromUtf8("Quorvex - " + pilot); }));
+  auto checked = [&](int id) {
+    return SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  };
+  ASSERT_FALSE(checked(kRTCheck));
+  ASSERT_TRUE(checked(kRMCheck));
+  Click(kRTCheck);
+  EXPECT_TRUE(checked(kRTCheck));
+  Click(kButton2);
+  EXPECT_EQ(Windows1252FromWide(TextOf(Control(kMemo1))),
+            test::WindowSampleReport(MissionCategory::RebelTraining, true));
+  Click(kRTCheck);
+  EXPECT_FALSE(checked(kRTCheck));
+  Click(kButton2);
+  EXPECT_EQ(Windows1252FromWide(TextOf(Control(kMemo1))),
+            test::WindowSampleReport(MissionCategory::RebelTraining, false));
+  // Without "Skip empty missions" every mission is listed: 150 lines below two.
+  Click(kRMCheck);
+  EXPECT_FALSE(checked(kRMCheck));
+  Click(kButton2);
+  const std::wstring all = TextOf(Control(kMemo1));
+  EXPECT_EQ(std::count(all.begin(), all.end(), L'\n'), 151);
+}
+
+// Answers the system's file dialog from inside its loop, as a player types: each entry into
+// its name field in turn, then OK (a folder's path goes into that folder).
+class FileDialogAnswer {
+ public:
+  explicit FileDialogAnswer(std::vector<std::wstring> entries) {
+    entries_ = std::move(entries);
+    next_ = 0;
+    timer_ = SetTimer(nullptr, 0, 100, &FileDialogAnswer::Tick);
+  }
+  ~FileDialogAnswer() { KillTimer(nullptr, timer_); }
+  FileDialogAnswer(const FileDialogAnswer&) = delete;
+  FileDialogAnswer& operator=(const FileDialogAnswer&) = delete;
+
+ private:
+  static BOOL CALLBACK FindEdit(HWND child, LPARAM found) {
+    if (ClassOf(child) != L"Edit" || !IsWindowVisible(child)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = FindWindowW(L"#32770", nullptr);
+    if (dialog == nullptr || next_ >= entries_.size()) return;
+    HWND edit = nullptr;
+    EnumChildWindows(dialog, FindEdit, reinterpret_cast<LPARAM>(&edit));
+    if (edit == nullptr) return;
+    SetWindowTextW(edit, entries_[next_++].c_str());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  }
+  static inline std::vector<std::wstring> entries_;
+  static inline std::size_t next_ = 0;
+  UINT_PTR timer_ = 0;
+};
+
+// A report saved into another folder, gone into in the dialog, leaves the current folder
+// where the pilot is: the next one, saved by a bare name, lands beside the pilot.
+TEST_F(Win32WindowTest, SaveTxtByABareNameLandsBesideThePilot) {
+  const std::string pilot = dir_.File("ace.plt");
+  test::WindowSample().WriteTo(pilot);
+  test::TempDir elsewhere;
+  TForm1 form(cfg_, pilot);
+  ASSERT_TRUE(
+      PumpUntil([&] { return TextOf(MainWindow()) == WideFromUtf8("Quorvex - " + pilot); }));
+  Click(kButton2);
+  {
+    FileDialogAnswer answer({WideFromUtf8(elsewhere.Path()), L"first.txt"});
+    Click(kButton5);
+  }
+  EXPECT_TRUE(test::Exists(elsewhere.File("first.txt")));
+  {
+    FileDialogAnswer answer({L"second.txt"});
+    Click(kButton5);
+  }
+  EXPECT_TRUE(test::Exists(dir_.File("second.txt"))) << "not beside the pilot";
+  EXPECT_FALSE(test::Exists(elsewhere.File("second.txt")));
+}
+
+// The error box is the system's, with its error icon.
+TEST(Win32Boxes, TheErrorBoxShowsTheErrorIcon) {
+  static bool iconSeen = false;
+  iconSeen = false;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = FindWindowW(L"#32770", L"Quorvex");
+    if (box == nullptr) return;
+    const HICON error = LoadIconW(nullptr, IDI_ERROR);
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) continue;
+      if (reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) == error) iconSeen = true;
+    }
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  ShowErrorBox(L"Cannot create file C:\\report.txt.");
+  KillTimer(nullptr, timer);
+  EXPECT_TRUE(iconSeen);
+}
+
 }  // namespace
 }  // namespace quorvex::win32
