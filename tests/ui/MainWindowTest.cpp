@@ -834,6 +834,12 @@ TEST_F(MainWindowTest, AboutBoxOpensMailLinksAndClosesOnEnter) {
     const QPoint centre = about->geometry().center();
     EXPECT_LE(std::abs(centre.x() - 639), 3) << centre.x();
     EXPECT_LE(std::abs(centre.y() - 511), 3) << centre.y();
+    // Only the left button follows a link.
+    for (const Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
+      QTest::mouseClick(about->findChild<QWidget*>("Label1"), other);
+      QTest::mouseClick(about->findChild<QWidget*>("Label2"), other);
+    }
+    EXPECT_TRUE(opened.empty());
     QTest::mouseClick(about->findChild<QWidget*>("Label1"), Qt::LeftButton);
     QTest::mouseClick(about->findChild<QWidget*>("Label2"), Qt::LeftButton);
     EXPECT_TRUE(about->isVisible()) << "a name click keeps the box open";
