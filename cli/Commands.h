@@ -3,6 +3,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +16,45 @@ namespace quorvex::cli {
 
 class OutputFile;
 
+// The arguments of a command line that name files, read where they are: one bit each to tell
+// them from the options, whatever their number.
+class FileList {
+ public:
+  class Iterator {
+   public:
+    Iterator(const FileList& list, std::size_t at) : list_(&list), at_(list.Next(at)) {}
+    std::string_view operator*() const { return list_->args_[at_]; }
+    Iterator& operator++() {
+      at_ = list_->Next(at_ + 1);
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+   private:
+    const FileList* list_;
+    std::size_t at_;
+  };
+
+  FileList() = default;
+  FileList(std::span<const char* const> args, std::vector<bool> isFile);
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  std::string_view front() const { return *begin(); }
+  Iterator begin() const { return {*this, 0}; }
+  Iterator end() const { return {*this, args_.size()}; }
+
+ private:
+  // The first file from `at` on, or the end.
+  std::size_t Next(std::size_t at) const;
+  std::span<const char* const> args_;
+  std::vector<bool> isFile_;
+  std::size_t count_ = 0;
+};
+
 // What the command line gave a command: its files and its options' values, by name.
 struct Arguments {
   const CommandSpec* Command = nullptr;
-  std::vector<std::string> Files;
+  FileList Files;
   std::map<std::string_view, std::vector<std::string>> Values;
 
   bool Given(std::string_view option) const;

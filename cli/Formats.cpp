@@ -1,14 +1,13 @@
 #include "cli/Formats.h"
 
-#include <algorithm>
-
 #include "cli/Run.h"
+#include "pilot/MissionReport.h"
 #include "pilot/OsFile.h"
 #include "pilot/Windows1252.h"
 
 namespace quorvex::cli {
 
-std::string ShownPath(const std::string& path) {
+std::string ShownPath(std::string_view path) {
   return ValidUtf8(path);
 }
 
@@ -36,7 +35,7 @@ std::string Escaped(std::string_view text) {
   return escaped;
 }
 
-std::string PathField(const std::string& path) {
+std::string PathField(std::string_view path) {
   return os::kHasDriveLetters ? ShownPath(path) : Escaped(ShownPath(path));
 }
 
@@ -57,25 +56,65 @@ void AppendCsvField(std::string& row, std::string_view field) {
   row += '"';
 }
 
-Json RatingNameJson(std::uint8_t rating) {
-  const auto name = RatingName(rating);
-  return name ? Json(std::string(*name)) : Json(nullptr);
+void AppendJsonString(std::string& out, std::string_view utf8) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (const char c : utf8) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          out += "\\u00";
+          out += kHex[static_cast<unsigned char>(c) >> 4];
+          out += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
 }
 
-bool JsonArray::Add(const Json& element) {
-  std::string text = first_ ? "[\n" : ",\n";
-  first_ = false;
-  const std::string dumped = element.dump(2, ' ', false, Json::error_handler_t::replace);
-  // Each line one level further in.
-  std::size_t start = 0;
-  while (start <= dumped.size()) {
-    const std::size_t end = std::min(dumped.find('\n', start), dumped.size());
-    text += "  ";
-    text.append(dumped, start, end - start);
-    if (end < dumped.size()) text += '\n';
-    start = end + 1;
+void AppendJsonKey(std::string& out, int indent, std::string_view key) {
+  out.append(static_cast<std::size_t>(indent), ' ');
+  out += '"';
+  out += key;
+  out += "\": ";
+}
+
+void AppendJsonRatingName(std::string& out, std::uint8_t rating) {
+  const auto name = RatingName(rating);
+  if (name) {
+    AppendJsonString(out, *name);
+  } else {
+    out += "null";
   }
-  return run_.Out(text);
+}
+
+bool JsonArray::Add(std::string_view element) {
+  const bool written = run_.Out(first_ ? "[\n" : ",\n") && run_.Out(element);
+  first_ = false;
+  return written;
 }
 
 bool JsonArray::Close() {

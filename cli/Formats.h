@@ -1,8 +1,8 @@
 // How quorvex-cli writes what it read: paths and names as fields of each format, csv fields,
-// and json arrays element by element.
+// and json written as it streams, laid out as a json library's two-space dump would be.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,29 +11,34 @@
 namespace quorvex::cli {
 
 class Run;
-using Json = nlohmann::ordered_json;
 
 // A file named on the command line as json and csv show it: valid UTF-8.
-std::string ShownPath(const std::string& path);
+std::string ShownPath(std::string_view path);
 // Tab, CR, LF and backslash as \t, \r, \n and \\, so that a field stays on its line.
 std::string Escaped(std::string_view text);
 // A path as a field of a text line: ShownPath, escaped where names may hold what Escaped
 // escapes (Windows names hold none of it but the backslash, their separator, which stays).
-std::string PathField(const std::string& path);
+std::string PathField(std::string_view path);
 // The pilot's name as UTF-8.
 std::string NameUtf8(const PilotRecord& pilot);
 
 // RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
 void AppendCsvField(std::string& row, std::string_view field);
 
-// The rating's name, or null for a rating without one.
-Json RatingNameJson(std::uint8_t rating);
+// `utf8` (valid UTF-8) as a json string, quotes included: a quote, a backslash and the control
+// characters escaped, the rest as it is.
+void AppendJsonString(std::string& out, std::string_view utf8);
+// The key and a colon, `indent` spaces in: `    "key": `.
+void AppendJsonKey(std::string& out, int indent, std::string_view key);
+// The rating's name as a json string, or null for a rating without one.
+void AppendJsonRatingName(std::string& out, std::uint8_t rating);
 
-// A json array written element by element, as `dump(2)` would write it whole.
+// A json array of objects written element by element: "[", each element on lines of its own,
+// "]". Each element is given whole, its lines two spaces in.
 class JsonArray {
  public:
   explicit JsonArray(Run& run) : run_(run) {}
-  bool Add(const Json& element);
+  bool Add(std::string_view element);
   bool Close();
 
  private:

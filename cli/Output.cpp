@@ -6,7 +6,6 @@
 #include "cli/Commands.h"
 #include "cli/Formats.h"
 #include "cli/Table.h"
-#include "pilot/IoError.h"
 #include "pilot/Paths.h"
 
 namespace quorvex::cli {
@@ -23,13 +22,15 @@ unsigned NextSerial() {
 }  // namespace
 
 bool OutputFile::Open() {
+  // What the shell gave the program already: written as it stands, where a shell's ">>"
+  // appends and a "{ …; } >" goes on after what came before.
+  if (const auto stream = os::DescriptorNamed(path_)) return Made(file_.Adopt(*stream));
+  if (os::IsDanglingLink(path_)) return Fail("a symbolic link to a file that is not there");
   const std::string target = os::FollowLinks(path_);
   const os::PathKind kind = os::KindOf(target);
   if (kind == os::PathKind::Directory) return Fail("Is a directory");
-  // A device or the like (/dev/stdout among them) takes the bytes as they come.
-  direct_ = kind == os::PathKind::Other || path_.rfind("/dev/", 0) == 0 ||
-            (os::kHasDriveLetters == false && target.rfind("/proc/", 0) == 0);
-  if (direct_) return Made(file_.Create(path_));
+  // A device, a FIFO or a terminal takes the bytes as they come.
+  if (kind == os::PathKind::Other) return Made(file_.Create(path_));
   target_ = target;
   replacing_ = kind == os::PathKind::Regular;
   // A name of our own in the target's folder, so that the rename stays on one file system.
@@ -47,7 +48,7 @@ bool OutputFile::Open() {
     }
   }
   temporary_.clear();
-  return Fail(IoError(kIoAccessDenied).what());
+  return Fail("no name is free beside it for the new file");
 }
 
 bool OutputFile::Put(std::string_view text, bool) {
@@ -96,7 +97,7 @@ bool OutputFile::Write(std::string_view text) {
 
 bool OutputFile::Made(const os::OsError& error) {
   if (!error.Failed()) return true;
-  return Fail(IoError::FromOs(error).what());
+  return Fail(os::ErrorText(error));
 }
 
 bool OutputFile::Fail(std::string reason) {
@@ -109,16 +110,20 @@ bool OutputFile::Fail(std::string reason) {
 namespace {
 
 // Whether the output names one of the inputs: that would destroy it while it is read.
-bool OutputIsAnInput(const std::string& output, const std::vector<std::string>& files) {
-  return std::any_of(files.begin(), files.end(), [&](const std::string& file) {
-    return file != kStandardStream && os::SameFile(output, file);
-  });
+bool OutputIsAnInput(const std::string& output, const FileList& files) {
+  for (const std::string_view file : files) {
+    if (file != kStandardStream && os::SameFile(output, std::string(file))) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 std::optional<int> SendOutput(Run& run, const Arguments& args, std::unique_ptr<OutputFile>& file) {
   const std::string output = args.Value("--output");
+  if (args.Given("--output") && output.empty()) {
+    return run.Usage("--output needs a file name (- for standard output)");
+  }
   if (output.empty() || output == kStandardStream) return std::nullopt;
   if (OutputIsAnInput(output, args.Files)) {
     return run.Usage("--output " + ShownPath(output) + " is one of the input files");

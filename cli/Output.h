@@ -1,6 +1,8 @@
-// The file --output names, as a sink: written beside the target under a name of its own and
-// put in its place once whole, or written straight where the target is a device, a FIFO or a
-// terminal.
+// The file --output names, as a sink. A regular file (or one a link points to) is written
+// beside itself under a name of its own and put in its place once whole, with the earlier
+// file's rights and owner; what the program holds open already (standard output or error,
+// /dev/fd/N) is written as it stands, from where it is, never emptied; a device or FIFO is
+// written straight.
 #pragma once
 
 #include <string>
@@ -16,15 +18,19 @@ class OutputFile : public TextSink {
   // Unless finished, the earlier file stays as it was and the temporary one goes.
   ~OutputFile() override { Abandon(); }
 
-  // Creates the file to write; false with Failure() set when it cannot be made.
+  // Makes the file to write; false with Failure() set when it cannot be made.
   bool Open();
   bool Put(std::string_view text, bool windows1252 = false) override;
+  bool Flush() override;
   bool Finish() override;
   std::string Failure() const override { return failure_; }
 
- private:
+  // True when the output takes an earlier file's place, which it can keep instead.
+  bool Replaces() const { return !temporary_.empty(); }
+  // Keeps the earlier file as it was: the temporary one goes.
   void Abandon();
-  bool Flush();
+
+ private:
   bool Write(std::string_view text);
   bool Made(const os::OsError& error);
   bool Fail(std::string reason);
@@ -32,7 +38,6 @@ class OutputFile : public TextSink {
   std::string path_;
   std::string target_;
   std::string temporary_;
-  bool direct_ = false;
   bool replacing_ = false;
   os::File file_;
   std::string buffer_;

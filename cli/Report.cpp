@@ -15,7 +15,7 @@ struct ReportOptions {
   Format format = Format::Text;
 };
 
-void AppendTextReport(std::string& text, const std::string& path, const PilotRecord& pilot,
+void AppendTextReport(std::string& text, std::string_view path, const PilotRecord& pilot,
                       MissionCategory category, const ReportOptions& options, bool headed) {
   if (headed) text += "== " + PathField(path) + ": " + std::string(DisplayName(category)) + "\n";
   const auto lines = BuildMissionReport(pilot, category, options.customOnly, options.skipEmpty);
@@ -44,22 +44,74 @@ void AppendCsvRows(std::string& text, const std::string& fileAndName, const Pilo
   }
 }
 
-Json JsonReport(const PilotRecord& pilot, MissionCategory category, const ReportOptions& options) {
+// One category's report as a json object, eight spaces in.
+void AppendJsonReport(std::string& out, const PilotRecord& pilot, MissionCategory category,
+                      const ReportOptions& options) {
   const auto missions = ListedMissions(pilot, category, options.customOnly, options.skipEmpty);
-  Json listed = Json::array();
-  for (const ListedMission& mission : missions) {
-    listed.push_back({{"mission", mission.Number},
-                      {"score", mission.Score},
-                      {"bestTimeSeconds", PrintedSeconds(mission.BestTime)},
-                      {"bestTime", TimeText(mission.BestTime)}});
+  out += "      {\n";
+  AppendJsonKey(out, 8, "category");
+  AppendJsonString(out, CategoryToken(category));
+  out += ",\n";
+  AppendJsonKey(out, 8, "total");
+  AppendDecimal(out, ReportTotal(missions));
+  out += ",\n";
+  AppendJsonKey(out, 8, "missions");
+  if (missions.empty()) {
+    out += "[]\n      }";
+    return;
   }
-  return {{"category", std::string(CategoryToken(category))},
-          {"total", ReportTotal(missions)},
-          {"missions", std::move(listed)}};
+  out += "[\n";
+  bool first = true;
+  for (const ListedMission& mission : missions) {
+    out += first ? "          {\n" : ",\n          {\n";
+    first = false;
+    AppendJsonKey(out, 12, "mission");
+    AppendDecimal(out, mission.Number);
+    out += ",\n";
+    AppendJsonKey(out, 12, "score");
+    AppendDecimal(out, mission.Score);
+    out += ",\n";
+    AppendJsonKey(out, 12, "bestTimeSeconds");
+    AppendDecimal(out, PrintedSeconds(mission.BestTime));
+    out += ",\n";
+    AppendJsonKey(out, 12, "bestTime");
+    out += '"';
+    AppendTime(out, mission.BestTime);
+    out += "\"\n          }";
+  }
+  out += "\n        ]\n      }";
+}
+
+// One file's reports as a json object, two spaces in.
+std::string JsonObject(std::string_view path, const PilotRecord& pilot,
+                       const ReportOptions& options) {
+  std::string object = "  {\n";
+  AppendJsonKey(object, 4, "file");
+  AppendJsonString(object, ShownPath(path));
+  object += ",\n";
+  AppendJsonKey(object, 4, "name");
+  AppendJsonString(object, NameUtf8(pilot));
+  object += ",\n";
+  AppendJsonKey(object, 4, "rating");
+  AppendDecimal(object, pilot.Rating);
+  object += ",\n";
+  AppendJsonKey(object, 4, "ratingName");
+  AppendJsonRatingName(object, pilot.Rating);
+  object += ",\n";
+  AppendJsonKey(object, 4, "reports");
+  object += "[\n";
+  bool first = true;
+  for (const MissionCategory category : options.categories) {
+    if (!first) object += ",\n";
+    first = false;
+    AppendJsonReport(object, pilot, category, options);
+  }
+  object += "\n    ]\n  }";
+  return object;
 }
 
 // Each file's rows go out once that file is read, so that memory does not grow with them.
-void Report(Run& run, const std::vector<std::string>& files, const ReportOptions& options) {
+void Report(Run& run, const FileList& files, const ReportOptions& options) {
   const bool headed = files.size() * options.categories.size() > 1;
   if (options.format == Format::Csv &&
       !run.Out("file,name,category,mission,score,best_time_seconds,best_time\r\n")) {
@@ -67,50 +119,44 @@ void Report(Run& run, const std::vector<std::string>& files, const ReportOptions
   }
   JsonArray all(run);
   std::string text;
-  for (const std::string& path : files) {
+  for (const std::string_view path : files) {
     PilotRecord pilot;
-    if (!run.ReadPilot(path, pilot)) {
-      // A txt report of a file that failed is no report: an earlier output file stays.
-      if (options.format == Format::Txt) return;
-      continue;
-    }
+    if (!run.ReadPilot(path, pilot)) continue;
     text.clear();
-    std::string fileAndName;
-    if (options.format == Format::Csv) {
-      AppendCsvField(fileAndName, ShownPath(path));
-      fileAndName += ',';
-      AppendCsvField(fileAndName, NameUtf8(pilot));
-      fileAndName += ',';
-    }
-    Json reports = Json::array();
-    for (const MissionCategory category : options.categories) {
-      switch (options.format) {
-        case Format::Text:
+    bool written = true;
+    switch (options.format) {
+      case Format::Text:
+        for (const MissionCategory category : options.categories) {
           AppendTextReport(text, path, pilot, category, options, headed);
-          break;
-        case Format::Txt:
-          text = JoinReportLines(
-              BuildMissionReport(pilot, category, options.customOnly, options.skipEmpty));
-          break;
-        case Format::Csv:
+        }
+        written = run.Out(text);
+        break;
+      case Format::Txt:
+        written = run.Out(JoinReportLines(BuildMissionReport(
+                              pilot, options.categories.front(), options.customOnly,
+                              options.skipEmpty)),
+                          true);
+        break;
+      case Format::Csv: {
+        std::string fileAndName;
+        AppendCsvField(fileAndName, ShownPath(path));
+        fileAndName += ',';
+        AppendCsvField(fileAndName, NameUtf8(pilot));
+        fileAndName += ',';
+        for (const MissionCategory category : options.categories) {
           AppendCsvRows(text, fileAndName, pilot, category, options);
-          break;
-        case Format::Json:
-          reports.push_back(JsonReport(pilot, category, options));
-          break;
+        }
+        written = run.Out(text);
+        break;
       }
+      case Format::Json:
+        written = all.Add(JsonObject(path, pilot, options));
+        break;
     }
-    const bool written = options.format == Format::Json
-                             ? all.Add({{"file", ShownPath(path)},
-                                        {"name", NameUtf8(pilot)},
-                                        {"rating", pilot.Rating},
-                                        {"ratingName", RatingNameJson(pilot.Rating)},
-                                        {"reports", std::move(reports)}})
-                             : run.Out(text, options.format == Format::Txt);
     if (!written) return;
   }
   if (options.format == Format::Json && !all.Close()) return;
-  run.FinishOutput();
+  run.EndOutput();
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "cli/Formats.h"
+#include "cli/Output.h"
 #include "cli/Table.h"
-#include "pilot/IoError.h"
 #include "pilot/OsFile.h"
 
 namespace quorvex::cli {
@@ -14,8 +14,9 @@ constexpr char kUsageHint[] = "Run 'quorvex-cli --help' for more.";
 
 }  // namespace
 
-void Run::OutputTo(TextSink& sink, std::string name) {
-  out_ = &sink;
+void Run::OutputTo(OutputFile& file, std::string name) {
+  out_ = &file;
+  file_ = &file;
   outputName_ = std::move(name);
 }
 
@@ -26,14 +27,22 @@ bool Run::Out(std::string_view text, bool windows1252) {
   return false;
 }
 
-bool Run::FinishOutput() {
-  if (outputFailed_) return false;
-  if (out_->Finish()) return true;
-  OutputFailed();
-  return false;
+void Run::FlushOutput() {
+  if (!outputFailed_ && !out_->Flush()) OutputFailed();
 }
 
-void Run::Fail(const std::string& file, const std::string& reason) {
+void Run::EndOutput() {
+  if (outputFailed_) return;
+  if (file_ != nullptr && status_ != kExitSuccess && file_->Replaces()) {
+    file_->Abandon();
+    Say(std::string(kProgram) + ": " + PathField(outputName_) +
+        ": not written, since a file failed\n");
+    return;
+  }
+  if (!out_->Finish()) OutputFailed();
+}
+
+void Run::Fail(std::string_view file, const std::string& reason) {
   Say(std::string(kProgram) + ": " + PathField(file) + ": " + reason + "\n");
   status_ = kExitFileFailed;
 }
@@ -50,9 +59,9 @@ void Run::Say(const std::string& text) {
 void Run::OutputFailed() {
   outputFailed_ = true;
   status_ = kExitFileFailed;
-  // A reader that went away is no error to tell of.
-  const std::string reason = out_->Failure();
-  if (!reason.empty()) Fail(outputName_, reason);
+  // As the standard tools say it, where the pipe's signal did not end the program.
+  if (out_->ReaderGone()) return Say(std::string(kProgram) + ": write error: Broken pipe\n");
+  Fail(outputName_, out_->Failure());
 }
 
 std::string IncompleteMessage(std::size_t got) {
@@ -60,34 +69,33 @@ std::string IncompleteMessage(std::size_t got) {
          std::to_string(kPilotBytesNeeded) + " needed)";
 }
 
-bool Run::ReadPilot(const std::string& path, PilotRecord& pilot) {
+bool Run::ReadPilot(std::string_view path, PilotRecord& pilot) {
+  thread_local std::vector<std::uint8_t> bytes(kPilotBytesNeeded);
+  std::size_t got = 0;
   if (path == kStandardStream) {
-    std::string bytes;
+    // Its writer may be waiting for what came before.
+    FlushOutput();
     std::string reason;
-    if (!console_.readInput(bytes, reason)) {
+    if (!console_.readInput(bytes.data(), bytes.size(), got, reason)) {
       Fail(path, reason);
       return false;
     }
-    if (DecodePilotStart(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), pilot) >
-        0) {
-      Fail(path, IncompleteMessage(bytes.size()));
+  } else {
+    const std::string name(path);
+    // Windows hands patterns to the program; one that matched nothing names no file.
+    if (os::kHasDriveLetters && name.find_first_of("*?") != std::string::npos) {
+      Fail(path, "no file matches " + ShownPath(path));
       return false;
     }
-    return true;
-  }
-  // Windows hands patterns to the program; one that matched nothing names no file.
-  if (os::kHasDriveLetters && path.find_first_of("*?") != std::string::npos) {
-    Fail(path, IoError(kIoFileNotFound).what());
-    return false;
-  }
-  thread_local std::vector<std::uint8_t> bytes(kPilotBytesNeeded);
-  std::size_t got = 0;
-  if (const os::OsError error = os::ReadStart(path, bytes.data(), bytes.size(), got);
-      error.Failed()) {
-    // Asked only now, so that a pilot costs no more than its open, read and close.
-    const bool folder = os::KindOf(path) == os::PathKind::Directory;
-    Fail(path, folder ? "Is a directory" : IoError::FromOs(error).what());
-    return false;
+    // A pipe's writer may be waiting for what came before.
+    const auto flush = [](void* run) { static_cast<Run*>(run)->FlushOutput(); };
+    if (const os::OsError error = os::ReadStart(name, bytes.data(), bytes.size(), got, flush, this);
+        error.Failed()) {
+      // Asked only now, so that a pilot costs no more than its open, read and close.
+      const bool folder = os::KindOf(name) == os::PathKind::Directory;
+      Fail(path, folder ? "Is a directory" : os::ErrorText(error));
+      return false;
+    }
   }
   if (DecodePilotStart(bytes.data(), got, pilot) > 0) {
     Fail(path, IncompleteMessage(got));

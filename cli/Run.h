@@ -10,27 +10,32 @@
 
 namespace quorvex::cli {
 
+class OutputFile;
+
 class Run {
  public:
   explicit Run(Console& console) : console_(console), out_(&console.out) {}
 
-  // Sends further output to `sink`, which `name` names in messages.
-  void OutputTo(TextSink& sink, std::string name);
+  // Sends further output to `file`, the one --output names as `name`.
+  void OutputTo(OutputFile& file, std::string name);
 
   // Output as it is made; false once the output has failed, when nothing more need be made.
   bool Out(std::string_view text, bool windows1252 = false);
-  // Writes what the output still holds; false when it failed.
-  bool FinishOutput();
+  // Writes the output made so far, before the run waits on a reader's input.
+  void FlushOutput();
+  // Ends the output: writes what it still holds when every file succeeded. A file --output
+  // would replace is kept as it was when one failed, which it says.
+  void EndOutput();
 
   // Tells that `file` failed for `reason`; the run ends with 1.
-  void Fail(const std::string& file, const std::string& reason);
+  void Fail(std::string_view file, const std::string& reason);
   // Tells of a usage error; returns its status, 2.
   int Usage(const std::string& message);
   void Say(const std::string& text);
 
   // Reads `path` ("-": standard input) for reading only into `pilot`; on failure says why and
   // returns false.
-  bool ReadPilot(const std::string& path, PilotRecord& pilot);
+  bool ReadPilot(std::string_view path, PilotRecord& pilot);
 
   int Status() const { return status_; }
 
@@ -39,6 +44,7 @@ class Run {
 
   Console& console_;
   TextSink* out_;
+  OutputFile* file_ = nullptr;
   std::string outputName_ = "standard output";
   bool outputFailed_ = false;
   int status_ = kExitSuccess;

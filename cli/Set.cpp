@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "cli/Commands.h"
-#include "pilot/IoError.h"
 #include "pilot/OsFile.h"
 #include "pilot/Windows1252.h"
 
@@ -54,7 +53,7 @@ std::optional<std::string> CheckSet(const Arguments& args, SetValues& values) {
 int RunSet(Run& run, const Arguments& args) {
   SetValues values;
   if (const auto wrong = CheckSet(args, values)) return run.Usage(*wrong);
-  const std::string& path = args.Files.front();
+  const std::string path(args.Files.front());
   // The read-write open the window's load makes, since the file is written next.
   if (os::KindOf(path) == os::PathKind::Directory) {
     run.Fail(path, "Is a directory");
@@ -63,15 +62,13 @@ int RunSet(Run& run, const Arguments& args) {
   {
     os::File probe;
     if (const os::OsError error = probe.OpenExisting(path); error.Failed()) {
-      run.Fail(path, IoError::FromOs(error).what());
+      run.Fail(path, os::ErrorText(error));
       return run.Status();
     }
   }
+  // Read as show and report read it, with their words for a file that is no pilot.
   PilotRecord pilot;
-  if (const unsigned failed = ReadPilotFile(path, pilot); failed > 0) {
-    run.Fail(path, std::to_string(failed) + " errors while loading file");
-    return run.Status();
-  }
+  if (!run.ReadPilot(path, pilot)) return run.Status();
   // What is not given is written back as it was read, every byte of the name included.
   const unsigned failed = WritePilotFields(path, values.name.value_or(pilot.Name),
                                            values.rating.value_or(pilot.Rating));

@@ -4,32 +4,56 @@
 #include "cli/Output.h"
 
 namespace quorvex::cli {
+namespace {
+
+std::string TextLine(std::string_view path, const PilotRecord& pilot) {
+  const auto ratingName = RatingName(pilot.Rating);
+  std::string line = PathField(path);
+  line += '\t';
+  line += Escaped(NameUtf8(pilot));
+  line += '\t';
+  line += std::to_string(pilot.Rating);
+  line += '\t';
+  line += ratingName ? *ratingName : "none";
+  line += "\t0\n";
+  return line;
+}
+
+std::string JsonObject(std::string_view path, const PilotRecord& pilot) {
+  std::string object = "  {\n";
+  AppendJsonKey(object, 4, "file");
+  AppendJsonString(object, ShownPath(path));
+  object += ",\n";
+  AppendJsonKey(object, 4, "name");
+  AppendJsonString(object, NameUtf8(pilot));
+  object += ",\n";
+  AppendJsonKey(object, 4, "rating");
+  object += std::to_string(pilot.Rating);
+  object += ",\n";
+  AppendJsonKey(object, 4, "ratingName");
+  AppendJsonRatingName(object, pilot.Rating);
+  object += ",\n";
+  AppendJsonKey(object, 4, "failedSteps");
+  object += "0\n  }";
+  return object;
+}
+
+}  // namespace
 
 int RunShow(Run& run, const Arguments& args) {
   const Format format = FormatOf(args.Value("--format")).value_or(Format::Text);
   std::unique_ptr<OutputFile> output;
   if (const auto status = SendOutput(run, args, output)) return *status;
   JsonArray all(run);
-  for (const std::string& path : args.Files) {
+  for (const std::string_view path : args.Files) {
     PilotRecord pilot;
     if (!run.ReadPilot(path, pilot)) continue;
-    bool written = false;
-    if (format == Format::Json) {
-      written = all.Add({{"file", ShownPath(path)},
-                         {"name", NameUtf8(pilot)},
-                         {"rating", pilot.Rating},
-                         {"ratingName", RatingNameJson(pilot.Rating)},
-                         {"failedSteps", 0}});
-    } else {
-      const auto ratingName = RatingName(pilot.Rating);
-      written = run.Out(PathField(path) + "\t" + Escaped(NameUtf8(pilot)) + "\t" +
-                        std::to_string(pilot.Rating) + "\t" +
-                        std::string(ratingName ? *ratingName : "none") + "\t0\n");
-    }
+    const bool written =
+        format == Format::Json ? all.Add(JsonObject(path, pilot)) : run.Out(TextLine(path, pilot));
     if (!written) return run.Status();
   }
   if (format == Format::Json && !all.Close()) return run.Status();
-  run.FinishOutput();
+  run.EndOutput();
   return run.Status();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,9 @@ class File {
   OsError Create(const std::string& path);
   // Creates the file for writing; fails when something is there already.
   OsError CreateNew(const std::string& path);
+  // Writes, from now on, to the descriptor `stream` (DescriptorNamed's) as it stands: from its
+  // own position (a shell's ">>" appends), never emptied. Closes any file held first.
+  OsError Adopt(int stream);
   // Closes the file when one is open; closing a closed File is a success.
   OsError Close();
 
@@ -76,6 +80,8 @@ class File {
   int fd_ = -1;
 #endif
   std::uint64_t position_ = 0;
+  // Adopted: written in order at the descriptor's own position.
+  bool sequential_ = false;
 };
 
 // True where paths begin with a drive letter and a colon.
@@ -137,10 +143,24 @@ PathKind KindOf(const std::string& path);
 std::string FollowLinks(const std::string& path);
 
 // Reads up to `size` bytes from the start of the existing file `path` into `dest`, opening
-// it for reading only; `got` tells how many came. The file is closed on return.
-OsError ReadStart(const std::string& path, std::uint8_t* dest, std::size_t size, std::size_t& got);
+// it for reading only; `got` tells how many came. A file that cannot be read at positions (a
+// pipe, a FIFO, a terminal) is read in order to its end, the bytes past `size` read and
+// dropped, so that its writer is never cut off; `beforeWaiting`, when given, runs first, since
+// such a file may keep the reader waiting for its writer. The file is closed on return.
+OsError ReadStart(const std::string& path, std::uint8_t* dest, std::size_t size, std::size_t& got,
+                  void (*beforeWaiting)(void*) = nullptr, void* context = nullptr);
+// Standard input the same way: its first `size` bytes into `dest`, the rest read and dropped.
+OsError ReadStandardInputStart(std::uint8_t* dest, std::size_t size, std::size_t& got);
 
-// Gives `path` the access rights of the existing file `model` (where the system has them).
+// The descriptor `path` names when this process holds it open already: standard output or
+// error (/dev/stdout, /dev/stderr, or any path naming the same file), or on POSIX /dev/fd/N and
+// /proc/self/fd/N. None for anything else.
+std::optional<int> DescriptorNamed(const std::string& path);
+// True when `path` is a symbolic link to nothing.
+bool IsDanglingLink(const std::string& path);
+
+// Gives `path` the access rights of the existing file `model` (where the system has them), and
+// its owner and group where the caller may give them.
 OsError CopyAccessRights(const std::string& model, const std::string& path);
 // Puts the file `from` in the place of `to`, in one step: `to` is either as it was or gone
 // for `from`'s contents. Both lie in one folder.
@@ -158,11 +178,15 @@ OsError WriteStandardStream(StandardStream stream, const char* data, std::size_t
 OsError CloseStandardStream(StandardStream stream);
 // True for the error of a write whose reader has gone (a closed pipe).
 bool IsBrokenPipe(const OsError& error);
-// All of standard input, as bytes.
-OsError ReadStandardInput(std::string& bytes);
 
-// While set, a signal that ends the program (interrupt, terminate, hang-up) first removes the
-// file `path`; an empty path stops that. Holds one path at a time.
+// Words for what a failed call left, as a command line tells it ("File not found", "No such
+// folder", "Disk full", "Broken pipe"), the system's own words where no kind fits: never a
+// bare number.
+std::string ErrorText(const OsError& error);
+
+// While set, a signal that ends the program (interrupt, terminate, hang-up, and a closed pipe
+// unless the program was started with that signal ignored) first removes the file `path`,
+// then ends the program by it as before; an empty path stops that. Holds one path at a time.
 void RemoveOnSignal(const std::string& path);
 
 // True when both paths name one existing file (the same device and inode, or volume and file

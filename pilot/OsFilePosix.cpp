@@ -11,6 +11,8 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <limits>
 #include <vector>
 
@@ -93,7 +95,17 @@ OsError File::CreateNew(const std::string& path) {
   return fd_ < 0 ? FromErrno(errno) : OsError{};
 }
 
+OsError File::Adopt(int stream) {
+  Close();
+  // A descriptor of its own for the same open file: closing it leaves the stream open.
+  fd_ = ::fcntl(stream, F_DUPFD_CLOEXEC, 3);
+  position_ = 0;
+  sequential_ = fd_ >= 0;
+  return fd_ < 0 ? FromErrno(errno) : OsError{};
+}
+
 OsError File::Close() {
+  sequential_ = false;
   if (fd_ < 0) return {};
   // The descriptor is gone after close() even when it reports an error; never retry it.
   const int result = ::close(fd_);
@@ -148,7 +160,7 @@ Transfer File::ReadScattered(const Piece* pieces, std::size_t count) {
 Transfer File::Write(const std::uint8_t* src, std::size_t size) {
   Transfer done;
   // A pipe, FIFO or terminal has no positions: it takes the bytes in order instead.
-  bool sequential = false;
+  bool sequential = sequential_;
   while (done.Count < size) {
     const ssize_t put = sequential ? ::write(fd_, src + done.Count, size - done.Count)
                                    : ::pwrite(fd_, src + done.Count, size - done.Count,
@@ -249,14 +261,44 @@ std::string FollowLinks(const std::string& path) {
   return followed;
 }
 
-OsError ReadStart(const std::string& path, std::uint8_t* dest, std::size_t size, std::size_t& got) {
+namespace {
+
+// Reads `fd` in order to its end: its first `size` bytes (from `got` on) into `dest`, the rest
+// dropped.
+OsError ReadInOrder(int fd, std::uint8_t* dest, std::size_t size, std::size_t& got) {
+  std::uint8_t dropped[4096];
+  for (;;) {
+    const bool keeping = got < size;
+    const ssize_t read = keeping ? ::read(fd, dest + got, size - got)
+                                 : ::read(fd, dropped, sizeof dropped);
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) return FromErrno(errno);
+    if (read == 0) return {};
+    if (keeping) got += static_cast<std::size_t>(read);
+  }
+}
+
+}  // namespace
+
+OsError ReadStart(const std::string& path, std::uint8_t* dest, std::size_t size, std::size_t& got,
+                  void (*beforeWaiting)(void*), void* context) {
   got = 0;
-  const int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK);
+  // Not waiting for a FIFO's writer yet: a file read at positions never waits.
+  int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return FromOpenErrno(errno, path);
   OsError error;
   while (got < size) {
     const ssize_t read = ::pread(fd, dest + got, size - got, static_cast<off_t>(got));
     if (read < 0 && errno == EINTR) continue;
+    if (read < 0 && errno == ESPIPE && got == 0) {
+      // A pipe, a FIFO or a terminal: opened again to wait for its writer, then read in order.
+      if (beforeWaiting != nullptr) beforeWaiting(context);
+      ::close(fd);
+      fd = OpenRetrying(path, O_RDONLY);
+      if (fd < 0) return FromOpenErrno(errno, path);
+      error = ReadInOrder(fd, dest, size, got);
+      break;
+    }
     if (read < 0) {
       error = FromErrno(errno);
       break;
@@ -268,9 +310,53 @@ OsError ReadStart(const std::string& path, std::uint8_t* dest, std::size_t size,
   return error;
 }
 
+OsError ReadStandardInputStart(std::uint8_t* dest, std::size_t size, std::size_t& got) {
+  got = 0;
+  return ReadInOrder(STDIN_FILENO, dest, size, got);
+}
+
+std::optional<int> DescriptorNamed(const std::string& path) {
+  int named = -1;
+  if (path == "/dev/stdout") named = STDOUT_FILENO;
+  if (path == "/dev/stderr") named = STDERR_FILENO;
+  for (const std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+    if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
+        path.find_first_not_of("0123456789", prefix.size()) == std::string::npos) {
+      named = std::atoi(path.c_str() + prefix.size());
+    }
+  }
+  if (named >= 0) {
+    if (::fcntl(named, F_GETFD) == -1) return std::nullopt;
+    return named;
+  }
+  // A file the shell has given the program already, by another of its names.
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return std::nullopt;
+  for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat open {};
+    if (::fstat(stream, &open) == 0 && open.st_dev == target.st_dev &&
+        open.st_ino == target.st_ino) {
+      return stream;
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsDanglingLink(const std::string& path) {
+  struct stat link {};
+  struct stat target {};
+  return ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+         ::stat(path.c_str(), &target) != 0;
+}
+
 OsError CopyAccessRights(const std::string& model, const std::string& path) {
   struct stat info {};
   if (::stat(model.c_str(), &info) != 0) return FromErrno(errno);
+  // The owner first: giving a file away clears its set-id bits, which the mode then restores.
+  // Only root may give a file away; anyone else keeps their own.
+  if (::chown(path.c_str(), info.st_uid, info.st_gid) != 0 && errno != EPERM) {
+    return FromErrno(errno);
+  }
   return ::chmod(path.c_str(), info.st_mode & 07777) != 0 ? FromErrno(errno) : OsError{};
 }
 
@@ -302,7 +388,13 @@ void RemoveOnSignal(const std::string& path) {
     struct sigaction action {};
     action.sa_handler = RemoveAndEnd;
     sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+      // A signal the program was started to ignore stays ignored: a closed pipe is then a
+      // write error to tell of.
+      struct sigaction before {};
+      if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+      ::sigaction(signal, &action, nullptr);
+    }
     return true;
   }();
   (void)installed;
@@ -335,14 +427,52 @@ bool IsBrokenPipe(const OsError& error) {
   return error.Number == EPIPE;
 }
 
-OsError ReadStandardInput(std::string& bytes) {
-  char chunk[65536];
-  for (;;) {
-    const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return FromErrno(errno);
-    if (got == 0) return {};
-    bytes.append(chunk, static_cast<std::size_t>(got));
+std::string ErrorText(const OsError& error) {
+  switch (error.Number) {
+    case ENOENT:
+      return error.Kind == kIoFileNotFound ? "File not found" : "No such folder";
+    case ENOTDIR:
+      return "Not a directory";
+    case ENAMETOOLONG:
+      return "File name too long";
+    case EMFILE:
+    case ENFILE:
+      return "Too many open files";
+    case EACCES:
+    case EPERM:
+      return "File access denied";
+    case EROFS:
+      return "Read-only file system";
+    case EISDIR:
+      return "Is a directory";
+    case ENOSPC:
+      return "Disk full";
+    case EDQUOT:
+      return "Disk quota exceeded";
+    case EIO:
+      return "Input/output error";
+    case EBADF:
+      return "Bad file descriptor";
+    case EFBIG:
+      return "File too large";
+    case EPIPE:
+      return "Broken pipe";
+    case ESPIPE:
+      return "Illegal seek";
+    case EINVAL:
+      return "Invalid argument";
+    case ELOOP:
+      return "Too many levels of symbolic links";
+    case ENXIO:
+      return "No such device or address";
+    case ENODEV:
+      return "No such device";
+    case ETXTBSY:
+      return "Text file busy";
+    case EEXIST:
+      return "File exists";
+    default:
+      return error.Number != 0 ? std::strerror(error.Number) : "Unknown error";
   }
 }
 

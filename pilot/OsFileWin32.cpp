@@ -111,7 +111,24 @@ OsError File::Open(const std::string& path, unsigned long disposition) {
   return IsOpen() ? OsError{} : LastError();
 }
 
+OsError File::Adopt(int stream) {
+  Close();
+  position_ = 0;
+  const HANDLE standard =
+      ::GetStdHandle(stream == 1 ? STD_OUTPUT_HANDLE : stream == 2 ? STD_ERROR_HANDLE : 0);
+  HANDLE own = INVALID_HANDLE_VALUE;
+  if (standard == nullptr || standard == INVALID_HANDLE_VALUE ||
+      !::DuplicateHandle(::GetCurrentProcess(), standard, ::GetCurrentProcess(), &own, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS)) {
+    return LastError();
+  }
+  handle_ = own;
+  sequential_ = true;
+  return {};
+}
+
 OsError File::Close() {
+  sequential_ = false;
   if (!IsOpen()) return {};
   const BOOL closed = ::CloseHandle(AsHandle(handle_));
   handle_ = INVALID_HANDLE_VALUE;
@@ -322,19 +339,56 @@ bool IsBrokenPipe(const OsError& error) {
          error.Number == static_cast<int>(ERROR_PIPE_NOT_CONNECTED);
 }
 
-OsError ReadStandardInput(std::string& bytes) {
-  HANDLE handle = ::GetStdHandle(STD_INPUT_HANDLE);
-  char chunk[65536];
-  for (;;) {
-    DWORD got = 0;
-    if (!::ReadFile(handle, chunk, sizeof chunk, &got, nullptr)) {
-      // The writer's end of a pipe closed: the end of the input.
-      if (::GetLastError() == ERROR_BROKEN_PIPE) return {};
-      return LastError();
-    }
-    if (got == 0) return {};
-    bytes.append(chunk, got);
+std::string ErrorText(const OsError& error) {
+  switch (static_cast<DWORD>(error.Number)) {
+    case ERROR_FILE_NOT_FOUND:
+      return "File not found";
+    case ERROR_PATH_NOT_FOUND:
+      return "No such folder";
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+      return "Invalid file name";
+    case ERROR_FILENAME_EXCED_RANGE:
+      return "File name too long";
+    case ERROR_INVALID_DRIVE:
+      return "No such drive";
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return "Too many open files";
+    case ERROR_ACCESS_DENIED:
+      return "File access denied";
+    case ERROR_SHARING_VIOLATION:
+      return "The file is in use by another program";
+    case ERROR_LOCK_VIOLATION:
+      return "Another program has locked a part of the file";
+    case ERROR_WRITE_PROTECT:
+      return "The disk is write-protected";
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+      return "Disk full";
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
+      return "Broken pipe";
+    case ERROR_INVALID_HANDLE:
+      return "Invalid handle";
+    case ERROR_DIRECTORY:
+      return "Is a directory";
+    default:
+      break;
   }
+  // The system's own words, in English where it has them.
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(error.Number), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+      reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string words = length > 0 ? Narrow(text, length) : std::string();
+  if (text != nullptr) ::LocalFree(text);
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.' ||
+                            words.back() == ' ')) {
+    words.pop_back();
+  }
+  return words.empty() ? "System error " + std::to_string(error.Number) : words;
 }
 
 PathKind KindOf(const std::string& path) {
@@ -348,24 +402,77 @@ std::string FollowLinks(const std::string& path) {
   return path;
 }
 
-OsError ReadStart(const std::string& path, std::uint8_t* dest, std::size_t size, std::size_t& got) {
+namespace {
+
+// Reads `file` in order to its end: its first `size` bytes (from `got` on) into `dest`, the rest
+// dropped. The end of a pipe whose writer has gone is its end.
+OsError ReadInOrder(HANDLE file, std::uint8_t* dest, std::size_t size, std::size_t& got) {
+  std::uint8_t dropped[4096];
+  for (;;) {
+    const bool keeping = got < size;
+    DWORD read = 0;
+    if (!::ReadFile(file, keeping ? dest + got : dropped,
+                    keeping ? Chunk(size - got) : static_cast<DWORD>(sizeof dropped), &read,
+                    nullptr)) {
+      if (::GetLastError() == ERROR_BROKEN_PIPE) return {};
+      return LastError();
+    }
+    if (read == 0) return {};
+    if (keeping) got += read;
+  }
+}
+
+}  // namespace
+
+OsError ReadStart(const std::string& path, std::uint8_t* dest, std::size_t size, std::size_t& got,
+                  void (*beforeWaiting)(void*), void* context) {
   got = 0;
   HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return LastError();
   OsError error;
-  while (got < size) {
-    DWORD read = 0;
-    if (!::ReadFile(file, dest + got, Chunk(size - got), &read, nullptr)) {
-      error = LastError();
-      break;
+  if (::GetFileType(file) == FILE_TYPE_DISK) {
+    while (got < size) {
+      DWORD read = 0;
+      if (!::ReadFile(file, dest + got, Chunk(size - got), &read, nullptr)) {
+        error = LastError();
+        break;
+      }
+      if (read == 0) break;
+      got += read;
     }
-    if (read == 0) break;
-    got += read;
+  } else {
+    if (beforeWaiting != nullptr) beforeWaiting(context);
+    error = ReadInOrder(file, dest, size, got);
   }
   if (!::CloseHandle(file) && !error.Failed()) error = LastError();
   return error;
+}
+
+OsError ReadStandardInputStart(std::uint8_t* dest, std::size_t size, std::size_t& got) {
+  got = 0;
+  return ReadInOrder(::GetStdHandle(STD_INPUT_HANDLE), dest, size, got);
+}
+
+std::optional<int> DescriptorNamed(const std::string& path) {
+  BY_HANDLE_FILE_INFORMATION target{};
+  if (!FileIdentity(path, target)) return std::nullopt;
+  for (const int stream : {1, 2}) {
+    BY_HANDLE_FILE_INFORMATION open{};
+    const HANDLE handle = ::GetStdHandle(stream == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+        ::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &open) &&
+        open.dwVolumeSerialNumber == target.dwVolumeSerialNumber &&
+        open.nFileIndexHigh == target.nFileIndexHigh && open.nFileIndexLow == target.nFileIndexLow) {
+      return stream;
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsDanglingLink(const std::string&) {
+  return false;
 }
 
 OsError CopyAccessRights(const std::string& model, const std::string& path) {

@@ -352,7 +352,7 @@ TEST_F(CliTest, BadInput) {
       {"--output that cannot be created",
        {"show", pilot_, "--output", unmade},
        1,
-       "quorvex-cli: " + unmade + ": Invalid filename\n"},
+       "quorvex-cli: " + unmade + ": No such folder\n"},
       {"--output onto a folder",
        {"show", pilot_, "--output", folder},
        1,
@@ -463,8 +463,9 @@ TEST_F(CliTest, JsonOfManyFilesIsOneArray) {
   }
 }
 
-// The output takes the earlier file's place only when whole: its rights are kept, a link to
-// the old file keeps the old contents, and a report that fails leaves the earlier file.
+// The output takes the earlier file's place only when whole and every file succeeded: its
+// rights are kept, a hard link to the old file keeps the old contents, and a run in which a
+// file fails leaves the earlier file.
 TEST_F(CliTest, OutputReplacesTheEarlierFileWhenWhole) {
   const std::string output = dir_.File("scores.txt");
   const std::string linked = dir_.File("linked.txt");
@@ -495,11 +496,14 @@ TEST_F(CliTest, OutputReplacesTheEarlierFileWhenWhole) {
   failing[1] = shortFile;
   EXPECT_EQ(Cli(failing).status, 1);
   EXPECT_EQ(Text(test::ReadBytes(output)).substr(0, 14), "Ant, \"Lee\"\xE9\r\nT");
-  // Other formats write what they could, and still end with 1.
+  // Nor is any run in which a file failed: the earlier file stays, and the run says so.
+  const std::string before = Text(test::ReadBytes(output));
   const Result some = Cli({"show", shortFile, pilot_, "--output", output});
   EXPECT_EQ(some.status, 1);
-  EXPECT_EQ(Text(test::ReadBytes(output)),
-            pilot_ + "\tAnt, \"Lee\"\xC3\xA9\t9\tVeteran 3rd Grade\t0\n");
+  EXPECT_EQ(some.err, "quorvex-cli: " + shortFile +
+                          ": not a complete pilot file (100 bytes, 98507 needed)\nquorvex-cli: " +
+                          output + ": not written, since a file failed\n");
+  EXPECT_EQ(Text(test::ReadBytes(output)), before);
   // No temporary file is left beside it.
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {

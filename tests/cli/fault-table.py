@@ -10,6 +10,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 cli, make_pilot = os.path.abspath(sys.argv[1]), sys.argv[2]
@@ -72,11 +73,11 @@ with tempfile.TemporaryDirectory() as work:
         ("standard output is closed",
          lambda: subprocess.run(f"exec {cli} show {pilot} >&-", shell=True, cwd=work,
                                 stderr=subprocess.PIPE, stdout=subprocess.PIPE),
-         1, "quorvex-cli: standard output: I/O error 9\n", False),
+         1, "quorvex-cli: standard output: Bad file descriptor\n", False),
         ("--output in a missing folder",
          lambda: run(["report", pilot, "--format", "csv", "--output",
                       os.path.join(work, "nodir", "sub", "out.csv")]),
-         1, f"quorvex-cli: {work}/nodir/sub/out.csv: Invalid filename\n", True),
+         1, f"quorvex-cli: {work}/nodir/sub/out.csv: No such folder\n", True),
         ("--output onto a folder", lambda: run(["show", pilot, "--output", folder]),
          1, f"quorvex-cli: {folder}: Is a directory\n", True),
         ("--output onto a full device",
@@ -85,7 +86,7 @@ with tempfile.TemporaryDirectory() as work:
         ("--output cut by a file size limit",
          lambda: run(["report"] + many + ["--format", "csv", "--output", previous],
                      limit=200000),
-         1, f"quorvex-cli: {previous}: I/O error 27\n", True),
+         1, f"quorvex-cli: {previous}: File too large\n", True),
         ("--output onto an input", lambda: run(["show", pilot, "--output", pilot]),
          2, f"quorvex-cli: --output {pilot} is one of the input files\n" + HINT, True),
         ("--output onto an input by a link", lambda: run(["show", pilot, "--output", link]),
@@ -108,7 +109,23 @@ with tempfile.TemporaryDirectory() as work:
          True),
         ("a pilot from a pipe", lambda: run(["show", "-"], stdin=open(pilot, "rb")),
          0, "", True),
+        ("a short file for set", lambda: run(["set", short, "--rating", "3"]),
+         1, f"quorvex-cli: {short}: not a complete pilot file (9000 bytes, 98507 needed)\n", True),
+        ("a failed input among good ones",
+         lambda: run(["report", pilot, short, other, "--format", "csv", "--output", previous]),
+         1, f"quorvex-cli: {short}: not a complete pilot file (9000 bytes, 98507 needed)\n"
+            f"quorvex-cli: {previous}: not written, since a file failed\n", True),
+        ("an option where a file goes", lambda: run(["show", "-x.plt"]),
+         2, "quorvex-cli: '-x.plt' is no option of show; a file whose name begins with '-' goes "
+            "after '--', or as './-x.plt'\n" + HINT, True),
+        ("--output with no name", lambda: run(["show", pilot, "--output", ""]),
+         2, "quorvex-cli: --output needs a file name (- for standard output)\n" + HINT, True),
+        ("--output through a link to nothing",
+         lambda: run(["show", pilot, "--output", os.path.join(work, "dangling.csv")]),
+         1, f"quorvex-cli: {work}/dangling.csv: a symbolic link to a file that is not there\n",
+         True),
     ]
+    os.symlink(os.path.join(work, "nothing.csv"), os.path.join(work, "dangling.csv"))
     for label, start, status, message, keeps_output in rows:
         with open(previous, "wb") as f:
             f.write(b"earlier scores\r\n")
@@ -172,6 +189,103 @@ with tempfile.TemporaryDirectory() as work:
     os.close(writer)
     check("a closed pipe", done.returncode == -signal.SIGPIPE, f"status {done.returncode}")
     check("a closed pipe", done.stderr == b"", f"said {done.stderr!r}")
+
+    check("--output through a link to nothing", not os.path.exists(os.path.join(work, "nothing.csv")),
+          "a file was made where the link points")
+    check("--output through a link to nothing", os.path.islink(os.path.join(work, "dangling.csv")),
+          "the link was replaced")
+
+    def shell(script, **extra):
+        return subprocess.run(["bash", "-c", script, "shell", cli, pilot] + list(extra.get("args", [])),
+                              capture_output=True, cwd=work)
+
+    # --output naming what the shell has made standard output: written as it stands, after
+    # what came before it and before what follows, appending where the shell appends.
+    report = subprocess.run([cli, "report", pilot, "--category", "rebel-melee", "--skip-empty"],
+                            check=True, capture_output=True).stdout
+    log = os.path.join(work, "log.txt")
+    with open(log, "wb") as f:
+        f.write(b"header\n")
+    done = shell('"$1" report "$2" --category rebel-melee --skip-empty --output /dev/stdout >> log.txt')
+    check("--output /dev/stdout onto >>", done.returncode == 0, f"status {done.returncode} {done.stderr!r}")
+    check("--output /dev/stdout onto >>", open(log, "rb").read() == b"header\n" + report,
+          f"the log holds {open(log, 'rb').read()!r}")
+    done = shell('{ echo header; "$1" report "$2" --category rebel-melee --skip-empty '
+                 '--output /dev/stdout; echo footer; } > log.txt')
+    check("--output /dev/stdout between others", open(log, "rb").read() == b"header\n" + report + b"footer\n",
+          f"the file holds {open(log, 'rb').read()!r}")
+    done = shell('"$1" report "$2" --category rebel-melee --skip-empty --output log.txt >> log.txt')
+    check("--output naming the file >> appends to", open(log, "rb").read() == b"header\n" + report + b"footer\n" + report,
+          f"the file holds {open(log, 'rb').read()!r}")
+    check("no temporary file beside the log", not leftovers(work), f"left {leftovers(work)}")
+
+    # Pipes as inputs: a process substitution, a FIFO, /dev/stdin on a pipe.
+    for label, script in (("<(cat FILE)", '"$1" show <(cat "$2")'),
+                          ("/dev/stdin on a pipe", 'cat "$2" | "$1" show /dev/stdin')):
+        done = shell(script)
+        check(label, done.returncode == 0, f"status {done.returncode} {done.stderr!r}")
+        check(label, done.stdout.endswith(expected_line[len(pilot):]), f"printed {done.stdout!r}")
+    fifo = os.path.join(work, "pilot.fifo")
+    os.mkfifo(fifo)
+    writer = subprocess.Popen(["bash", "-c", 'cat "$0" > "$1"', pilot, fifo])
+    done = run(["show", fifo])
+    writer.wait()
+    check("a FIFO as input", done.returncode == 0 and done.stdout == fifo.encode() + expected_line[len(pilot):],
+          f"status {done.returncode} printed {done.stdout!r} {done.stderr!r}")
+
+    # Output streams: the second input comes only once the first file's row has been read.
+    second = os.path.join(work, "second.fifo")
+    os.mkfifo(second)
+    process = subprocess.Popen([cli, "show", pilot, second], stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, cwd=work)
+    # A program that holds its first row back would wait here for ever: it is ended instead.
+    watchdog = threading.Timer(30, process.kill)
+    watchdog.start()
+    first_line = process.stdout.readline()
+    try:
+        # The program waits on the FIFO by now, unless the watchdog has ended it.
+        end = os.open(second, os.O_WRONLY | os.O_NONBLOCK)
+        os.set_blocking(end, True)
+        os.write(end, open(pilot, "rb").read())
+        os.close(end)
+    except OSError as error:
+        check("output streams", False, f"the second input had no reader: {error}")
+    rest, said = process.communicate(timeout=30)
+    watchdog.cancel()
+    check("output streams", first_line == expected_line, f"first line {first_line!r}")
+    check("output streams", rest == second.encode() + expected_line[len(pilot):] and process.returncode == 0,
+          f"then {rest!r} {said!r} status {process.returncode}")
+
+    # A closed pipe while a temporary file is being written: the pipe's signal ends the program,
+    # which first removes it; the earlier output stays.
+    with open(previous, "wb") as f:
+        f.write(b"earlier scores\r\n")
+    done = shell('"$1" report ' + " ".join([short] * 2000 + [pilot]) +
+                 ' --format csv --output scores.csv 2>&1 | head -c 10 >/dev/null; '
+                 'exit "${PIPESTATUS[0]}"')
+    check("a closed pipe on standard error", done.returncode == 141, f"status {done.returncode}")
+    check("a closed pipe on standard error", open(previous, "rb").read() == b"earlier scores\r\n",
+          "the earlier output changed")
+    check("a closed pipe on standard error", not leftovers(work), f"left {leftovers(work)}")
+    # With the pipe's signal ignored, the program says so, and ends with 1.
+    done = shell("trap '' PIPE; \"$1\" report " + " ".join([pilot] * 200) +
+                 ' --format csv 2>err.txt | head -c 10 >/dev/null; exit "${PIPESTATUS[0]}"')
+    said = open(os.path.join(work, "err.txt"), "rb").read()
+    check("a closed pipe, its signal ignored", done.returncode == 1, f"status {done.returncode}")
+    check("a closed pipe, its signal ignored", said == b"quorvex-cli: write error: Broken pipe\n",
+          f"said {said!r}")
+
+    # A file another user owns, replaced by root: the new file is still that user's.
+    owned = os.path.join(work, "owned.csv")
+    with open(owned, "wb") as f:
+        f.write(b"old")
+    os.chown(owned, 65534, 65534)
+    os.chmod(owned, 0o640)
+    done = run(["show", pilot, "--output", owned])
+    info = os.stat(owned)
+    check("replacing another user's file", done.returncode == 0, f"status {done.returncode}")
+    check("replacing another user's file", (info.st_uid, info.st_gid, info.st_mode & 0o7777) ==
+          (65534, 65534, 0o640), f"owner {info.st_uid}:{info.st_gid} mode {oct(info.st_mode)}")
 
 if failures:
     print("fault table:", *failures, sep="\n  ", file=sys.stderr)

@@ -452,12 +452,12 @@ TEST(EveryCallFails, CliRead) {
   const std::string failed = "status 1: quorvex-cli: " + path + ": ";
   CheckEveryCall({{Call::Open, 1}, {Call::Read, 1}, {Call::Close, 1}},
                  {
-                     {Call::Open, 1, Form::Error, failed + "I/O error 5\n", ""},
-                     {Call::Read, 1, Form::Error, failed + "I/O error 5\n", ""},
+                     {Call::Open, 1, Form::Error, failed + "Input/output error\n", ""},
+                     {Call::Read, 1, Form::Error, failed + "Input/output error\n", ""},
                      {Call::Read, 1, Form::Short, shown, ""},
                      {Call::Read, 1, Form::Zero,
                       failed + "not a complete pilot file (0 bytes, 98507 needed)\n", ""},
-                     {Call::Close, 1, Form::Error, failed + "I/O error 5\n", ""},
+                     {Call::Close, 1, Form::Error, failed + "Input/output error\n", ""},
                  },
                  attempt);
 }
@@ -492,8 +492,10 @@ TEST(EveryCallFails, CliOutput) {
   };
   const std::string failed = "status 1: quorvex-cli: " + output + ": ";
   const std::string pilotFailed = "status 1: quorvex-cli: " + path + ": ";
+  // A run in which the pilot failed keeps the earlier output, and says so.
+  const std::string notWritten = "quorvex-cli: " + output + ": not written, since a file failed\n";
   CheckEveryCall(
-      {{Call::Stat, 4},
+      {{Call::Stat, 7},
        {Call::Open, 2},
        {Call::Read, 1},
        {Call::Close, 2},
@@ -501,29 +503,33 @@ TEST(EveryCallFails, CliOutput) {
        {Call::Chmod, 1},
        {Call::Rename, 1}},
       {
-          // Whether the output is one of the inputs, then what it is: a failure to tell
-          // leaves a new file in its place.
+          // Whether the output is one of the inputs, whether it is what the program holds open
+          // already (standard output or error), then what it is: a failure to tell leaves a
+          // new file in its place.
           {Call::Stat, 1, Form::Error, "status 0: ", "report"},
           {Call::Stat, 2, Form::Error, "status 0: ", "report"},
           {Call::Stat, 3, Form::Error, "status 0: ", "report"},
-          // The earlier file's rights for the new one.
           {Call::Stat, 4, Form::Error, "status 0: ", "report"},
+          {Call::Stat, 5, Form::Error, "status 0: ", "report"},
+          {Call::Stat, 6, Form::Error, "status 0: ", "report"},
+          // The earlier file's rights for the new one.
+          {Call::Stat, 7, Form::Error, "status 0: ", "report"},
           {Call::Chmod, 1, Form::Error, "status 0: ", "report"},
-          {Call::Open, 1, Form::Error, failed + "I/O error 5\n", "kept"},
-          // A file that fails has no report: the text of the others, here none, is the output.
-          {Call::Open, 2, Form::Error, pilotFailed + "I/O error 5\n", "empty"},
-          {Call::Read, 1, Form::Error, pilotFailed + "I/O error 5\n", "empty"},
+          {Call::Open, 1, Form::Error, failed + "Input/output error\n", "kept"},
+          {Call::Open, 2, Form::Error, pilotFailed + "Input/output error\n" + notWritten, "kept"},
+          {Call::Read, 1, Form::Error, pilotFailed + "Input/output error\n" + notWritten, "kept"},
           {Call::Read, 1, Form::Short, "status 0: ", "report"},
           {Call::Read, 1, Form::Zero,
-           pilotFailed + "not a complete pilot file (0 bytes, 98507 needed)\n", "empty"},
-          {Call::Close, 1, Form::Error, pilotFailed + "I/O error 5\n", "empty"},
-          {Call::Write, 1, Form::Error, failed + "I/O error 5\n", "kept"},
-          {Call::Write, 1, Form::Error, failed + "Disk full\n", "kept", EDQUOT},
+           pilotFailed + "not a complete pilot file (0 bytes, 98507 needed)\n" + notWritten,
+           "kept"},
+          {Call::Close, 1, Form::Error, pilotFailed + "Input/output error\n" + notWritten, "kept"},
+          {Call::Write, 1, Form::Error, failed + "Input/output error\n", "kept"},
+          {Call::Write, 1, Form::Error, failed + "Disk quota exceeded\n", "kept", EDQUOT},
           {Call::Write, 1, Form::Short, "status 0: ", "report"},
           {Call::Write, 1, Form::Zero, failed + "Disk full\n", "kept"},
-          {Call::Write, 1, Form::ShortThenError, failed + "I/O error 5\n", "kept"},
-          {Call::Close, 2, Form::Error, failed + "I/O error 5\n", "kept"},
-          {Call::Rename, 1, Form::Error, failed + "I/O error 5\n", "kept"},
+          {Call::Write, 1, Form::ShortThenError, failed + "Input/output error\n", "kept"},
+          {Call::Close, 2, Form::Error, failed + "Input/output error\n", "kept"},
+          {Call::Rename, 1, Form::Error, failed + "Input/output error\n", "kept"},
       },
       attempt);
 }
