@@ -1,20 +1,20 @@
-// The floor of `quorvex-cli report FILE... --format csv --output OUT`: the same bytes made
-// with the least work any program needs. Per file one open, one read of the 98,507 bytes the
-// fields lie in, one close; the rows formatted with std::to_chars into a 64 KiB buffer that
-// is written whenever it fills, so that each file's rows go out as it is read.
-//   cli_floor OUT FILE...                  the floor
-//   cli_floor --forced-reads OUT FILE...   the same, but reading each file with the sequence
-//                                          the pilot-file steps force: three opens, the name,
-//                                          the rating, the six tables, the end test
+// The floors of quorvex-cli's reports: the same bytes made with the least work any program
+// needs. Per file one open, one read of the 98,507 bytes the fields lie in, one close; the
+// rows formatted straight from those bytes (integers and times by hand, the same quoting and
+// escaping) into a 64 KiB buffer that is written whenever it fills, so that each file's rows
+// go out as it is read.
+//   cli_floor csv OUT FILE...    report --format csv
+//   cli_floor json OUT FILE...   report --format json
+//   cli_floor forced OUT FILE... csv, each file read with the sequence the pilot-file steps
+//                                force: three opens, the name, the rating, the six tables, the
+//                                end test
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 #include "pilot/LittleEndian.h"
@@ -28,26 +28,114 @@ constexpr std::size_t kWriteChunk = 64 * 1024;
 constexpr std::string_view kTokens[] = {"rebel-training",    "rebel-melee",    "rebel-combat",
                                         "imperial-training", "imperial-melee", "imperial-combat"};
 
-// Page-aligned, like the library's buffers, so that both read at the same speed.
-alignas(4096) std::uint8_t fileBytes[kFieldsEnd];
+std::uint8_t fileBytes[kFieldsEnd];
 
-void Number(std::string& out, long long value) {
+// The output: appended to in place, written when a chunk has gathered.
+char buffer[8 * kWriteChunk];
+std::size_t used = 0;
+int out = -1;
+
+bool Flush() {
+  const bool written = ::write(out, buffer, used) == static_cast<ssize_t>(used);
+  used = 0;
+  return written;
+}
+void Put(std::string_view text) {
+  std::memcpy(buffer + used, text.data(), text.size());
+  used += text.size();
+}
+void Put(char c) {
+  buffer[used++] = c;
+}
+void Number(long long value) {
   char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, static_cast<std::size_t>(end - digits));
+  char* end = digits + sizeof digits;
+  char* at = end;
+  const bool negative = value < 0;
+  unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(value)
+                                          : static_cast<unsigned long long>(value);
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (negative) *--at = '-';
+  Put(std::string_view(at, static_cast<std::size_t>(end - at)));
+}
+// The printed time of the low 16 bits as signed seconds: m:ss, or 0:0-s when negative.
+void Time(std::int16_t seconds) {
+  Number(seconds > 59 ? seconds / 60 : 0);
+  Put(':');
+  const int rest = seconds > 59 ? seconds % 60 : seconds;
+  if (rest < 10) Put('0');
+  Number(rest);
 }
 
-void CsvField(std::string& out, std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out += field;
-    return;
-  }
-  out += '"';
+void CsvField(std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) return Put(field);
+  Put('"');
   for (const char c : field) {
-    if (c == '"') out += '"';
-    out += c;
+    if (c == '"') Put('"');
+    Put(c);
   }
-  out += '"';
+  Put('"');
+}
+
+void JsonString(std::string_view utf8) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  Put('"');
+  for (const char c : utf8) {
+    switch (c) {
+      case '"':
+        Put("\\\"");
+        break;
+      case '\\':
+        Put("\\\\");
+        break;
+      case '\n':
+        Put("\\n");
+        break;
+      case '\r':
+        Put("\\r");
+        break;
+      case '\t':
+        Put("\\t");
+        break;
+      case '\b':
+        Put("\\b");
+        break;
+      case '\f':
+        Put("\\f");
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          Put("\\u00");
+          Put(kHex[static_cast<unsigned char>(c) >> 4]);
+          Put(kHex[static_cast<unsigned char>(c) & 0xF]);
+        } else {
+          Put(c);
+        }
+    }
+  }
+  Put('"');
+}
+
+// The name's UTF-8, into `utf8`; its length.
+std::size_t Name(char* utf8) {
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < quorvex::kNameSize && fileBytes[i] != 0; ++i) {
+    const char32_t c = quorvex::Windows1252Char(fileBytes[i]);
+    if (c < 0x80) {
+      utf8[length++] = static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8[length++] = static_cast<char>(0xC0 | (c >> 6));
+      utf8[length++] = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8[length++] = static_cast<char>(0xE0 | (c >> 12));
+      utf8[length++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8[length++] = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return length;
 }
 
 bool ReadFloor(const char* path) {
@@ -79,67 +167,110 @@ bool ReadForced(const char* path) {
   return whole && static_cast<std::uint64_t>(info.st_size) > quorvex::kLastUsedByteEnd;
 }
 
-void Rows(std::string& out, const char* path) {
-  std::size_t nameLength = 0;
-  while (nameLength < quorvex::kNameSize && fileBytes[nameLength] != 0) ++nameLength;
-  std::string prefix;
-  CsvField(prefix, path);
-  prefix += ',';
-  CsvField(prefix, quorvex::Windows1252ToUtf8(
-                       std::string_view(reinterpret_cast<const char*>(fileBytes), nameLength)));
-  prefix += ',';
+const std::uint8_t* Record(int category, int number) {
+  return fileBytes + quorvex::TableOffset(quorvex::kAllCategories[category]) +
+         quorvex::kMissionRecordSize * static_cast<std::size_t>(number - 1);
+}
+std::int32_t Score(const std::uint8_t* record) {
+  return static_cast<std::int32_t>(quorvex::ReadLe32(record + quorvex::kScoreOffsetInRecord));
+}
+std::int16_t Seconds(const std::uint8_t* record) {
+  return static_cast<std::int16_t>(quorvex::ReadLe32(record + quorvex::kBestTimeOffsetInRecord) &
+                                   0xFFFF);
+}
+
+void CsvRows(const char* path) {
+  char name[3 * quorvex::kNameSize];
+  const std::size_t nameLength = Name(name);
   for (int c = 0; c < quorvex::kCategoryCount; ++c) {
-    const std::uint32_t table = quorvex::TableOffset(quorvex::kAllCategories[c]);
     for (int number = 1; number <= quorvex::kMissionsPerTable; ++number) {
-      const std::uint8_t* record =
-          fileBytes + table + quorvex::kMissionRecordSize * static_cast<std::size_t>(number - 1);
-      const auto score =
-          static_cast<std::int32_t>(quorvex::ReadLe32(record + quorvex::kScoreOffsetInRecord));
-      const auto seconds = static_cast<std::int16_t>(
-          quorvex::ReadLe32(record + quorvex::kBestTimeOffsetInRecord) & 0xFFFF);
-      out += prefix;
-      out += kTokens[c];
-      out += ',';
-      Number(out, number);
-      out += ',';
-      Number(out, score);
-      out += ',';
-      Number(out, seconds);
-      out += ',';
-      Number(out, seconds > 59 ? seconds / 60 : 0);
-      out += ':';
-      const int rest = seconds > 59 ? seconds % 60 : seconds;
-      if (rest < 10) out += '0';
-      Number(out, rest);
-      out += "\r\n";
+      const std::uint8_t* record = Record(c, number);
+      CsvField(path);
+      Put(',');
+      CsvField(std::string_view(name, nameLength));
+      Put(',');
+      Put(kTokens[c]);
+      Put(',');
+      Number(number);
+      Put(',');
+      Number(Score(record));
+      Put(',');
+      Number(Seconds(record));
+      Put(',');
+      Time(Seconds(record));
+      Put("\r\n");
     }
   }
+}
+
+void JsonObject(const char* path, bool first) {
+  char name[3 * quorvex::kNameSize];
+  const std::size_t nameLength = Name(name);
+  const std::uint8_t rating = fileBytes[quorvex::kRatingOffset];
+  Put(first ? "[\n  {\n    \"file\": " : ",\n  {\n    \"file\": ");
+  JsonString(path);
+  Put(",\n    \"name\": ");
+  JsonString(std::string_view(name, nameLength));
+  Put(",\n    \"rating\": ");
+  Number(rating);
+  Put(",\n    \"ratingName\": ");
+  if (rating < quorvex::RatingNames.size()) {
+    JsonString(quorvex::RatingNames[rating]);
+  } else {
+    Put("null");
+  }
+  Put(",\n    \"reports\": [\n");
+  for (int c = 0; c < quorvex::kCategoryCount; ++c) {
+    std::int32_t total = 0;
+    for (int number = 1; number <= quorvex::kMissionsPerTable; ++number) {
+      total = static_cast<std::int32_t>(static_cast<std::uint32_t>(total) +
+                                        static_cast<std::uint32_t>(Score(Record(c, number))));
+    }
+    Put(c == 0 ? "      {\n        \"category\": \"" : ",\n      {\n        \"category\": \"");
+    Put(kTokens[c]);
+    Put("\",\n        \"total\": ");
+    Number(total);
+    Put(",\n        \"missions\": [\n");
+    for (int number = 1; number <= quorvex::kMissionsPerTable; ++number) {
+      const std::uint8_t* record = Record(c, number);
+      Put(number == 1 ? "          {\n            \"mission\": "
+                      : ",\n          {\n            \"mission\": ");
+      Number(number);
+      Put(",\n            \"score\": ");
+      Number(Score(record));
+      Put(",\n            \"bestTimeSeconds\": ");
+      Number(Seconds(record));
+      Put(",\n            \"bestTime\": \"");
+      Time(Seconds(record));
+      Put("\"\n          }");
+    }
+    Put("\n        ]\n      }");
+  }
+  Put("\n    ]\n  }");
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  int first = 1;
-  const bool forced = argc > 1 && std::strcmp(argv[1], "--forced-reads") == 0;
-  if (forced) ++first;
-  if (argc - first < 2) {
-    std::fprintf(stderr, "usage: %s [--forced-reads] OUT FILE...\n", argv[0]);
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s csv|json|forced OUT FILE...\n", argv[0]);
     return 2;
   }
-  const int fd = ::open(argv[first], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return 1;
-  std::string out = "file,name,category,mission,score,best_time_seconds,best_time\r\n";
-  out.reserve(2 * kWriteChunk);
-  auto flush = [&] {
-    const bool written = ::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size());
-    out.clear();
-    return written;
-  };
-  for (int i = first + 1; i < argc; ++i) {
-    if (!(forced ? ReadForced(argv[i]) : ReadFloor(argv[i]))) return 1;
-    Rows(out, argv[i]);
-    if (out.size() >= kWriteChunk && !flush()) return 1;
+  const std::string_view form = argv[1];
+  out = ::open(argv[2], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) return 1;
+  const bool json = form == "json";
+  if (!json) Put("file,name,category,mission,score,best_time_seconds,best_time\r\n");
+  for (int i = 3; i < argc; ++i) {
+    if (!(form == "forced" ? ReadForced(argv[i]) : ReadFloor(argv[i]))) return 1;
+    if (json) {
+      JsonObject(argv[i], i == 3);
+    } else {
+      CsvRows(argv[i]);
+    }
+    if (used >= kWriteChunk && !Flush()) return 1;
   }
-  if (!flush()) return 1;
-  return ::close(fd) == 0 ? 0 : 1;
+  if (json) Put("\n]\n");
+  if (!Flush()) return 1;
+  return ::close(out) == 0 ? 0 : 1;
 }

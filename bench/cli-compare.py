@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""quorvex-cli report over 10,000 game-size pilot files (in the page cache), as a squadron
-leader runs it, against its floor: the same csv with the least work (per file one open, one
-read of the bytes the fields lie in, one close; rows into a 64 KiB buffer written whenever it
-fills). Checks first that both write the same bytes; then medians of interleaved runs, to a
-file and to /dev/null, the floor's system calls, the peak memory of each format, and the time
-to the first byte on a pipe. Prints MISSED for a goal missed; asserts nothing.
+"""quorvex-cli over 10,000 game-size pilot files (in the page cache), as a squadron leader runs
+it, against its floors: the same bytes made with the least work (per file one open, one read of
+the bytes the fields lie in, one close; rows formatted straight from those bytes into a 64 KiB
+buffer written whenever it fills). Checks first that each floor writes the program's bytes;
+then medians of interleaved runs of report csv and json against their floors, to /dev/null and
+to a file in memory (/dev/shm), json against csv and show's json against its text, peak memory
+from 100 to 50,000 files and from 100 to 80,000 arguments, and the time to the first byte on a
+pipe. Prints MISSED for a goal missed; asserts nothing.
 Usage: cli-compare.py QUORVEX_CLI CLI_FLOOR MAKE_SAMPLE_PILOT [RUNS]"""
 import os
-import resource
 import shutil
 import statistics
 import subprocess
@@ -15,16 +16,16 @@ import sys
 import tempfile
 import time
 
-cli, floor, make_pilot = sys.argv[1:4]
+cli, floor, make_pilot = (os.path.abspath(path) for path in sys.argv[1:4])
 runs = int(sys.argv[4]) if len(sys.argv) > 4 else 9
 count = 10000
-time_goal, memory_goal_kb = 1.30, 16 * 1024
+floor_goal, format_goal, memory_goal_kb = 1.15, 1.50, 2 * 1024
 
 
-def peak_kb(command):
+def peak_kb(command, cwd=None):
     """The peak resident memory of a command, in KiB, as GNU time reads it from wait4. (A
     child of this Python would count Python's own pages from before its exec.)"""
-    done = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, check=True,
+    done = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, check=True, cwd=cwd,
                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     return int(done.stderr.strip().splitlines()[-1])
 
@@ -33,6 +34,22 @@ def timed(command):
     start = time.perf_counter()
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
     return time.perf_counter() - start
+
+
+def compare(label, first, second, goal, first_name, second_name):
+    """Medians of interleaved runs of two commands, the first against the second."""
+    a_times, b_times = [], []
+    for _ in range(runs):
+        a_times.append(timed(first))
+        b_times.append(timed(second))
+    a, b = statistics.median(a_times), statistics.median(b_times)
+    verdict = "met" if a / b <= goal else "MISSED"
+    print(f"  {label:34} {first_name} {a * 1000:7.1f} ms  {second_name} {b * 1000:7.1f} ms"
+          f"  {a / b:5.2f}x  goal <= {goal:.2f}x  {verdict}")
+
+
+def verdict(kb):
+    return "met" if kb <= memory_goal_kb else "MISSED"
 
 
 with tempfile.TemporaryDirectory() as work:
@@ -46,31 +63,31 @@ with tempfile.TemporaryDirectory() as work:
     for path in files:
         with open(path, "rb") as f:
             f.read()
+    shm = tempfile.mkdtemp(dir="/dev/shm") if os.path.isdir("/dev/shm") else work
 
-    out_cli, out_floor = os.path.join(work, "cli.csv"), os.path.join(work, "floor.csv")
-    report = [cli, "report"] + files + ["--format", "csv", "--output"]
-    subprocess.run(report + [out_cli], check=True)
-    subprocess.run([floor, out_floor] + files, check=True)
-    if open(out_cli, "rb").read() != open(out_floor, "rb").read():
-        sys.exit("cli-compare: the floor writes other bytes")
-    size = os.path.getsize(out_cli)
+    for form in ("csv", "json"):
+        out_cli, out_floor = os.path.join(work, f"cli.{form}"), os.path.join(work, f"floor.{form}")
+        subprocess.run([cli, "report"] + files + ["--format", form, "--output", out_cli], check=True)
+        subprocess.run([floor, form, out_floor] + files, check=True)
+        if open(out_cli, "rb").read() != open(out_floor, "rb").read():
+            sys.exit(f"cli-compare: the {form} floor writes other bytes")
 
-    print(f"\nquorvex-cli report --format csv, {count:,} game-size pilot files, {size:,} bytes out,"
-          f" medians of {runs} interleaved runs")
-    for target in (out_cli, "/dev/null"):
-        cli_times, floor_times = [], []
-        for _ in range(runs):
-            cli_times.append(timed(report + [target]))
-            floor_times.append(timed([floor, target if target == "/dev/null" else out_floor] + files))
-        c, f = statistics.median(cli_times), statistics.median(floor_times)
-        verdict = "met" if c / f <= time_goal else "MISSED"
-        where = "a file" if target != "/dev/null" else "/dev/null"
-        print(f"  to {where:10} quorvex-cli {c * 1000:8.1f} ms   floor {f * 1000:8.1f} ms"
-              f"   {c / f:5.2f}x  goal <= {time_goal:.2f}x  {verdict}")
+    print(f"\nquorvex-cli over {count:,} game-size pilot files, medians of {runs} interleaved runs")
+    for form in ("csv", "json"):
+        report = [cli, "report"] + files + ["--format", form, "--output"]
+        for target, where in (("/dev/null", "/dev/null"), (os.path.join(shm, f"out.{form}"), "/dev/shm")):
+            compare(f"report {form} to {where}", report + [target], [floor, form, target] + files,
+                    floor_goal, "cli", "floor")
+    compare("report json against csv", [cli, "report"] + files + ["--format", "json", "--output", "/dev/null"],
+            [cli, "report"] + files + ["--format", "csv", "--output", "/dev/null"], format_goal, "json", "csv ")
+    compare("show json against its text", [cli, "show"] + files + ["--format", "json", "--output", "/dev/null"],
+            [cli, "show"] + files + ["--output", "/dev/null"], format_goal, "json", "text")
+    if shm != work:
+        shutil.rmtree(shm)
 
     if shutil.which("strace"):
-        counted = subprocess.run(["strace", "-f", "-c", "-o", os.path.join(work, "calls"), floor,
-                                  "/dev/null"] + files[:100], check=True)
+        subprocess.run(["strace", "-f", "-c", "-o", os.path.join(work, "calls"), floor, "csv",
+                        "/dev/null"] + files[:100], check=True)
         lines = open(os.path.join(work, "calls")).read().splitlines()
         calls = {row.split()[-1]: int(row.split()[3]) for row in lines[2:-2]
                  if len(row.split()) >= 5 and row.split()[3].isdigit()}
@@ -78,15 +95,27 @@ with tempfile.TemporaryDirectory() as work:
         print("  the floor's system calls for 100 files:",
               ", ".join(f"{v} {k}" for k, v in wanted.items()))
 
-    print(f"  peak memory, the floor         {peak_kb([floor, '/dev/null'] + files) / 1024:8.1f} MB")
-    for fmt in ("csv", "json", "text"):
-        kb = peak_kb([cli, "report"] + files + ["--format", fmt, "--output", "/dev/null"])
-        verdict = "met" if kb <= memory_goal_kb else "MISSED"
-        print(f"  peak memory, --format {fmt:5}   {kb / 1024:8.1f} MB   goal <= 16 MB  {verdict}")
+    # Memory against the number of files and of arguments: hard links to one pilot, named
+    # short, so that the arguments themselves weigh little.
+    links = os.path.join(work, "links")
+    os.mkdir(links)
+    for i in range(80000):
+        # A file system holds some 65,000 names of one file: a few files, then.
+        os.link(files[i // 20000], os.path.join(links, str(i)))
+    names = [str(i) for i in range(80000)]
+    print(f"  peak memory, report csv, the floor at 100 files {peak_kb([floor, 'csv', '/dev/null'] + names[:100], links) / 1024:5.1f} MB")
+    for form in ("csv", "json", "text"):
+        small = peak_kb([cli, "report"] + names[:100] + ["--format", form, "--output", "/dev/null"], links)
+        large = peak_kb([cli, "report"] + names[:50000] + ["--format", form, "--output", "/dev/null"], links)
+        print(f"  peak memory, report {form:4}: 100 files {small / 1024:5.1f} MB, 50,000 files "
+              f"{large / 1024:5.1f} MB, {(large - small) / 1024:+5.2f} MB  goal <= +2 MB  {verdict(large - small)}")
+    small = peak_kb([cli, "show"] + names[:100] + ["--output", "/dev/null"], links)
+    large = peak_kb([cli, "show"] + names + ["--output", "/dev/null"], links)
+    print(f"  peak memory, show: 100 arguments {small / 1024:5.1f} MB, 80,000 arguments "
+          f"{large / 1024:5.1f} MB, {(large - small) / 1024:+5.2f} MB  goal <= +2 MB  {verdict(large - small)}")
 
     start = time.perf_counter()
-    process = subprocess.Popen([cli, "report"] + files + ["--format", "csv"],
-                               stdout=subprocess.PIPE)
+    process = subprocess.Popen([cli, "report"] + files + ["--format", "csv"], stdout=subprocess.PIPE)
     process.stdout.read(1)
     first = time.perf_counter() - start
     process.stdout.read()

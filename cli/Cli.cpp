@@ -134,7 +134,8 @@ int RunCli(std::span<const char* const> args, Console& console) {
   app.set_version_flag("--version", std::string(kProgram) + " " + kVersion);
   app.require_subcommand(1);
   std::vector<std::pair<const CommandSpec*, CLI::App*>> subs;
-  for (const CommandSpec& command : Commands()) subs.emplace_back(&command, AddCommand(app, command));
+  for (const CommandSpec& command : Commands())
+    subs.emplace_back(&command, AddCommand(app, command));
 
   // A first word that is no command and no option is a command misspelt.
   const CommandSpec* command = args.size() > 1 ? FindCommand(args[1]) : nullptr;
@@ -192,7 +193,10 @@ int RunCli(const std::vector<std::string>& args, std::string& out, std::string& 
                   }};
   std::vector<const char*> pointers;
   for (const std::string& arg : args) pointers.push_back(arg.c_str());
-  return RunCli(pointers, console);
+  const int status = RunCli(pointers, console);
+  outSink.Finish();
+  errSink.Finish();
+  return status;
 }
 
 }  // namespace quorvex::cli

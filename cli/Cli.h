@@ -16,32 +16,64 @@ inline constexpr int kExitFileFailed = 1;
 inline constexpr int kExitUsage = 2;
 
 // Where the program's text goes as it is made: standard output or error, a file, or a string.
+// Text gathers in place (Pending) and goes out a 64 KiB chunk at a time, and when flushed.
 class TextSink {
  public:
+  static constexpr std::size_t kChunk = 64 * 1024;
+
+  TextSink() { pending_.reserve(4 * kChunk); }
   virtual ~TextSink() = default;
+  TextSink(const TextSink&) = delete;
+  TextSink& operator=(const TextSink&) = delete;
+
+  // The text gathered for the next write, in UTF-8, to append to in place.
+  std::string& Pending() {
+    if (pendingWindows1252_) Put({}, false);
+    return pending_;
+  }
+  // Hands the pending text on once a chunk has gathered; false once a write failed, when the
+  // sink takes nothing more.
+  bool Commit() { return !failed_ && (pending_.size() < kChunk || Flush()); }
   // Takes `text`, which is Windows-1252 bytes where `windows1252` (the txt format), else UTF-8.
-  // False once a write failed; the sink then takes nothing more.
-  virtual bool Put(std::string_view text, bool windows1252 = false) = 0;
-  // Writes what it holds so far; false when that failed.
-  virtual bool Flush() { return true; }
-  // Writes what it still holds and closes; false when that failed.
+  bool Put(std::string_view text, bool windows1252 = false);
+  // Writes what is pending; false when that failed.
+  bool Flush();
+  // Writes what is pending and closes; false when that failed.
   virtual bool Finish() = 0;
   // Why it failed, in words ("Disk full", "Broken pipe").
   virtual std::string Failure() const = 0;
   // True when it failed because its reader went away (a closed pipe).
   virtual bool ReaderGone() const { return false; }
+  bool HasFailed() const { return failed_; }
+
+ protected:
+  // Writes `text` out, in the set `windows1252` says; false when that failed.
+  virtual bool Write(std::string_view text, bool windows1252) = 0;
+  // Marks the sink failed: it takes nothing more.
+  bool Failed() {
+    failed_ = true;
+    pending_.clear();
+    return false;
+  }
+
+ private:
+  std::string pending_;
+  bool pendingWindows1252_ = false;
+  bool failed_ = false;
 };
 
 // A sink that keeps everything in a string, for the tests.
 class StringSink : public TextSink {
  public:
   explicit StringSink(std::string& text) : text_(text) {}
-  bool Put(std::string_view text, bool = false) override {
+  bool Finish() override { return Flush(); }
+  std::string Failure() const override { return {}; }
+
+ protected:
+  bool Write(std::string_view text, bool) override {
     text_ += text;
     return true;
   }
-  bool Finish() override { return true; }
-  std::string Failure() const override { return {}; }
 
  private:
   std::string& text_;

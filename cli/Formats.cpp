@@ -111,10 +111,11 @@ void AppendJsonRatingName(std::string& out, std::uint8_t rating) {
   }
 }
 
-bool JsonArray::Add(std::string_view element) {
-  const bool written = run_.Out(first_ ? "[\n" : ",\n") && run_.Out(element);
+std::string& JsonArray::Next() {
+  std::string& out = run_.Pending();
+  out += first_ ? "[\n" : ",\n";
   first_ = false;
-  return written;
+  return out;
 }
 
 bool JsonArray::Close() {

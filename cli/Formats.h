@@ -34,11 +34,13 @@ void AppendJsonKey(std::string& out, int indent, std::string_view key);
 void AppendJsonRatingName(std::string& out, std::uint8_t rating);
 
 // A json array of objects written element by element: "[", each element on lines of its own,
-// "]". Each element is given whole, its lines two spaces in.
+// "]".
 class JsonArray {
  public:
   explicit JsonArray(Run& run) : run_(run) {}
-  bool Add(std::string_view element);
+  // Starts the next element: the output's text to append it to, its lines two spaces in,
+  // before run.Commit().
+  std::string& Next();
   bool Close();
 
  private:

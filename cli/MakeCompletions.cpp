@@ -11,8 +11,8 @@
 namespace {
 
 using quorvex::cli::Choice;
-using quorvex::cli::CommandSpec;
 using quorvex::cli::Commands;
+using quorvex::cli::CommandSpec;
 using quorvex::cli::FileArguments;
 using quorvex::cli::OptionSpec;
 using quorvex::cli::Takes;
@@ -44,7 +44,8 @@ std::string CommandNames() {
 
 std::string Bash() {
   std::string out = "# bash completion for quorvex-cli, " + std::string(kMade) + ".\n";
-  out += R"(# Names are offered as they are, one a line, and bash quotes what it inserts (-o filenames):
+  out +=
+      R"(# Names are offered as they are, one a line, and bash quotes what it inserts (-o filenames):
 # a name with spaces, quotes or $ stays one argument.
 _quorvex_cli_files() {
   local IFS=$'\n' file
@@ -61,7 +62,8 @@ _quorvex_cli() {
   for (const CommandSpec& command : Commands()) {
     pattern += (pattern.empty() ? "" : " | ") + std::string(command.Name);
   }
-  out += pattern + ") command=$word; break ;; esac\n  done\n  COMPREPLY=()\n  case $command:$prev in\n";
+  out += pattern +
+         ") command=$word; break ;; esac\n  done\n  COMPREPLY=()\n  case $command:$prev in\n";
   for (const CommandSpec& command : Commands()) {
     for (const OptionSpec& option : command.Options) {
       const std::string label = "    " + std::string(command.Name) + ":" + std::string(option.Name);
@@ -74,8 +76,9 @@ _quorvex_cli() {
           out += label + ")\n      local IFS=$'\\n' name typed=${cur//\\\\/}\n      for name in";
           for (const std::string_view rating : quorvex::RatingNames) out += " " + Quoted(rating);
           // The word as typed, its backslashes taken away ("Jedi\ M" is "Jedi M").
-          out += "; do\n        [[ ${name,,} == \"${typed,,}\"* ]] && COMPREPLY+=(\"$(printf "
-                 "'%q' \"$name\")\")\n      done\n      return ;;\n";
+          out +=
+              "; do\n        [[ ${name,,} == \"${typed,,}\"* ]] && COMPREPLY+=(\"$(printf "
+              "'%q' \"$name\")\")\n      done\n      return ;;\n";
           break;
         }
         case Takes::OutputFile:
@@ -98,21 +101,24 @@ _quorvex_cli() {
     out += "      " + std::string(command.Name) + ") COMPREPLY=($(compgen -W " +
            Quoted(options + "--help") + " -- \"$cur\")) ;;\n";
   }
-  out += "    esac\n    return\n  fi\n  # Pilot files, .plt in any letter case, and the folders "
-         "that may hold them.\n  _quorvex_cli_files pilots\n}\ncomplete -F _quorvex_cli quorvex-cli\n";
+  out +=
+      "    esac\n    return\n  fi\n  # Pilot files, .plt in any letter case, and the folders "
+      "that may hold them.\n  _quorvex_cli_files pilots\n}\ncomplete -F _quorvex_cli quorvex-cli\n";
   return out;
 }
 
 std::string Zsh() {
-  std::string out = "#compdef quorvex-cli\n# zsh completion for quorvex-cli, " +
-                    std::string(kMade) + ".\n";
+  std::string out =
+      "#compdef quorvex-cli\n# zsh completion for quorvex-cli, " + std::string(kMade) + ".\n";
   out += "local -a ratings\nratings=(";
   for (const std::string_view rating : quorvex::RatingNames) out += Quoted(rating) + " ";
   out.back() = ')';
-  out += "\n# The ratings' names, in any letter case as the program takes them.\n"
-         "_quorvex_cli_ratings() {\n  compadd \"$@\" -M 'm:{a-zA-Z}={A-Za-z}' -a ratings\n}\n";
-  out += "# Pilot files in any letter case, and folders; nothing else, when nothing matches.\n"
-         "_quorvex_cli_pilots() {\n  _path_files -g '*.(#i)plt(-.)'\n  _path_files -/\n}\n";
+  out +=
+      "\n# The ratings' names, in any letter case as the program takes them.\n"
+      "_quorvex_cli_ratings() {\n  compadd \"$@\" -M 'm:{a-zA-Z}={A-Za-z}' -a ratings\n}\n";
+  out +=
+      "# Pilot files in any letter case, and folders; nothing else, when nothing matches.\n"
+      "_quorvex_cli_pilots() {\n  _path_files -g '*.(#i)plt(-.)'\n  _path_files -/\n}\n";
   out += "if (( CURRENT == 2 )); then\n  _values 'command'";
   for (const CommandSpec& command : Commands()) {
     std::string help(command.Help);
@@ -127,7 +133,8 @@ std::string Zsh() {
       for (char& c : help) {
         if (c == '[' || c == ']' || c == ':') c = ' ';
       }
-      std::string spec = (option.Repeatable ? "*" : "") + std::string(option.Name) + "[" + help + "]";
+      std::string spec =
+          (option.Repeatable ? "*" : "") + std::string(option.Name) + "[" + help + "]";
       switch (option.Value) {
         case Takes::OneOf:
           spec += ":" + std::string(option.ValueName) + ":(" + Tokens(option) + ")";
@@ -180,8 +187,8 @@ complete -c quorvex-cli -n "not __fish_seen_subcommand_from $commands" -l versio
   for (const CommandSpec& command : Commands()) {
     const std::string when = "-n '__fish_seen_subcommand_from " + std::string(command.Name) + "'";
     for (const OptionSpec& option : command.Options) {
-      std::string line = "complete -c quorvex-cli " + when + " -l " +
-                         std::string(option.Name.substr(2));
+      std::string line =
+          "complete -c quorvex-cli " + when + " -l " + std::string(option.Name.substr(2));
       switch (option.Value) {
         case Takes::OneOf:
           line += " -x -a " + Quoted(Tokens(option));
@@ -203,7 +210,8 @@ complete -c quorvex-cli -n "not __fish_seen_subcommand_from $commands" -l versio
         case Takes::Nothing:
           break;
       }
-      if (!option.Help.empty() && option.Value == Takes::Nothing) line += " -d " + Quoted(option.Help);
+      if (!option.Help.empty() && option.Value == Takes::Nothing)
+        line += " -d " + Quoted(option.Help);
       out += line + "\n";
     }
     out += "complete -c quorvex-cli " + when + " -a '(__quorvex_cli_pilots)'\n";

@@ -11,9 +11,6 @@
 namespace quorvex::cli {
 namespace {
 
-// Output is written whenever this much has gathered.
-constexpr std::size_t kOutputBuffer = 64 * 1024;
-
 unsigned NextSerial() {
   static unsigned serial = static_cast<unsigned>(std::hash<const void*>{}(&serial));
   return ++serial;
@@ -51,18 +48,8 @@ bool OutputFile::Open() {
   return Fail("no name is free beside it for the new file");
 }
 
-bool OutputFile::Put(std::string_view text, bool) {
-  if (failed_) return false;
-  if (buffer_.size() + text.size() < kOutputBuffer) {
-    buffer_ += text;
-    return true;
-  }
-  // Enough for a write: what is held, then the new text as it stands, uncopied.
-  return Flush() && Write(text);
-}
-
 bool OutputFile::Finish() {
-  if (failed_ || !Flush()) return false;
+  if (!Flush()) return false;
   if (const os::OsError closed = file_.Close(); closed.Failed()) return Made(closed);
   if (temporary_.empty()) return true;
   if (replacing_) os::CopyAccessRights(target_, temporary_);
@@ -82,14 +69,7 @@ void OutputFile::Abandon() {
   os::RemoveOnSignal({});
 }
 
-bool OutputFile::Flush() {
-  const bool written = Write(buffer_);
-  buffer_.clear();
-  return written;
-}
-
-bool OutputFile::Write(std::string_view text) {
-  if (text.empty()) return true;
+bool OutputFile::Write(std::string_view text, bool) {
   const os::Transfer written =
       file_.Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   return !written.Error.Failed() || Made(written.Error);
@@ -101,10 +81,9 @@ bool OutputFile::Made(const os::OsError& error) {
 }
 
 bool OutputFile::Fail(std::string reason) {
-  failed_ = true;
   failure_ = std::move(reason);
   Abandon();
-  return false;
+  return Failed();
 }
 
 namespace {

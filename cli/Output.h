@@ -20,8 +20,6 @@ class OutputFile : public TextSink {
 
   // Makes the file to write; false with Failure() set when it cannot be made.
   bool Open();
-  bool Put(std::string_view text, bool windows1252 = false) override;
-  bool Flush() override;
   bool Finish() override;
   std::string Failure() const override { return failure_; }
 
@@ -30,8 +28,10 @@ class OutputFile : public TextSink {
   // Keeps the earlier file as it was: the temporary one goes.
   void Abandon();
 
+ protected:
+  bool Write(std::string_view text, bool windows1252) override;
+
  private:
-  bool Write(std::string_view text);
   bool Made(const os::OsError& error);
   bool Fail(std::string reason);
 
@@ -40,8 +40,6 @@ class OutputFile : public TextSink {
   std::string temporary_;
   bool replacing_ = false;
   os::File file_;
-  std::string buffer_;
-  bool failed_ = false;
   std::string failure_;
 };
 

@@ -83,9 +83,9 @@ void AppendJsonReport(std::string& out, const PilotRecord& pilot, MissionCategor
 }
 
 // One file's reports as a json object, two spaces in.
-std::string JsonObject(std::string_view path, const PilotRecord& pilot,
-                       const ReportOptions& options) {
-  std::string object = "  {\n";
+void AppendJsonObject(std::string& object, std::string_view path, const PilotRecord& pilot,
+                      const ReportOptions& options) {
+  object += "  {\n";
   AppendJsonKey(object, 4, "file");
   AppendJsonString(object, ShownPath(path));
   object += ",\n";
@@ -107,7 +107,6 @@ std::string JsonObject(std::string_view path, const PilotRecord& pilot,
     AppendJsonReport(object, pilot, category, options);
   }
   object += "\n    ]\n  }";
-  return object;
 }
 
 // Each file's rows go out once that file is read, so that memory does not grow with them.
@@ -118,39 +117,39 @@ void Report(Run& run, const FileList& files, const ReportOptions& options) {
     return;
   }
   JsonArray all(run);
-  std::string text;
+  std::string fileAndName;
   for (const std::string_view path : files) {
     PilotRecord pilot;
     if (!run.ReadPilot(path, pilot)) continue;
-    text.clear();
     bool written = true;
     switch (options.format) {
       case Format::Text:
         for (const MissionCategory category : options.categories) {
-          AppendTextReport(text, path, pilot, category, options, headed);
+          AppendTextReport(run.Pending(), path, pilot, category, options, headed);
         }
-        written = run.Out(text);
+        written = run.Commit();
         break;
       case Format::Txt:
-        written = run.Out(JoinReportLines(BuildMissionReport(
-                              pilot, options.categories.front(), options.customOnly,
-                              options.skipEmpty)),
-                          true);
+        written =
+            run.Out(JoinReportLines(BuildMissionReport(pilot, options.categories.front(),
+                                                       options.customOnly, options.skipEmpty)),
+                    true);
         break;
       case Format::Csv: {
-        std::string fileAndName;
+        fileAndName.clear();
         AppendCsvField(fileAndName, ShownPath(path));
         fileAndName += ',';
         AppendCsvField(fileAndName, NameUtf8(pilot));
         fileAndName += ',';
         for (const MissionCategory category : options.categories) {
-          AppendCsvRows(text, fileAndName, pilot, category, options);
+          AppendCsvRows(run.Pending(), fileAndName, pilot, category, options);
         }
-        written = run.Out(text);
+        written = run.Commit();
         break;
       }
       case Format::Json:
-        written = all.Add(JsonObject(path, pilot, options));
+        AppendJsonObject(all.Next(), path, pilot, options);
+        written = run.Commit();
         break;
     }
     if (!written) return;

@@ -27,6 +27,13 @@ bool Run::Out(std::string_view text, bool windows1252) {
   return false;
 }
 
+bool Run::Commit() {
+  if (outputFailed_) return false;
+  if (out_->Commit()) return true;
+  OutputFailed();
+  return false;
+}
+
 void Run::FlushOutput() {
   if (!outputFailed_ && !out_->Flush()) OutputFailed();
 }
@@ -53,7 +60,8 @@ int Run::Usage(const std::string& message) {
 }
 
 void Run::Say(const std::string& text) {
-  console_.err.Put(text);
+  // Standard error is unbuffered, as everywhere: a message shows when it is made.
+  if (console_.err.Put(text)) console_.err.Flush();
 }
 
 void Run::OutputFailed() {

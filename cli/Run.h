@@ -21,6 +21,10 @@ class Run {
 
   // Output as it is made; false once the output has failed, when nothing more need be made.
   bool Out(std::string_view text, bool windows1252 = false);
+  // The output's UTF-8 text gathered for its next write, to append to in place; Commit then
+  // hands it on, false as Out is.
+  std::string& Pending() { return out_->Pending(); }
+  bool Commit();
   // Writes the output made so far, before the run waits on a reader's input.
   void FlushOutput();
   // Ends the output: writes what it still holds when every file succeeded. A file --output

@@ -2,25 +2,25 @@
 #include "cli/Commands.h"
 #include "cli/Formats.h"
 #include "cli/Output.h"
+#include "pilot/MissionReport.h"
 
 namespace quorvex::cli {
 namespace {
 
-std::string TextLine(std::string_view path, const PilotRecord& pilot) {
+void AppendTextLine(std::string& line, std::string_view path, const PilotRecord& pilot) {
   const auto ratingName = RatingName(pilot.Rating);
-  std::string line = PathField(path);
+  line += PathField(path);
   line += '\t';
   line += Escaped(NameUtf8(pilot));
   line += '\t';
-  line += std::to_string(pilot.Rating);
+  AppendDecimal(line, pilot.Rating);
   line += '\t';
   line += ratingName ? *ratingName : "none";
   line += "\t0\n";
-  return line;
 }
 
-std::string JsonObject(std::string_view path, const PilotRecord& pilot) {
-  std::string object = "  {\n";
+void AppendJsonObject(std::string& object, std::string_view path, const PilotRecord& pilot) {
+  object += "  {\n";
   AppendJsonKey(object, 4, "file");
   AppendJsonString(object, ShownPath(path));
   object += ",\n";
@@ -28,14 +28,13 @@ std::string JsonObject(std::string_view path, const PilotRecord& pilot) {
   AppendJsonString(object, NameUtf8(pilot));
   object += ",\n";
   AppendJsonKey(object, 4, "rating");
-  object += std::to_string(pilot.Rating);
+  AppendDecimal(object, pilot.Rating);
   object += ",\n";
   AppendJsonKey(object, 4, "ratingName");
   AppendJsonRatingName(object, pilot.Rating);
   object += ",\n";
   AppendJsonKey(object, 4, "failedSteps");
   object += "0\n  }";
-  return object;
 }
 
 }  // namespace
@@ -48,9 +47,12 @@ int RunShow(Run& run, const Arguments& args) {
   for (const std::string_view path : args.Files) {
     PilotRecord pilot;
     if (!run.ReadPilot(path, pilot)) continue;
-    const bool written =
-        format == Format::Json ? all.Add(JsonObject(path, pilot)) : run.Out(TextLine(path, pilot));
-    if (!written) return run.Status();
+    if (format == Format::Json) {
+      AppendJsonObject(all.Next(), path, pilot);
+    } else {
+      AppendTextLine(run.Pending(), path, pilot);
+    }
+    if (!run.Commit()) return run.Status();
   }
   if (format == Format::Json && !all.Close()) return run.Status();
   run.EndOutput();

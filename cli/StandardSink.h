@@ -1,6 +1,5 @@
-// Standard output or error as a sink: written whenever 64 KiB have gathered and when finished,
-// every write checked, and closed at the end so that a failure to write what the system still
-// held shows too.
+// Standard output or error as a sink, every write checked, and closed at the end so that a
+// failure to write what the system still held shows too.
 #pragma once
 
 #include <string>
@@ -14,20 +13,17 @@ class StandardSink : public TextSink {
  public:
   explicit StandardSink(os::StandardStream stream) : stream_(stream) {}
 
-  bool Put(std::string_view text, bool windows1252 = false) override;
-  bool Flush() override;
   bool Finish() override;
   std::string Failure() const override { return failure_; }
   bool ReaderGone() const override { return readerGone_; }
-  bool HasFailed() const { return failed_; }
+
+ protected:
+  bool Write(std::string_view text, bool windows1252) override;
 
  private:
   bool Failed(const os::OsError& error);
 
   os::StandardStream stream_;
-  std::string buffer_;
-  bool windows1252_ = false;
-  bool failed_ = false;
   bool finished_ = false;
   bool readerGone_ = false;
   std::string failure_;

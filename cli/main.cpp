@@ -30,8 +30,7 @@ int main(int argc, char* argv[]) {
   quorvex::cli::StandardSink out(quorvex::os::StandardStream::Output);
   quorvex::cli::StandardSink err(quorvex::os::StandardStream::Error);
   quorvex::cli::Console console{
-      out, err,
-      [](std::uint8_t* dest, std::size_t size, std::size_t& got, std::string& reason) {
+      out, err, [](std::uint8_t* dest, std::size_t size, std::size_t& got, std::string& reason) {
         const quorvex::os::OsError error = quorvex::os::ReadStandardInputStart(dest, size, got);
         if (error.Failed()) reason = quorvex::os::ErrorText(error);
         return !error.Failed();
