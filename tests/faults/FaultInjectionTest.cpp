@@ -11,6 +11,7 @@
 #include <map>
 
 #include "cli/Cli.h"
+#include "cli/StandardSink.h"
 #include "pilot/IoError.h"
 #include "pilot/MissionReport.h"
 #include "pilot/OsFile.h"
@@ -532,6 +533,40 @@ TEST(EveryCallFails, CliOutput) {
           {Call::Rename, 1, Form::Error, failed + "Input/output error\n", "kept"},
       },
       attempt);
+}
+
+}  // namespace
+}  // namespace quorvex
+
+namespace quorvex {
+namespace {
+
+// A close of standard output that fails (NFS tells a lost write only then) fails the run: the
+// sink says so in words, after writing everything it held.
+TEST(EveryCallFails, StandardOutputsClose) {
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  const int saved = ::dup(STDOUT_FILENO);
+  ASSERT_GE(saved, 0);
+  ASSERT_EQ(::dup2(pipeEnds[1], STDOUT_FILENO), STDOUT_FILENO);
+  ::close(pipeEnds[1]);
+  bool finished = true;
+  std::string failure;
+  {
+    cli::StandardSink out(os::StandardStream::Output);
+    out.Put("Wedge\n");
+    FaultPlan plan({Call::Close, 1, Form::Error, EIO});
+    finished = out.Finish();
+    failure = out.Failure();
+  }
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+  char got[16] = {};
+  const ssize_t read = ::read(pipeEnds[0], got, sizeof got);
+  ::close(pipeEnds[0]);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(failure, "Input/output error");
+  EXPECT_EQ(std::string(got, read > 0 ? static_cast<std::size_t>(read) : 0), "Wedge\n");
 }
 
 }  // namespace
