@@ -57,7 +57,8 @@ constexpr std::array kShowOptions = {
 };
 constexpr std::array kReportOptions = {
     OptionSpec{"--category", Takes::OneOf, "CATEGORY", "may be repeated", kCategories, true},
-    OptionSpec{"--custom-only", Takes::Nothing, "", "Leave out the game's own missions"},
+    OptionSpec{"--custom-only", Takes::Nothing, "",
+               "Leave out the game's own missions (Training 1-7, Melee 1-11, Combat 1-16)"},
     OptionSpec{"--skip-empty", Takes::Nothing, "", "Leave out missions with 0 score and 0 time"},
     OptionSpec{"--format", Takes::OneOf, "FORMAT", "", kReportFormats},
     OptionSpec{"--output", Takes::OutputFile, "FILE", kOutputHelp},
