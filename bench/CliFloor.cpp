@@ -182,13 +182,18 @@ std::int16_t Seconds(const std::uint8_t* record) {
 void CsvRows(const char* path) {
   char name[3 * quorvex::kNameSize];
   const std::size_t nameLength = Name(name);
+  // The row's first two fields, quoted once for the file's rows.
+  const std::size_t start = used;
+  CsvField(path);
+  Put(',');
+  CsvField(std::string_view(name, nameLength));
+  Put(',');
+  const std::string prefix(buffer + start, used - start);
+  used = start;
   for (int c = 0; c < quorvex::kCategoryCount; ++c) {
     for (int number = 1; number <= quorvex::kMissionsPerTable; ++number) {
       const std::uint8_t* record = Record(c, number);
-      CsvField(path);
-      Put(',');
-      CsvField(std::string_view(name, nameLength));
-      Put(',');
+      Put(prefix);
       Put(kTokens[c]);
       Put(',');
       Number(number);

@@ -2,10 +2,12 @@
 // and json written as it streams, laid out as a json library's two-space dump would be.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "pilot/MissionReport.h"
 #include "pilot/PilotFile.h"
 
 namespace quorvex::cli {
@@ -32,6 +34,52 @@ void AppendJsonString(std::string& out, std::string_view utf8);
 void AppendJsonKey(std::string& out, int indent, std::string_view key);
 // The rating's name as a json string, or null for a rating without one.
 void AppendJsonRatingName(std::string& out, std::uint8_t rating);
+
+// Text made in a buffer of its own and appended to `out` a few hundred bytes at a time, so that
+// a row of many short fields costs one append rather than one a field.
+class Row {
+ public:
+  explicit Row(std::string& out) : out_(out) {}
+  ~Row() { End(); }
+  Row(const Row&) = delete;
+  Row& operator=(const Row&) = delete;
+
+  Row& operator<<(std::string_view text) {
+    if (text.size() > Room()) {
+      End();
+      if (text.size() > sizeof buffer_) return out_.append(text), *this;
+    }
+    at_ = std::copy(text.begin(), text.end(), at_);
+    return *this;
+  }
+  Row& operator<<(char c) {
+    if (Room() == 0) End();
+    *at_++ = c;
+    return *this;
+  }
+  Row& Decimal(long long value) {
+    if (Room() < kLongestNumber) End();
+    at_ = WriteDecimal(at_, value);
+    return *this;
+  }
+  Row& Time(std::uint32_t bestTime) {
+    if (Room() < kLongestNumber) End();
+    at_ = WriteTime(at_, bestTime);
+    return *this;
+  }
+  // Appends what is held.
+  void End() {
+    out_.append(buffer_, static_cast<std::size_t>(at_ - buffer_));
+    at_ = buffer_;
+  }
+
+ private:
+  std::size_t Room() const { return static_cast<std::size_t>(buffer_ + sizeof buffer_ - at_); }
+
+  std::string& out_;
+  char buffer_[512];
+  char* at_ = buffer_;
+};
 
 // A json array of objects written element by element: "[", each element on lines of its own,
 // "]".

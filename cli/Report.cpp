@@ -27,20 +27,15 @@ void AppendTextReport(std::string& text, std::string_view path, const PilotRecor
 // The csv rows of one category; `fileAndName` is the first two fields and their commas.
 void AppendCsvRows(std::string& text, const std::string& fileAndName, const PilotRecord& pilot,
                    MissionCategory category, const ReportOptions& options) {
-  std::string prefix = fileAndName;
-  prefix += CategoryToken(category);
-  prefix += ',';
+  const std::string_view token = CategoryToken(category);
+  Row row(text);
   for (const ListedMission& mission :
        ListedMissions(pilot, category, options.customOnly, options.skipEmpty)) {
-    text += prefix;
-    AppendDecimal(text, mission.Number);
-    text += ',';
-    AppendDecimal(text, mission.Score);
-    text += ',';
-    AppendDecimal(text, PrintedSeconds(mission.BestTime));
-    text += ',';
-    AppendTime(text, mission.BestTime);
-    text += "\r\n";
+    row << fileAndName << token << ',';
+    row.Decimal(mission.Number) << ',';
+    row.Decimal(mission.Score) << ',';
+    row.Decimal(PrintedSeconds(mission.BestTime)) << ',';
+    row.Time(mission.BestTime) << "\r\n";
   }
 }
 
@@ -61,24 +56,18 @@ void AppendJsonReport(std::string& out, const PilotRecord& pilot, MissionCategor
     return;
   }
   out += "[\n";
+  Row row(out);
   bool first = true;
   for (const ListedMission& mission : missions) {
-    out += first ? "          {\n" : ",\n          {\n";
+    row << (first ? "          {\n            \"mission\": "
+                  : ",\n          {\n            \"mission\": ");
     first = false;
-    AppendJsonKey(out, 12, "mission");
-    AppendDecimal(out, mission.Number);
-    out += ",\n";
-    AppendJsonKey(out, 12, "score");
-    AppendDecimal(out, mission.Score);
-    out += ",\n";
-    AppendJsonKey(out, 12, "bestTimeSeconds");
-    AppendDecimal(out, PrintedSeconds(mission.BestTime));
-    out += ",\n";
-    AppendJsonKey(out, 12, "bestTime");
-    out += '"';
-    AppendTime(out, mission.BestTime);
-    out += "\"\n          }";
+    row.Decimal(mission.Number) << ",\n            \"score\": ";
+    row.Decimal(mission.Score) << ",\n            \"bestTimeSeconds\": ";
+    row.Decimal(PrintedSeconds(mission.BestTime)) << ",\n            \"bestTime\": \"";
+    row.Time(mission.BestTime) << "\"\n          }";
   }
+  row.End();
   out += "\n        ]\n      }";
 }
 

@@ -43,23 +43,32 @@ std::string MissionLine(const ListedMission& mission) {
 
 }  // namespace
 
-void AppendTime(std::string& text, std::uint32_t bestTime) {
+char* WriteTime(char* at, std::uint32_t bestTime) {
   int seconds = PrintedSeconds(bestTime);
   int minutes = 0;
   if (seconds > 59) {
     minutes = seconds / 60;
     seconds %= 60;
   }
-  AppendDecimal(text, minutes);
-  text += ':';
-  if (seconds < 10) text += '0';
-  AppendDecimal(text, seconds);
+  at = WriteDecimal(at, minutes);
+  *at++ = ':';
+  if (seconds < 10) *at++ = '0';
+  return WriteDecimal(at, seconds);
+}
+
+char* WriteDecimal(char* at, long long value) {
+  constexpr std::size_t kLongestDecimal = 20;  // "-9223372036854775808"
+  return std::to_chars(at, at + kLongestDecimal, value).ptr;
+}
+
+void AppendTime(std::string& text, std::uint32_t bestTime) {
+  char time[kLongestNumber];
+  text.append(time, static_cast<std::size_t>(WriteTime(time, bestTime) - time));
 }
 
 void AppendDecimal(std::string& text, long long value) {
-  char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  text.append(digits, static_cast<std::size_t>(end - digits));
+  char digits[kLongestNumber];
+  text.append(digits, static_cast<std::size_t>(WriteDecimal(digits, value) - digits));
 }
 
 std::vector<ListedMission> ListedMissions(const PilotRecord& pilot, MissionCategory category,

@@ -33,6 +33,12 @@ void AppendTime(std::string& text, std::uint32_t bestTime);
 // Appends `value` as the program prints numbers: plain decimal, a "-" before a negative value,
 // no leading zeros, no separators.
 void AppendDecimal(std::string& text, long long value);
+// Room enough for what WriteDecimal or WriteTime writes (a long long is 20 characters at most).
+inline constexpr std::size_t kLongestNumber = 32;
+// AppendDecimal and AppendTime written at `at`, which has room for kLongestNumber; return the
+// end of what they wrote.
+char* WriteDecimal(char* at, long long value);
+char* WriteTime(char* at, std::uint32_t bestTime);
 
 // The report lines: the name, "Total Score: <n>", then "Mission <i> - Score: <s> - Best Time:
 // <m>:<ss>" for each listed mission. `customOnly` leaves out the game's own missions, `skipEmpty`
