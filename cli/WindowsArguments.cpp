@@ -97,14 +97,15 @@ std::vector<std::string> ExpandedArguments(
     const CommandLineArgument& argument = arguments[i];
     const std::wstring& text = argument.Text;
     const bool takesValueNext = !optionsEnded && kTakesValue.count(text) > 0;
-    const bool file =
-        i > 0 && !value && !argument.Quoted && (optionsEnded || text.empty() || text[0] != L'-');
+    const bool file = i > 0 && !value && (optionsEnded || text.empty() || text[0] != L'-');
+    // A name in the system's own long form is taken as it stands, * and ? included.
+    const bool literal = text.rfind(L"\\\\?\\", 0) == 0;
     if (i > 0 && !argument.Quoted && text == L"/?" && !optionsEnded) {
       expanded.push_back("--help");
     } else if (i > 0 && !value && text == L"--" && !optionsEnded) {
       optionsEnded = true;
       expanded.push_back("--");
-    } else if (file) {
+    } else if (file && !literal) {
       // A pattern in the last part only, after the last separator or the drive's colon.
       const std::string path = Utf8(text);
       const std::size_t nameStart = os::NameStartIn(path, true);

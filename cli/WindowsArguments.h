@@ -17,9 +17,10 @@ struct CommandLineArgument {
 std::vector<CommandLineArgument> SplitCommandLine(const std::wstring& line);
 
 // The program's arguments in UTF-8, as a shell on other systems would hand them over: "/?"
-// asks for the help, and each unquoted FILE argument with * or ? in its last part is replaced
-// by the files it matches there, sorted without regard to letter case, folders left out (a
-// pattern that matches nothing stays as it is). `matches` lists a folder's names for a
+// asks for the help, and each FILE argument with * or ? in its last part, quoted or not as
+// Windows' own commands take it, is replaced by the files it matches there, sorted without
+// regard to letter case, folders left out (a pattern that matches nothing stays as it is, for
+// the run to name; a \\?\ name stands as it is). `matches` lists a folder's names for a
 // pattern; the program's own lists the file system's.
 std::vector<std::string> ExpandedArguments(
     const std::vector<CommandLineArgument>& arguments,

@@ -10,11 +10,11 @@
 #include <unistd.h>
 #endif
 
-#include <filesystem>
 #include <atomic>
 #include <chrono>
-#include <thread>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "cli/WindowsArguments.h"
 #include "pilot/OsFile.h"
@@ -575,7 +575,8 @@ TEST(CliArguments, WindowsCommandLinesSplitAndExpandAsTheRuntimeDoes) {
   };
   // A folder of three pilots and a folder, as the file system lists them.
   auto matches = [](const std::wstring& pattern) -> std::vector<std::wstring> {
-    if (pattern == L"squad\\*.plt" || pattern == L"C:\\squad\\*.plt") {
+    if (pattern == L"squad\\*.plt" || pattern == L"C:\\squad\\*.plt" ||
+        pattern == L"\\\\?\\C:\\squad\\*.plt") {
       return {L"zeta.plt", L"Alpha.plt", L"beta.PLT"};
     }
     if (pattern == L"squad\\?eta.plt") return {L"zeta.plt", L"beta.PLT"};
@@ -595,8 +596,15 @@ TEST(CliArguments, WindowsCommandLinesSplitAndExpandAsTheRuntimeDoes) {
       {"a drive",
        L"q show C:\\squad\\*.plt",
        {"q", "show", "C:\\squad\\Alpha.plt", "C:\\squad\\beta.PLT", "C:\\squad\\zeta.plt"}},
-      {"quoted: not expanded", L"q show \"squad\\*.plt\"", {"q", "show", "squad\\*.plt"}},
-      {"partly quoted: not expanded", L"q show squad\\\\\"*\".plt", {"q", "show", "squad\\*.plt"}},
+      {"quoted: expanded, as dir does",
+       L"q show \"squad\\*.plt\"",
+       {"q", "show", "squad\\Alpha.plt", "squad\\beta.PLT", "squad\\zeta.plt"}},
+      {"partly quoted: expanded",
+       L"q show squad\\\\\"*\".plt",
+       {"q", "show", "squad\\Alpha.plt", "squad\\beta.PLT", "squad\\zeta.plt"}},
+      {"a \\\\?\\ name stands as it is",
+       L"q show \\\\?\\C:\\squad\\*.plt",
+       {"q", "show", "\\\\?\\C:\\squad\\*.plt"}},
       {"no match stays", L"q show none\\*.plt", {"q", "show", "none\\*.plt"}},
       {"an option's value is no FILE, though it would match files",
        L"q report a.plt --output squad\\*.plt",
