@@ -117,8 +117,8 @@ std::string Arguments::Value(std::string_view option) const {
   if (const auto given = Values.find(option); given != Values.end() && !given->second.empty()) {
     return given->second.back();
   }
-  const OptionSpec* spec = Command != nullptr ? FindOption(*Command, option) : nullptr;
-  return spec != nullptr ? std::string(DefaultChoice(*spec)) : std::string();
+  const OptionSpec* found = Command != nullptr ? FindOption(*Command, option) : nullptr;
+  return found != nullptr ? std::string(DefaultChoice(*found)) : std::string();
 }
 
 std::vector<std::string> Arguments::All(std::string_view option) const {
@@ -166,9 +166,9 @@ int RunCli(std::span<const char* const> args, Console& console) {
   if (command->Files == FileArguments::One && parsed.Files.size() > 1) {
     return run.Usage(std::string(command->Name) + " takes one " + kFileHelpName);
   }
-  for (const auto& [spec, sub] : subs) {
-    if (spec != command) continue;
-    for (const OptionSpec& option : spec->Options) {
+  for (const auto& [table, sub] : subs) {
+    if (table != command) continue;
+    for (const OptionSpec& option : table->Options) {
       const CLI::Option* given = sub->get_option(std::string(option.Name));
       if (given->count() == 0) continue;
       std::vector<std::string>& values = parsed.Values[option.Name];

@@ -111,6 +111,22 @@ void AppendJsonRatingName(std::string& out, std::uint8_t rating) {
   }
 }
 
+void AppendJsonPilotOpening(std::string& out, std::string_view path, const PilotRecord& pilot) {
+  out += "  {\n";
+  AppendJsonKey(out, 4, "file");
+  AppendJsonString(out, ShownPath(path));
+  out += ",\n";
+  AppendJsonKey(out, 4, "name");
+  AppendJsonString(out, NameUtf8(pilot));
+  out += ",\n";
+  AppendJsonKey(out, 4, "rating");
+  AppendDecimal(out, pilot.Rating);
+  out += ",\n";
+  AppendJsonKey(out, 4, "ratingName");
+  AppendJsonRatingName(out, pilot.Rating);
+  out += ",\n";
+}
+
 std::string& JsonArray::Next() {
   std::string& out = run_.Pending();
   out += first_ ? "[\n" : ",\n";

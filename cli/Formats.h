@@ -34,6 +34,9 @@ void AppendJsonString(std::string& out, std::string_view utf8);
 void AppendJsonKey(std::string& out, int indent, std::string_view key);
 // The rating's name as a json string, or null for a rating without one.
 void AppendJsonRatingName(std::string& out, std::uint8_t rating);
+// A pilot's json object up to its last key: "  {", then the file, name, rating and ratingName
+// lines, each ending in a comma, four spaces in.
+void AppendJsonPilotOpening(std::string& out, std::string_view path, const PilotRecord& pilot);
 
 // Text made in a buffer of its own and appended to `out` a few hundred bytes at a time, so that
 // a row of many short fields costs one append rather than one a field.

@@ -133,25 +133,25 @@ std::string Zsh() {
       for (char& c : help) {
         if (c == '[' || c == ']' || c == ':') c = ' ';
       }
-      std::string spec =
+      std::string described =
           (option.Repeatable ? "*" : "") + std::string(option.Name) + "[" + help + "]";
       switch (option.Value) {
         case Takes::OneOf:
-          spec += ":" + std::string(option.ValueName) + ":(" + Tokens(option) + ")";
+          described += ":" + std::string(option.ValueName) + ":(" + Tokens(option) + ")";
           break;
         case Takes::Rating:
-          spec += ":rating:_quorvex_cli_ratings";
+          described += ":rating:_quorvex_cli_ratings";
           break;
         case Takes::OutputFile:
-          spec += ":file:_files";
+          described += ":file:_files";
           break;
         case Takes::Text:
-          spec += ":" + std::string(option.ValueName) + ":";
+          described += ":" + std::string(option.ValueName) + ":";
           break;
         case Takes::Nothing:
           break;
       }
-      out += " \\\n      " + Quoted(spec);
+      out += " \\\n      " + Quoted(described);
     }
     out += std::string(" \\\n      ") +
            (command.Files == FileArguments::Many ? "'*:pilot file:_quorvex_cli_pilots'"

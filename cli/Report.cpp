@@ -74,19 +74,7 @@ void AppendJsonReport(std::string& out, const PilotRecord& pilot, MissionCategor
 // One file's reports as a json object, two spaces in.
 void AppendJsonObject(std::string& object, std::string_view path, const PilotRecord& pilot,
                       const ReportOptions& options) {
-  object += "  {\n";
-  AppendJsonKey(object, 4, "file");
-  AppendJsonString(object, ShownPath(path));
-  object += ",\n";
-  AppendJsonKey(object, 4, "name");
-  AppendJsonString(object, NameUtf8(pilot));
-  object += ",\n";
-  AppendJsonKey(object, 4, "rating");
-  AppendDecimal(object, pilot.Rating);
-  object += ",\n";
-  AppendJsonKey(object, 4, "ratingName");
-  AppendJsonRatingName(object, pilot.Rating);
-  object += ",\n";
+  AppendJsonPilotOpening(object, path, pilot);
   AppendJsonKey(object, 4, "reports");
   object += "[\n";
   bool first = true;

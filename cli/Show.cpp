@@ -20,19 +20,7 @@ void AppendTextLine(std::string& line, std::string_view path, const PilotRecord&
 }
 
 void AppendJsonObject(std::string& object, std::string_view path, const PilotRecord& pilot) {
-  object += "  {\n";
-  AppendJsonKey(object, 4, "file");
-  AppendJsonString(object, ShownPath(path));
-  object += ",\n";
-  AppendJsonKey(object, 4, "name");
-  AppendJsonString(object, NameUtf8(pilot));
-  object += ",\n";
-  AppendJsonKey(object, 4, "rating");
-  AppendDecimal(object, pilot.Rating);
-  object += ",\n";
-  AppendJsonKey(object, 4, "ratingName");
-  AppendJsonRatingName(object, pilot.Rating);
-  object += ",\n";
+  AppendJsonPilotOpening(object, path, pilot);
   AppendJsonKey(object, 4, "failedSteps");
   object += "0\n  }";
 }
