@@ -31,6 +31,7 @@ CLI::App* AddCommand(CLI::App& app, const CommandSpec& command) {
   CLI::App* sub = app.add_subcommand(std::string(command.Name), std::string(command.Help));
   CLI::Option* files = sub->add_option(kFileHelpName)->description(std::string(command.FilesHelp));
   files->expected(command.Files == FileArguments::One ? 1 : -1);
+  sub->footer(CommandNotes(command));
   for (const OptionSpec& option : command.Options) {
     const std::string name(option.Name);
     if (option.Value == Takes::Nothing) {

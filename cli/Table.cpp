@@ -69,15 +69,79 @@ constexpr std::array kSetOptions = {
     OptionSpec{"--rating", Takes::Rating, "RATING", "The new rating"},
 };
 
+constexpr std::string_view kUndefinedBytes =
+    "Names are UTF-8. The five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, "
+    "0x9D) show as the control characters of the same numbers, U+0081 and so on.";
+constexpr std::array kShowNotes = {
+    std::string_view("text: the path, the name, the rating byte, the rating's name (or none) "
+                     "and the failed steps (0), separated by tabs; a tab, CR, LF or backslash "
+                     "in a name is written as \\t, \\r, \\n or \\\\."),
+    kUndefinedBytes,
+};
+constexpr std::array kReportNotes = {
+    std::string_view("text: the lines as the window shows them; more than one report is headed "
+                     "by \"== FILE: Category\"."),
+    std::string_view("txt: Windows-1252, CR LF between lines and none after the last: the "
+                     "name, \"Total Score: T\", then \"Mission N - Score: S - Best Time: M:SS\" "
+                     "per mission. One file and one category only."),
+    std::string_view("csv: RFC 4180, UTF-8, CR LF, under the header "
+                     "file,name,category,mission,score,best_time_seconds,best_time. Its category "
+                     "is one of the six, never all: with all, each row names its own."),
+    std::string_view("json: an array with an object per file: file, name, rating, ratingName "
+                     "and reports, each with category, total and missions."),
+    std::string_view("A best time is the low 16 bits of the stored one read as signed seconds: "
+                     "65535 prints as 0:0-1, the lowest, -32768, as 0:0-32768."),
+    kUndefinedBytes,
+};
+constexpr std::array kSetNotes = {
+    std::string_view("Both are checked before the file is opened; what is not given is written "
+                     "back as it was read. No other byte changes."),
+};
+
 constexpr std::string_view kPilotFiles = "Pilot files; - reads one from standard input";
 constexpr std::array kCommands = {
     CommandSpec{"show", "Shows each pilot's name and rating.", FileArguments::Many, kPilotFiles,
-                kShowOptions},
+                kShowOptions, kShowNotes},
     CommandSpec{"report", "Lists the score and best time of each mission.", FileArguments::Many,
-                kPilotFiles, kReportOptions},
+                kPilotFiles, kReportOptions, kReportNotes},
     CommandSpec{"set", "Writes a new name or rating into a pilot file.", FileArguments::One,
-                "Pilot file", kSetOptions},
+                "Pilot file", kSetOptions, kSetNotes},
 };
+
+constexpr std::size_t kHelpColumns = 80;
+
+// `paragraph` broken at spaces into lines of at most kHelpColumns, each ended by a newline.
+std::string Wrapped(std::string_view paragraph) {
+  std::string wrapped;
+  std::size_t lineStart = 0;
+  while (!paragraph.empty()) {
+    // A quoted text is a word: it is what a user types.
+    std::size_t space = 0;
+    for (bool quoted = false; space < paragraph.size() && (quoted || paragraph[space] != ' ');
+         ++space) {
+      if (paragraph[space] == '"') quoted = !quoted;
+    }
+    const std::string_view word = paragraph.substr(0, space);
+    const bool fresh = wrapped.size() == lineStart;
+    if (!fresh && wrapped.size() - lineStart + 1 + word.size() > kHelpColumns) {
+      wrapped += '\n';
+      lineStart = wrapped.size();
+    } else if (!fresh) {
+      wrapped += ' ';
+    }
+    wrapped += word;
+    paragraph.remove_prefix(std::min(space + 1, paragraph.size()));
+  }
+  return wrapped + '\n';
+}
+
+std::string RatingNamesInOrder() {
+  std::string names;
+  for (const std::string_view name : RatingNames) {
+    names += (names.empty() ? "" : ", ") + std::string(name);
+  }
+  return names;
+}
 
 std::string Lowered(std::string_view text) {
   std::string lowered(text);
@@ -111,6 +175,22 @@ std::string_view DefaultChoice(const OptionSpec& option) {
   // The first, but for --category's "all", the last.
   if (option.Choices.empty()) return {};
   return option.Repeatable ? option.Choices.back().Token : option.Choices.front().Token;
+}
+
+std::string CommandNotes(const CommandSpec& command) {
+  std::string notes;
+  for (const std::string_view paragraph : command.Notes) {
+    notes += (notes.empty() ? "" : "\n") + Wrapped(paragraph);
+  }
+  const bool takesRating =
+      std::any_of(command.Options.begin(), command.Options.end(),
+                  [](const OptionSpec& o) { return o.Value == Takes::Rating; });
+  if (takesRating) {
+    notes +=
+        (notes.empty() ? "" : "\n") + Wrapped("Ratings, 0 to " + std::to_string(kHighestRating) +
+                                              " in order: " + RatingNamesInOrder() + ".");
+  }
+  return notes;
 }
 
 std::string OptionHelp(const OptionSpec& option) {
@@ -176,11 +256,7 @@ std::optional<std::uint8_t> ParseRating(std::string_view text) {
 }
 
 std::string RatingsInWords() {
-  std::string names;
-  for (const std::string_view name : RatingNames) {
-    names += (names.empty() ? "" : ", ") + std::string(name);
-  }
-  return "0 to " + std::to_string(kHighestRating) + ", or one of: " + names;
+  return "0 to " + std::to_string(kHighestRating) + ", or one of: " + RatingNamesInOrder();
 }
 
 }  // namespace quorvex::cli

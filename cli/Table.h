@@ -54,6 +54,8 @@ struct CommandSpec {
   FileArguments Files = FileArguments::Many;
   std::string_view FilesHelp;
   std::span<const OptionSpec> Options{};
+  // Facts --help states after the options, a paragraph each.
+  std::span<const std::string_view> Notes{};
 };
 
 // The commands, in the order --help lists them.
@@ -65,6 +67,9 @@ const OptionSpec* FindOption(const CommandSpec& command, std::string_view name);
 
 // The choice an option takes when it is not given; empty for none.
 std::string_view DefaultChoice(const OptionSpec& option);
+// What --help prints after a command's options: its notes, then for a command that takes a
+// rating the ratings in order, each paragraph wrapped within 80 columns.
+std::string CommandNotes(const CommandSpec& command);
 // An option's help as --help prints it: its text, then its choices and what they mean.
 std::string OptionHelp(const OptionSpec& option);
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -654,6 +655,55 @@ TEST(CliHelp, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_EQ(help.status, 0);
   for (const char* command : {"show", "report", "set"}) {
     EXPECT_NE(help.out.find(command), std::string::npos) << command;
+  }
+}
+
+// What a script author needs from --help alone, in the table's words; lines may break anywhere
+// between words.
+TEST(CliHelp, HelpStatesWhatScriptsNeed) {
+  struct Case {
+    const char* command;
+    const char* fact;
+  };
+  const Case cases[] = {
+      {"report", "(Training 1-7, Melee 1-11, Combat 1-16)"},
+      {"report", "65535 prints as 0:0-1, the lowest, -32768, as 0:0-32768."},
+      {"report",
+       "the name, \"Total Score: T\", then \"Mission N - Score: S - Best Time: M:SS\" "
+       "per mission."},
+      {"report", "Its category is one of the six, never all: with all, each row names its own."},
+      {"report", "file,name,category,mission,score,best_time_seconds,best_time"},
+      {"report",
+       "(0x81, 0x8D, 0x8F, 0x90, 0x9D) show as the control characters of the same "
+       "numbers, U+0081 and so on."},
+      {"show", "(0x81, 0x8D, 0x8F, 0x90, 0x9D)"},
+      {"show", "a tab, CR, LF or backslash in a name is written as \\t, \\r, \\n or \\\\."},
+      {"set",
+       "Ratings, 0 to 24 in order: Target Drone, Ground Crew, Trainee, Flight Cadet, "
+       "Officer 4th Class, Officer 3rd Class, Officer 2nd Class, Officer 1st Class, "
+       "Veteran 4th Grade, Veteran 3rd Grade, Veteran 2nd Grade, Veteran 1st Grade, Ace "
+       "4th Level, Ace 3rd Level, Ace 2nd Level, Ace 1st Level, Top Ace 4th Order, Top Ace "
+       "3rd Order, Top Ace 2nd Order, Top Ace 1st Order, Jedi 4th Degree, Jedi 3rd Degree, "
+       "Jedi 2nd Degree, Jedi 1st Degree, Jedi Master."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + ": " + c.fact);
+    const Result help = Cli({c.command, "--help"});
+    const std::size_t notes = help.out.find("\n\n", help.out.find("Options:"));
+    ASSERT_NE(notes, std::string::npos) << help.out;
+    std::string joined;
+    for (std::size_t at = 0, end = 0; at < help.out.size(); at = end + 1) {
+      end = std::min(help.out.find('\n', at), help.out.size());
+      const std::string line = help.out.substr(at, end - at);
+      // The notes are wrapped; CLI11 lays out the option lines.
+      if (at > notes) {
+        EXPECT_LE(line.size(), 80u) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '"') % 2, 0) << "a quote split: " << line;
+      }
+      const std::size_t start = line.find_first_not_of(' ');
+      if (start != std::string::npos) joined += (joined.empty() ? "" : " ") + line.substr(start);
+    }
+    EXPECT_NE(joined.find(c.fact), std::string::npos) << help.out;
   }
 }
 
