@@ -59,14 +59,15 @@ std::string Environment(const char* name) {
 int main(int argc, char* argv[]) {
   // The options are answered before any connection to a window system, so that they work
   // with no display.
-  const quorvex::ProgramRequest request = quorvex::ReadProgramArguments(
+  quorvex::ProgramRequest request = quorvex::ReadProgramArguments(
       std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), quorvex::kThisPlatform);
   switch (request.What) {
     case quorvex::ProgramRequest::Action::UsageError:
-      std::fprintf(stderr, "quorvex: %s\n%s", request.Error.c_str(), quorvex::kProgramUsage);
+      std::fprintf(stderr, "quorvex: %s\n%s", request.Error.c_str(),
+                   quorvex::ProgramUsage(quorvex::kThisPlatform).c_str());
       return kUsageError;
     case quorvex::ProgramRequest::Action::Help:
-      std::fputs(quorvex::kProgramUsage, stdout);
+      std::fputs(quorvex::ProgramUsage(quorvex::kThisPlatform).c_str(), stdout);
       return 0;
     case quorvex::ProgramRequest::Action::Version:
       std::printf("quorvex %s\n", quorvex::kVersion);
@@ -86,7 +87,13 @@ int main(int argc, char* argv[]) {
                                        Environment("XDG_CONFIG_HOME"), Environment("HOME"),
                                        Environment("APPDATA")};
   g_previousHandler = qInstallMessageHandler(StartUpMessages);
-  QApplication application(argc, argv);
+  // Qt reads its own options alone: a FILE such as "-reverse" after "--" stays ours.
+  char programName[] = "quorvex";
+  std::vector<char*> toolkitArguments = {argc > 0 ? argv[0] : programName};
+  for (std::string& option : request.ToolkitOptions) toolkitArguments.push_back(option.data());
+  int toolkitCount = static_cast<int>(toolkitArguments.size());
+  toolkitArguments.push_back(nullptr);
+  QApplication application(toolkitCount, toolkitArguments.data());
   qInstallMessageHandler(g_previousHandler);
   for (const auto& [type, text] : g_platformMessages) {
     g_previousHandler(type, QMessageLogContext(), text);

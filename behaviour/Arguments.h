@@ -23,14 +23,21 @@ struct ProgramRequest {
   std::string File;
   // For UsageError: what is wrong, such as "unknown option --bogus".
   std::string Error;
+  // For Run on POSIX: the window toolkit's own options as given (-style Fusion, -reverse …),
+  // each with its value, for the toolkit to read.
+  std::vector<std::string> ToolkitOptions{};
 
   friend bool operator==(const ProgramRequest&, const ProgramRequest&) = default;
 };
 
 // Reads the arguments after the program's name: --help, --version and at most one FILE; "--"
-// ends the options, and "-" alone is a FILE. On Windows "/?" asks for the help too. An
-// unknown option or a second FILE is a usage error, whatever else is given; otherwise --help
-// comes before --version.
+// ends the options, and "-" alone is a FILE. On Windows "/?" asks for the help too; on POSIX
+// Qt's documented options, with one dash or two, are set apart for the toolkit. An unknown
+// option, a toolkit option without its value or a second FILE is a usage error, whatever else
+// is given; otherwise --help comes before --version.
 ProgramRequest ReadProgramArguments(const std::vector<std::string>& arguments, Platform platform);
+
+// The program's usage, for --help: the options this platform's window takes.
+std::string ProgramUsage(Platform platform);
 
 }  // namespace quorvex

@@ -140,14 +140,6 @@ bool HoldsControls(ControlKind kind) {
 
 }  // namespace
 
-const char kProgramUsage[] =
-    "Usage: quorvex [FILE]\n"
-    "Edits the name and rating of an XvT pilot file (.plt) and lists its mission scores.\n"
-    "\n"
-    "  FILE       a pilot file to load at start-up, in place of the first dialog\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
-
 std::string HelpText() {
   const std::array<std::string_view, 26> lines = {
       "Quorvex - ver. " QUORVEX_VERSION,

@@ -205,7 +205,4 @@ const BoxDesign& BoxDesignOf(Box box);
 // The help text's 26 lines, joined by "\n": Windows-1252 bytes, as the game's texts are.
 std::string HelpText();
 
-// The program's usage, for --help.
-extern const char kProgramUsage[];
-
 }  // namespace quorvex

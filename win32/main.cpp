@@ -60,10 +60,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
       quorvex::ReadProgramArguments(given, quorvex::kThisPlatform);
   switch (request.What) {
     case quorvex::ProgramRequest::Action::UsageError:
-      ShowText("quorvex: " + request.Error + "\n" + quorvex::kProgramUsage, MB_ICONERROR);
+      ShowText("quorvex: " + request.Error + "\n" + quorvex::ProgramUsage(quorvex::kThisPlatform),
+               MB_ICONERROR);
       return kUsageError;
     case quorvex::ProgramRequest::Action::Help:
-      ShowText(quorvex::kProgramUsage, MB_ICONINFORMATION);
+      ShowText(quorvex::ProgramUsage(quorvex::kThisPlatform), MB_ICONINFORMATION);
       return 0;
     case quorvex::ProgramRequest::Action::Version:
       ShowText(std::string("quorvex ") + quorvex::kVersion, MB_ICONINFORMATION);

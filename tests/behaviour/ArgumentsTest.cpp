@@ -13,6 +13,7 @@ TEST(ProgramArguments, WhatTheyAskFor) {
     Platform platform;
     ProgramRequest expected;
   };
+  using Options = std::vector<std::string>;
   const Platform posix = Platform::Posix;
   const Platform windows = Platform::Windows;
   const Case cases[] = {
@@ -38,6 +39,30 @@ TEST(ProgramArguments, WhatTheyAskFor) {
       {{"--", "-x.plt"}, windows, {Action::Run, "-x.plt", ""}},
       {{"--", "a.plt", "b.plt"}, posix, {Action::UsageError, "", "only one FILE"}},
       {{"a.plt", "--", "--"}, posix, {Action::UsageError, "", "only one FILE"}},
+      // Qt's own options go to Qt on POSIX, each with its value; Windows has no Qt.
+      {{"-style", "Fusion", "ace.plt"},
+       posix,
+       {Action::Run, "ace.plt", "", Options{"-style", "Fusion"}}},
+      {{"--platform", "offscreen", "-reverse", "--style=Fusion", "-stylesheet=a.qss"},
+       posix,
+       {Action::Run, "", "",
+        Options{"--platform", "offscreen", "-reverse", "--style=Fusion", "-stylesheet=a.qss"}}},
+      {{"-platform", "offscreen", "--version"}, posix, {Action::Version, "", ""}},
+      {{"-geometry", "-reverse", "a.plt"},
+       posix,
+       {Action::Run, "a.plt", "", Options{"-geometry", "-reverse"}}},
+      {{"-qwindowtitle", "Wedge", "-widgetcount", "-qmljsdebugger=port:1234"},
+       posix,
+       {Action::Run, "", "",
+        Options{"-qwindowtitle", "Wedge", "-widgetcount", "-qmljsdebugger=port:1234"}}},
+      {{"ace.plt", "-style"}, posix, {Action::UsageError, "", "option -style needs a value"}},
+      {{"-style", "Fusion"}, windows, {Action::UsageError, "", "unknown option -style"}},
+      {{"-reverse"}, windows, {Action::UsageError, "", "unknown option -reverse"}},
+      {{"--", "-reverse"}, posix, {Action::Run, "-reverse", ""}},
+      {{"-stylish"}, posix, {Action::UsageError, "", "unknown option -stylish"}},
+      {{"-platform=offscreen"},
+       posix,
+       {Action::UsageError, "", "unknown option -platform=offscreen"}},
   };
   for (const Case& c : cases) {
     std::string label;
@@ -47,7 +72,25 @@ TEST(ProgramArguments, WhatTheyAskFor) {
     EXPECT_EQ(static_cast<int>(request.What), static_cast<int>(c.expected.What));
     EXPECT_EQ(request.File, c.expected.File);
     EXPECT_EQ(request.Error, c.expected.Error);
+    EXPECT_EQ(request.ToolkitOptions, c.expected.ToolkitOptions);
   }
+}
+
+TEST(ProgramArguments, UsageNamesTheToolkitsOptionsWhereItTakesThem) {
+  const std::string common =
+      "Usage: quorvex [FILE]\n"
+      "Edits the name and rating of an XvT pilot file (.plt) and lists its mission scores.\n"
+      "\n"
+      "  FILE       a pilot file to load at start-up, in place of the first dialog\n"
+      "  --help     show this help and exit\n"
+      "  --version  show the version and exit\n";
+  EXPECT_EQ(ProgramUsage(Platform::Windows), common);
+  EXPECT_EQ(
+      ProgramUsage(Platform::Posix),
+      common +
+          "\n"
+          "Qt's own options (-style NAME, -platform NAME, -reverse and the rest of its list)\n"
+          "are handed to Qt.\n");
 }
 
 }  // namespace
