@@ -8,6 +8,9 @@
 //   cli_floor forced OUT FILE... csv, each file read with the sequence the pilot-file steps
 //                                force: three opens, the name, the rating, the six tables, the
 //                                end test
+//   cli_floor --replace FORM OUT FILE...  as FORM, into a new file beside OUT that takes its
+//                                place once complete: what a run must do that keeps the old
+//                                file when an input fails
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "pilot/LittleEndian.h"
@@ -257,12 +261,19 @@ void JsonObject(const char* path, bool first) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  const bool replace = argc > 1 && std::string_view(argv[1]) == "--replace";
+  if (replace) {
+    --argc;
+    ++argv;
+  }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s csv|json|forced OUT FILE...\n", argv[0]);
+    std::fprintf(stderr, "usage: cli_floor [--replace] csv|json|forced OUT FILE...\n");
     return 2;
   }
   const std::string_view form = argv[1];
-  out = ::open(argv[2], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const std::string target = argv[2];
+  const std::string written = replace ? target + ".floor-new" : target;
+  out = ::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (out < 0) return 1;
   const bool json = form == "json";
   if (!json) Put("file,name,category,mission,score,best_time_seconds,best_time\r\n");
@@ -276,6 +287,6 @@ int main(int argc, char* argv[]) {
     if (used >= kWriteChunk && !Flush()) return 1;
   }
   if (json) Put("\n]\n");
-  if (!Flush()) return 1;
-  return ::close(out) == 0 ? 0 : 1;
+  if (!Flush() || ::close(out) != 0) return 1;
+  return !replace || ::rename(written.c_str(), target.c_str()) == 0 ? 0 : 1;
 }

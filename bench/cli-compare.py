@@ -4,10 +4,12 @@ it, against its floors: the same bytes made with the least work (per file one op
 the bytes the fields lie in, one close; rows formatted straight from those bytes into a 64 KiB
 buffer written whenever it fills). Checks first that each floor writes the program's bytes;
 then medians of interleaved runs of report csv and json against their floors, to /dev/null and
-to a file in memory (/dev/shm), json against csv and show's json against its text, peak memory
+to a new file in memory (/dev/shm; against a floor that writes beside it and renames, as the
+program must, and one that writes in place), json against csv and show's json against its text, peak memory
 from 100 to 50,000 files and from 100 to 80,000 arguments, and the time to the first byte on a
 pipe. Prints MISSED for a goal missed; asserts nothing.
 Usage: cli-compare.py QUORVEX_CLI CLI_FLOOR MAKE_SAMPLE_PILOT [RUNS]"""
+import filecmp
 import os
 import shutil
 import statistics
@@ -30,22 +32,34 @@ def peak_kb(command, cwd=None):
     return int(done.stderr.strip().splitlines()[-1])
 
 
-def timed(command):
+def timed(command, gone=None):
+    """Seconds a command takes; `gone`, a file removed first, untimed."""
+    if gone and os.path.exists(gone):
+        os.remove(gone)
     start = time.perf_counter()
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
     return time.perf_counter() - start
 
 
-def compare(label, first, second, goal, first_name, second_name):
-    """Medians of interleaved runs of two commands, the first against the second."""
-    a_times, b_times = [], []
+def compare(label, first, second, goal, first_name, second_name, beside=None, beside_label="",
+            gone=None):
+    """Medians of interleaved runs of two commands, the first against the second; `beside`, a
+    third command run in the same rounds, is printed against the first without a goal. `gone`
+    is removed before each run."""
+    a_times, b_times, c_times = [], [], []
     for _ in range(runs):
-        a_times.append(timed(first))
-        b_times.append(timed(second))
+        a_times.append(timed(first, gone))
+        b_times.append(timed(second, gone))
+        if beside:
+            c_times.append(timed(beside, gone))
     a, b = statistics.median(a_times), statistics.median(b_times)
     verdict = "met" if a / b <= goal else "MISSED"
     print(f"  {label:34} {first_name} {a * 1000:7.1f} ms  {second_name} {b * 1000:7.1f} ms"
           f"  {a / b:5.2f}x  goal <= {goal:.2f}x  {verdict}")
+    if beside:
+        c = statistics.median(c_times)
+        print(f"  {beside_label:34} {'':{len(first_name)}} {'':7}    {second_name} {c * 1000:7.1f} ms"
+              f"  {a / c:5.2f}x")
 
 
 def verdict(kb):
@@ -68,16 +82,30 @@ with tempfile.TemporaryDirectory() as work:
     for form in ("csv", "json"):
         out_cli, out_floor = os.path.join(work, f"cli.{form}"), os.path.join(work, f"floor.{form}")
         subprocess.run([cli, "report"] + files + ["--format", form, "--output", out_cli], check=True)
-        subprocess.run([floor, form, out_floor] + files, check=True)
-        if open(out_cli, "rb").read() != open(out_floor, "rb").read():
-            sys.exit(f"cli-compare: the {form} floor writes other bytes")
+        for replace in ([], ["--replace"]):
+            subprocess.run([floor] + replace + [form, out_floor] + files, check=True)
+            if not filecmp.cmp(out_cli, out_floor, shallow=False):
+                sys.exit(f"cli-compare: the {' '.join(replace + [form])} floor writes other bytes")
+        os.remove(out_cli)
+        os.remove(out_floor)
+    # The pilots just made are still being written back to the disk: that would slow whichever
+    # run it fell in.
+    os.sync()
 
     print(f"\nquorvex-cli over {count:,} game-size pilot files, medians of {runs} interleaved runs")
     for form in ("csv", "json"):
         report = [cli, "report"] + files + ["--format", form, "--output"]
-        for target, where in (("/dev/null", "/dev/null"), (os.path.join(shm, f"out.{form}"), "/dev/shm")):
-            compare(f"report {form} to {where}", report + [target], [floor, form, target] + files,
-                    floor_goal, "cli", "floor")
+        compare(f"report {form} to /dev/null", report + ["/dev/null"],
+                [floor, form, "/dev/null"] + files, floor_goal, "cli", "floor")
+        # A new file each run: freeing the pages of a file replaced or truncated is the
+        # kernel's, done in part after the run that dropped it, so it would be charged to the
+        # next. The program makes a new file beside the target and renames it (a run that
+        # fails keeps the old one): the floor that binds does the same; the one that writes in
+        # place is printed beside it.
+        target = os.path.join(shm, f"out.{form}")
+        compare(f"report {form} to /dev/shm", report + [target],
+                [floor, "--replace", form, target] + files, floor_goal, "cli", "floor",
+                [floor, form, target] + files, "  against a floor writing in place", target)
     compare("report json against csv", [cli, "report"] + files + ["--format", "json", "--output", "/dev/null"],
             [cli, "report"] + files + ["--format", "csv", "--output", "/dev/null"], format_goal, "json", "csv ")
     compare("show json against its text", [cli, "show"] + files + ["--format", "json", "--output", "/dev/null"],
