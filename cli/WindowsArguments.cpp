@@ -11,6 +11,8 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <fcntl.h>
 #include <io.h>
 #endif
@@ -21,10 +23,6 @@ namespace {
 // The options whose value follows them: a pattern there is no FILE.
 const std::set<std::wstring> kTakesValue = {L"--format", L"--output", L"--category", L"--name",
                                             L"--rating"};
-
-bool IsBlank(wchar_t c) {
-  return c == L' ' || c == L'\t';
-}
 
 // The program's UTF-8 from the command line's UTF-16 (wider units, where wchar_t is wider,
 // each stand for one character of the basic plane).
@@ -40,67 +38,19 @@ bool LessIgnoringCase(const std::wstring& a, const std::wstring& b) {
 
 }  // namespace
 
-std::vector<CommandLineArgument> SplitCommandLine(const std::wstring& line) {
-  std::vector<CommandLineArgument> arguments;
-  std::size_t at = 0;
-  // The program's name: quoted up to the next quote, else up to a blank.
-  CommandLineArgument program;
-  if (at < line.size() && line[at] == L'"') {
-    program.Quoted = true;
-    for (++at; at < line.size() && line[at] != L'"'; ++at) program.Text += line[at];
-    if (at < line.size()) ++at;
-  } else {
-    for (; at < line.size() && !IsBlank(line[at]); ++at) program.Text += line[at];
-  }
-  arguments.push_back(program);
-  for (;;) {
-    while (at < line.size() && IsBlank(line[at])) ++at;
-    if (at >= line.size()) break;
-    CommandLineArgument argument;
-    bool inQuotes = false;
-    while (at < line.size() && (inQuotes || !IsBlank(line[at]))) {
-      std::size_t backslashes = 0;
-      while (at < line.size() && line[at] == L'\\') {
-        ++backslashes;
-        ++at;
-      }
-      if (at < line.size() && line[at] == L'"') {
-        argument.Text.append(backslashes / 2, L'\\');
-        if (backslashes % 2 == 1) {
-          argument.Text += L'"';
-        } else if (inQuotes && at + 1 < line.size() && line[at + 1] == L'"') {
-          // "" within quotes is one quote, and the quotes go on.
-          argument.Text += L'"';
-          ++at;
-        } else {
-          inQuotes = !inQuotes;
-          argument.Quoted = true;
-        }
-        ++at;
-      } else {
-        argument.Text.append(backslashes, L'\\');
-        if (at < line.size() && (inQuotes || !IsBlank(line[at]))) argument.Text += line[at++];
-      }
-    }
-    arguments.push_back(argument);
-  }
-  return arguments;
-}
-
 std::vector<std::string> ExpandedArguments(
-    const std::vector<CommandLineArgument>& arguments,
+    const std::vector<std::wstring>& arguments,
     std::vector<std::wstring> (*matches)(const std::wstring& pattern)) {
   std::vector<std::string> expanded;
   bool value = false;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const CommandLineArgument& argument = arguments[i];
-    const std::wstring& text = argument.Text;
+    const std::wstring& text = arguments[i];
     const bool takesValueNext = !optionsEnded && kTakesValue.count(text) > 0;
     const bool file = i > 0 && !value && (optionsEnded || text.empty() || text[0] != L'-');
     // A name in the system's own long form is taken as it stands, * and ? included.
     const bool literal = text.rfind(L"\\\\?\\", 0) == 0;
-    if (i > 0 && !argument.Quoted && text == L"/?" && !optionsEnded) {
+    if (i > 0 && !value && text == L"/?" && !optionsEnded) {
       expanded.push_back("--help");
     } else if (i > 0 && !value && text == L"--" && !optionsEnded) {
       optionsEnded = true;
@@ -143,6 +93,16 @@ std::vector<std::wstring> FileSystemMatches(const std::wstring& pattern) {
 }
 
 }  // namespace
+
+std::vector<std::wstring> SplitCommandLine(const std::wstring& line) {
+  std::vector<std::wstring> arguments;
+  int count = 0;
+  LPWSTR* split = ::CommandLineToArgvW(line.c_str(), &count);
+  if (split == nullptr) return arguments;
+  arguments.assign(split, split + count);
+  ::LocalFree(split);
+  return arguments;
+}
 
 std::vector<std::string> WindowsArguments() {
   return ExpandedArguments(SplitCommandLine(::GetCommandLineW()), FileSystemMatches);

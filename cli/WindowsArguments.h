@@ -6,15 +6,10 @@
 
 namespace quorvex::cli {
 
-// One argument as the command line gave it, and whether any of it stood in quotes.
-struct CommandLineArgument {
-  std::wstring Text;
-  bool Quoted = false;
-};
-
-// Splits a command line as the C runtime and CommandLineToArgvW do: the program's name by
-// its own rule, then arguments split at blanks, quotes and backslashes as those rules read them.
-std::vector<CommandLineArgument> SplitCommandLine(const std::wstring& line);
+#ifdef _WIN32
+// A command line split by the system's own rule (CommandLineToArgvW), the program's name first.
+std::vector<std::wstring> SplitCommandLine(const std::wstring& line);
+#endif
 
 // The program's arguments in UTF-8, as a shell on other systems would hand them over: "/?"
 // asks for the help, and each FILE argument with * or ? in its last part, quoted or not as
@@ -23,7 +18,7 @@ std::vector<CommandLineArgument> SplitCommandLine(const std::wstring& line);
 // the run to name; a \\?\ name stands as it is). `matches` lists a folder's names for a
 // pattern; the program's own lists the file system's.
 std::vector<std::string> ExpandedArguments(
-    const std::vector<CommandLineArgument>& arguments,
+    const std::vector<std::wstring>& arguments,
     std::vector<std::wstring> (*matches)(const std::wstring& pattern));
 
 // The arguments of this process.

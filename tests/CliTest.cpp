@@ -568,7 +568,9 @@ TEST_F(CliTest, OutputOntoAFifoStaysAFifo) {
 }
 #endif
 
-TEST(CliArguments, WindowsCommandLinesSplitAndExpandAsTheRuntimeDoes) {
+#ifdef _WIN32
+// Split by the system, so on Windows alone.
+TEST(CliArguments, WindowsCommandLinesSplitAndExpandAsTheSystemDoes) {
   struct Case {
     const char* label;
     std::wstring line;
@@ -614,7 +616,13 @@ TEST(CliArguments, WindowsCommandLinesSplitAndExpandAsTheRuntimeDoes) {
        L"q show s*d\\a.plt",
        {"q", "show", "s*d\\a.plt"}},
       {"/? asks for help", L"q /?", {"q", "--help"}},
-      {"quoted /? is a name", L"q show \"/?\"", {"q", "show", "/?"}},
+      {"quoted too, as quotes decide nothing", L"q \"/?\"", {"q", "--help"}},
+      {"an option's value /? is the value",
+       L"q set a.plt --name /?",
+       {"q", "set", "a.plt", "--name", "/?"}},
+      {"a name with a question mark, quoted, is the option's",
+       L"q set a.plt --name \"Who?\"",
+       {"q", "set", "a.plt", "--name", "Who?"}},
       {"spaces in quotes",
        L"q set \"my pilot.plt\" --name \"Wedge A\"",
        {"q", "set", "my pilot.plt", "--name", "Wedge A"}},
@@ -640,6 +648,7 @@ TEST(CliArguments, WindowsCommandLinesSplitAndExpandAsTheRuntimeDoes) {
     EXPECT_EQ(cli::ExpandedArguments(cli::SplitCommandLine(c.line), +matches), c.arguments);
   }
 }
+#endif
 
 TEST(CliHelp, HelpAndVersionAnswerOnStandardOutput) {
   const Result version = Cli({"--version"});
