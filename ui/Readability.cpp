@@ -1,8 +1,11 @@
 #include "ui/Readability.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
 
@@ -10,6 +13,7 @@ namespace quorvex {
 namespace {
 
 constexpr char kLinkProperty[] = "quorvexLink";
+constexpr char kNamedBoxProperty[] = "quorvexNamedBox";
 
 // The role of the colour a widget's text is drawn on: its own background where it fills it,
 // else that of the nearest parent that does.
@@ -38,6 +42,60 @@ QAccessibleInterface* LinkInterface(const QString& className, QObject* object) {
   if (widget == nullptr || !widget->property(kLinkProperty).toBool()) return nullptr;
   (void)className;
   return new QAccessibleWidget(widget, QAccessible::Link);
+}
+
+// Qt's own interface for a combo box on Linux takes its current text as its name, so that
+// a screen reader would say "Flight Cadet" for the rating box. This one gives its designed
+// name as the name and its text as the value; its list and its typing field stay its
+// children, and opening the list its action.
+class NamedComboBox : public QAccessibleWidget {
+ public:
+  explicit NamedComboBox(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Value ? Box()->currentText() : QAccessibleWidget::text(t);
+  }
+  int childCount() const override { return Box()->lineEdit() != nullptr ? 2 : 1; }
+  QAccessibleInterface* child(int index) const override {
+    if (index == 0) return QAccessible::queryAccessibleInterface(Box()->view());
+    if (index == 1 && Box()->lineEdit() != nullptr) {
+      return QAccessible::queryAccessibleInterface(Box()->lineEdit());
+    }
+    return nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (int i = 0; i < childCount(); ++i) {
+      if (this->child(i) == child) return i;
+    }
+    return -1;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.expandable = true;
+    state.expanded = Box()->view()->isVisible();
+    state.editable = Box()->isEditable();
+    return state;
+  }
+  QStringList actionNames() const override {
+    return QAccessibleWidget::actionNames() << showMenuAction();
+  }
+  void doAction(const QString& action) override {
+    if (action == showMenuAction()) {
+      Box()->showPopup();
+    } else {
+      QAccessibleWidget::doAction(action);
+    }
+  }
+
+ private:
+  QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
+};
+
+QAccessibleInterface* NamedInterface(const QString& className, QObject* object) {
+  auto* box = qobject_cast<QComboBox*>(object);
+  if (box == nullptr || !box->property(kNamedBoxProperty).toBool()) return nullptr;
+  (void)className;
+  return new NamedComboBox(box);
 }
 
 }  // namespace
@@ -80,18 +138,24 @@ void KeepTextReadable(QWidget* top, const WindowDesign& design) {
 void NameForScreenReaders(QWidget* top, const WindowDesign& design) {
   static const bool installed = [] {
     QAccessible::installFactory(LinkInterface);
+    QAccessible::installFactory(NamedInterface);
     return true;
   }();
   (void)installed;
-  // The links first, so that their names go to their link interfaces.
+  // The links and the combo boxes first, so that their names go to their own interfaces.
   for (const Control& control : design.Controls) {
-    if (control.Kind != ControlKind::Label || control.Click == Command::None) continue;
+    const bool link = control.Kind == ControlKind::Label && control.Click != Command::None;
+    const bool box = control.Kind == ControlKind::ComboBox && !control.AccessibleName.empty();
+    if (!link && !box) continue;
     auto* widget = top->findChild<QWidget*>(QString::fromUtf8(control.Name));
     if (widget == nullptr) continue;
-    widget->setProperty(kLinkProperty, true);
-    // One made before, as static text, gives way to the link's.
+    widget->setProperty(link ? kLinkProperty : kNamedBoxProperty, true);
+    // One made before, of Qt's own kind, gives way to ours.
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
-    if (made != nullptr && made->role() != QAccessible::Link) {
+    if (made == nullptr) continue;
+    const bool ours =
+        link ? made->role() == QAccessible::Link : dynamic_cast<NamedComboBox*>(made) != nullptr;
+    if (!ours) {
       QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
   }

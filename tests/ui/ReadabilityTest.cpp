@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -236,6 +237,10 @@ TEST(Readability, ScreenReadersNameEveryControl) {
   TForm1& form = *windows.form;
   TAboutBox& about = *windows.about;
   form.findChild<QLineEdit*>("PilotName")->setText("Wedge");
+  // A loaded pilot's rating: a box showing a value is named for what it is, not by its value.
+  auto* ratings = form.findChild<QComboBox*>("RatingBox");
+  ratings->setCurrentIndex(ratings->findText("Flight Cadet"));
+  ASSERT_EQ(ratings->currentText(), "Flight Cadet");
   struct Case {
     QWidget* top;
     const char* name;
@@ -273,6 +278,19 @@ TEST(Readability, ScreenReadersNameEveryControl) {
     EXPECT_NE(name, " Get Mission Scores ");
     EXPECT_EQ(interface->role(), c.role);
   }
+  // Its value is the rating; the list of ratings stays reachable under it, and opens.
+  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(ratings);
+  EXPECT_EQ(box->text(QAccessible::Value).toStdString(), "Flight Cadet");
+  ASSERT_GE(box->childCount(), 1);
+  QAccessibleInterface* list = box->child(0);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->role(), QAccessible::List);
+  EXPECT_EQ(box->indexOfChild(list), 0);
+  EXPECT_EQ(list->childCount(), ratings->count());
+  EXPECT_TRUE(box->state().expandable);
+  ASSERT_NE(box->actionInterface(), nullptr);
+  EXPECT_TRUE(
+      box->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
   // The tooltips are the descriptions.
   EXPECT_EQ(QAccessible::queryAccessibleInterface(form.findChild<QWidget*>("RTCheck"))
                 ->text(QAccessible::Description)
