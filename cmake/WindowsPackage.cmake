@@ -1,11 +1,12 @@
 # The Windows installer (scripts/package): CPack's NSIS generator with a template of our own
-# (cmake/NSIS.template.in), for one user. The players' README with Windows line ends and the
-# sample pilot, which scripts/package makes, go in beside the programs.
+# (cmake/NSIS.template.in), for one user. The players' README and the licence, Windows' part
+# with Windows' line ends, and the sample pilot, which scripts/package makes, go in beside the
+# programs.
 install(TARGETS quorvex quorvex-cli RUNTIME DESTINATION .)
-file(READ ${PROJECT_SOURCE_DIR}/data/README.player readme)
-string(REPLACE "\n" "\r\n" readme "${readme}")
-file(WRITE ${PROJECT_BINARY_DIR}/README.txt "${readme}")
-install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+include(${PROJECT_SOURCE_DIR}/cmake/PlayersText.cmake)
+quorvex_players_text(${PROJECT_SOURCE_DIR}/data/README.player Windows ${PROJECT_BINARY_DIR}/README.txt)
+quorvex_players_text(${PROJECT_SOURCE_DIR}/LICENSE Windows ${PROJECT_BINARY_DIR}/LICENSE.txt)
+install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
 install(FILES ${PROJECT_BINARY_DIR}/samples/kyla.plt DESTINATION samples OPTIONAL)
 
 set(CPACK_GENERATOR NSIS64)
