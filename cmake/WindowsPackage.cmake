@@ -7,7 +7,6 @@ include(${PROJECT_SOURCE_DIR}/cmake/PlayersText.cmake)
 quorvex_players_text(${PROJECT_SOURCE_DIR}/data/README.player Windows ${PROJECT_BINARY_DIR}/README.txt)
 quorvex_players_text(${PROJECT_SOURCE_DIR}/LICENSE Windows ${PROJECT_BINARY_DIR}/LICENSE.txt)
 install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
-install(FILES ${PROJECT_BINARY_DIR}/samples/kyla.plt DESTINATION samples OPTIONAL)
 
 set(CPACK_GENERATOR NSIS64)
 set(CPACK_PACKAGE_NAME Quorvex)
@@ -20,6 +19,6 @@ set(CPACK_STRIP_FILES ON)
 list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake)
 set(CPACK_QUORVEX_ICON ${PROJECT_SOURCE_DIR}/win32/quorvex.ico)
 set(CPACK_QUORVEX_WINDOWS_VERSION ${QUORVEX_WINDOWS_VERSION_TEXT})
-# Apps & features shows the size; the programs and the documents come to about this.
-set(CPACK_QUORVEX_INSTALLED_KB 2048)
+# The sample goes in by the template's own rules: kept where the player has one.
+set(CPACK_QUORVEX_SAMPLE ${PROJECT_BINARY_DIR}/samples/kyla.plt)
 include(CPack)
