@@ -386,11 +386,53 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
 LRESULT CALLBACK TForm1::PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   // The pages' controls report to the window.
   auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(page, GWLP_USERDATA));
-  if (form != nullptr &&
-      (message == WM_COMMAND || message == WM_MEASUREITEM || message == WM_DRAWITEM)) {
-    return form->OnMessage(message, wParam, lParam);
+  if (form == nullptr) return DefWindowProcW(page, message, wParam, lParam);
+  const auto dc = reinterpret_cast<HDC>(wParam);
+  switch (message) {
+    case WM_COMMAND:
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+      return form->OnMessage(message, wParam, lParam);
+    // A page shows the notebook's own body behind it: a themed tab body is lighter than the
+    // button face.
+    case WM_ERASEBKGND:
+      form->PaintNotebookBehind(page, dc);
+      return TRUE;
+    case WM_PRINTCLIENT:
+      if (lParam & PRF_ERASEBKGND) SendMessageW(page, WM_ERASEBKGND, wParam, 0);
+      return 0;
+    // So do the check boxes, group boxes and buttons around their text.
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      const auto control = reinterpret_cast<HWND>(lParam);
+      const Control* designed = ControlOfId(GetDlgCtrlID(control));
+      if (designed == nullptr ||
+          (designed->Kind != ControlKind::CheckBox && designed->Kind != ControlKind::GroupBox &&
+           designed->Kind != ControlKind::Button)) {
+        break;
+      }
+      form->PaintNotebookBehind(control, dc);
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+      return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+    }
+    default:
+      break;
   }
   return DefWindowProcW(page, message, wParam, lParam);
+}
+
+void TForm1::PaintNotebookBehind(HWND child, HDC dc) const {
+  RECT area;
+  GetClientRect(child, &area);
+  POINT origin{0, 0};
+  MapWindowPoints(child, tabs_, &origin, 1);
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+  OffsetViewportOrgEx(dc, -origin.x, -origin.y, nullptr);
+  SendMessageW(tabs_, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  SendMessageW(tabs_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  RestoreDC(dc, saved);
 }
 
 LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -41,6 +41,8 @@ class TForm1 : private WindowFace {
   // The made control of that name.
   HWND Find(std::string_view name) const;
   void ShowPage(int index);
+  // Paints into `dc`, over `child`'s client area, the notebook as it lies behind that child.
+  void PaintNotebookBehind(HWND child, HDC dc) const;
   void OnCommand(int id);
   // Lays the window out again at `dpi`, in the place Windows suggests.
   void ApplyDpi(int dpi, const RECT& suggested);

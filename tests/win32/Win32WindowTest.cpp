@@ -666,6 +666,47 @@ TEST_F(Win32DesignTest, ADpiChangeLaysTheWindowOutAgain) {
 }
 
 // Page by page: the category buttons in their designed order.
+// A notebook whose theme paints its body a colour of its own, as Windows 10 and 11 paint it
+// lighter than the button face.
+constexpr COLORREF kThemedBody = RGB(0x30, 0xA0, 0x50);
+LRESULT CALLBACK ThemedNotebook(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                DWORD_PTR) {
+  if (message == WM_ERASEBKGND || message == WM_PRINTCLIENT) {
+    RECT all;
+    GetClientRect(window, &all);
+    HBRUSH body = CreateSolidBrush(kThemedBody);
+    FillRect(reinterpret_cast<HDC>(wParam), &all, body);
+    DeleteObject(body);
+    return message == WM_ERASEBKGND ? TRUE : 0;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// The pages, and the check boxes, group boxes and buttons on them, show the notebook's body
+// behind them, not the button face.
+TEST_F(Win32DesignTest, PagesShowTheNotebooksOwnBody) {
+  HWND tabs = FindWindowExW(window_, nullptr, WC_TABCONTROLW, nullptr);
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_TRUE(SetWindowSubclass(tabs, ThemedNotebook, 1, 0));
+  const auto share = [](const Printed& printed) {
+    int body = 0;
+    for (int y = 0; y < printed.Height(); ++y) {
+      for (int x = 0; x < printed.Width(); ++x) body += printed.At(x, y) == kThemedBody;
+    }
+    return body * 100 / (printed.Width() * printed.Height());
+  };
+  for (HWND page : pages_) {
+    const Printed printed(page);
+    EXPECT_EQ(share(printed), 100) << "a page paints over the notebook's body";
+  }
+  // Around their texts and boxes: the greater part of each.
+  for (int id : {kRMCheck, kRTCheck, kGroupBox1, kGroupBox2}) {
+    const Printed printed(Control(id));
+    EXPECT_GT(share(printed), 50) << "control " << id << " paints the button face";
+  }
+  RemoveWindowSubclass(tabs, ThemedNotebook, 1);
+}
+
 TEST_F(Win32DesignTest, TabOrder) {
   const std::vector<int> order[2] = {
       {kRTCheck, kButton10, kButton17, kButton1, kButton2, kButton3, kButton6, kRMCheck, kPilotName,
