@@ -10,6 +10,7 @@
 
 #include "behaviour/Contacts.h"
 #include "behaviour/Design.h"
+#include "win32/Accessible.h"
 #include "win32/Resources.h"
 #include "win32/Text.h"
 #include "win32/WindowHelpers.h"
@@ -93,6 +94,9 @@ void MakeControls(HWND box, DesignFonts& fonts) {
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr),
              "About box's " + std::string(control->Name));
     SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Get(control->Font)), FALSE);
+    if (!control->AccessibleName.empty()) {
+      NameForScreenReaders(made, WideFromUtf8(control->AccessibleName));
+    }
     if (control->Kind == ControlKind::Picture) {
       SendMessageW(made, STM_SETICON, reinterpret_cast<WPARAM>(ProgramIconHandle()), 0);
     }

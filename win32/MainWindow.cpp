@@ -10,6 +10,7 @@
 
 #include "pilot/PilotFile.h"
 #include "win32/AboutBox.h"
+#include "win32/Accessible.h"
 #include "win32/Messages.h"
 #include "win32/Resources.h"
 #include "win32/Text.h"
@@ -248,6 +249,10 @@ HWND TForm1::AddControl(HWND page, const Control& control) {
                            GetModuleHandleW(nullptr), nullptr),
            std::string(control.Name));
   SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(control.Font)), FALSE);
+  // The name field and the rating box have no label of their own to be named by.
+  if (!control.AccessibleName.empty()) {
+    NameForScreenReaders(made, WideFromUtf8(control.AccessibleName));
+  }
   if (!control.ToolTip.empty()) AddToolTip(made, WideFromUtf8(control.ToolTip));
   if (control.Flags & kChecked) SendMessageW(made, BM_SETCHECK, BST_CHECKED, 0);
   if (control.Flags & kShowsHelpText) {
@@ -270,8 +275,12 @@ HWND TForm1::AddControl(HWND page, const Control& control) {
     // The field is a window of its own, which has the tooltip too.
     COMBOBOXINFO parts{};
     parts.cbSize = sizeof parts;
-    if (!control.ToolTip.empty() && GetComboBoxInfo(made, &parts) && parts.hwndItem != nullptr) {
-      AddToolTip(parts.hwndItem, WideFromUtf8(control.ToolTip));
+    if (GetComboBoxInfo(made, &parts) && parts.hwndItem != nullptr) {
+      if (!control.ToolTip.empty()) AddToolTip(parts.hwndItem, WideFromUtf8(control.ToolTip));
+      // Typing goes to the field, which a screen reader names when it has the focus.
+      if (!control.AccessibleName.empty()) {
+        NameForScreenReaders(parts.hwndItem, WideFromUtf8(control.AccessibleName));
+      }
     }
   }
   return made;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <string>
@@ -80,6 +81,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   INITCOMMONCONTROLSEX controls{sizeof controls,
                                 ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
+  // The thread's apartment, for what screen readers ask of the controls and for the shell's
+  // file dialogs.
+  struct Apartment {
+    const bool joined =
+        SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    ~Apartment() {
+      if (joined) CoUninitialize();
+    }
+  } apartment;
   // The installer leaves a marker beside the copy it installs, which keeps its settings under
   // %APPDATA%. Any other copy is portable wherever it can write beside itself.
   const std::string executable = quorvex::os::ExecutablePath();

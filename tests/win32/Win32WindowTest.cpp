@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <oleacc.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -705,6 +706,105 @@ TEST_F(Win32DesignTest, PagesShowTheNotebooksOwnBody) {
     EXPECT_GT(share(printed), 50) << "control " << id << " paints the button face";
   }
   RemoveWindowSubclass(tabs, ThemedNotebook, 1);
+}
+
+// What a screen reader reads of a window through the system's accessibility calls.
+struct ReadAloud {
+  HRESULT found = E_FAIL;
+  std::wstring name;
+  long role = 0;
+};
+ReadAloud ReadAloudOf(HWND window) {
+  ReadAloud read;
+  IAccessible* object = nullptr;
+  read.found = AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&object));
+  if (FAILED(read.found)) return read;
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  if (object->get_accName(self, &name) == S_OK && name != nullptr) read.name = name;
+  SysFreeString(name);
+  VARIANT role{};
+  if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) read.role = role.lVal;
+  object->Release();
+  return read;
+}
+
+// Each control's name, the table's, is what a screen reader reads; its role is the system's
+// own for its class.
+TEST_F(Win32DesignTest, ScreenReadersReadTheTablesNames) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  SetWindowTextW(Control(kPilotName), L"Wedge");
+  SendMessageW(Control(kRatingBox), CB_SETCURSEL, 0, 0);
+  struct Case {
+    int id;
+    const wchar_t* name;
+  };
+  const Case cases[] = {
+      {kPilotName, L"Pilot name"},
+      {kRatingBox, L"Pilot rating"},
+      {kMemo2, L"Help"},
+      {kMemo1, L"Mission report"},
+      {kRTCheck, L"Get Custom only"},
+      {kRMCheck, L"Skip empty missions"},
+      {kButton2, L"Rebel Training"},
+      {kButton1, L"Imperial Melee"},
+      {CommandId("Button5"), L"Save TXT"},
+      {CommandId("Button4"), L"Clear"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "control " << c.id);
+    HWND control = Control(c.id);
+    const ReadAloud read = ReadAloudOf(control);
+    ASSERT_EQ(read.found, S_OK);
+    EXPECT_EQ(read.name, c.name);
+    IAccessible* standard = nullptr;
+    ASSERT_EQ(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&standard)),
+              S_OK);
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role{};
+    ASSERT_TRUE(SUCCEEDED(standard->get_accRole(self, &role)));
+    EXPECT_EQ(read.role, role.lVal);
+    standard->Release();
+  }
+  // The rating box's field, where the typing goes, has its name too.
+  COMBOBOXINFO parts{};
+  parts.cbSize = sizeof parts;
+  ASSERT_TRUE(GetComboBoxInfo(Control(kRatingBox), &parts));
+  EXPECT_EQ(ReadAloudOf(parts.hwndItem).name, L"Pilot rating");
+  CoUninitialize();
+}
+
+// So in the About box, whose picture has no text to be read by.
+TEST(Win32Boxes, ScreenReadersReadTheAboutBoxsNames) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  BoxScript script({Step::Enter}, kAboutClass);
+  std::vector<std::wstring> picture, links, ok;
+  script.inspect = [&](HWND box) {
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      const std::wstring name = ReadAloudOf(child).name;
+      if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+          ClassOf(child) == L"Static") {
+        picture.push_back(name);
+      } else if (GetDlgCtrlID(child) == IDOK) {
+        ok.push_back(name);
+      } else if (name == L"Brannoc" || name == L"Quellin") {
+        links.push_back(name);
+      }
+    }
+  };
+  ShowAboutBox();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(picture, std::vector<std::wstring>{L"Quorvex"});
+  EXPECT_EQ(ok, std::vector<std::wstring>{L"OK"});
+  EXPECT_EQ(links, (std::vector<std::wstring>{L"Brannoc", L"Quellin"}));
+  CoUninitialize();
 }
 
 TEST_F(Win32DesignTest, TabOrder) {
