@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvex::os {
 
@@ -54,6 +55,8 @@ class File {
   OsError Adopt(int stream);
   // Closes the file when one is open; closing a closed File is a success.
   OsError Close();
+  // Has the system put what was written on the disk itself (fsync, FlushFileBuffers).
+  OsError Flush();
 
   // Reads up to `size` bytes at the position into `dest` and advances past them. Fewer bytes
   // than asked with no error means the end of the file.
@@ -135,6 +138,8 @@ bool CanCreateIn(const std::string& folder);
 // the system has such modes (0700). Succeeds when the folder exists afterwards.
 OsError MakeDirectories(const std::string& folder);
 
+// The length in bytes of the file `path` names, links followed.
+OsError FileLength(const std::string& path, std::uint64_t& length);
 // What a path names once links are followed.
 enum class PathKind { Absent, Regular, Directory, Other };
 PathKind KindOf(const std::string& path);
@@ -163,8 +168,14 @@ bool IsDanglingLink(const std::string& path);
 // its owner and group where the caller may give them.
 OsError CopyAccessRights(const std::string& model, const std::string& path);
 // Puts the file `from` in the place of `to`, in one step: `to` is either as it was or gone
-// for `from`'s contents. Both lie in one folder.
-OsError MoveIntoPlace(const std::string& from, const std::string& to);
+// for `from`'s contents. Both lie in one folder. `durable`: on the disk when it returns where
+// the system can say so in the call (Windows' write-through); elsewhere FlushFolder does it.
+OsError MoveIntoPlace(const std::string& from, const std::string& to, bool durable = false);
+// Has the system put the folder's entries (names made, moved, removed) on the disk: fsync of
+// the folder on POSIX; Windows has no such call and its durable moves need none.
+OsError FlushFolder(const std::string& folder);
+// The names in `folder`, its files and folders alike, "." and ".." left out, in no order.
+OsError ListFolder(const std::string& folder, std::vector<std::string>& names);
 OsError RemoveFile(const std::string& path);
 
 // Standard output and standard error.

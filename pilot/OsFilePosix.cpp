@@ -1,6 +1,7 @@
 // POSIX side of the OS layer.
 #include "pilot/OsFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -12,8 +13,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "pilot/IoError.h"
@@ -111,6 +112,11 @@ OsError File::Close() {
   const int result = ::close(fd_);
   fd_ = -1;
   return result != 0 && errno != EINTR ? FromErrno(errno) : OsError{};
+}
+
+OsError File::Flush() {
+  if (fd_ < 0) return FromErrno(EBADF);
+  return ::fsync(fd_) != 0 ? FromErrno(errno) : OsError{};
 }
 
 Transfer File::Read(std::uint8_t* dest, std::size_t size) {
@@ -246,6 +252,13 @@ OsError MakeDirectories(const std::string& folder) {
   return {};
 }
 
+OsError FileLength(const std::string& path, std::uint64_t& length) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return FromErrno(errno);
+  length = static_cast<std::uint64_t>(info.st_size);
+  return {};
+}
+
 PathKind KindOf(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return PathKind::Absent;
@@ -269,8 +282,8 @@ OsError ReadInOrder(int fd, std::uint8_t* dest, std::size_t size, std::size_t& g
   std::uint8_t dropped[4096];
   for (;;) {
     const bool keeping = got < size;
-    const ssize_t read = keeping ? ::read(fd, dest + got, size - got)
-                                 : ::read(fd, dropped, sizeof dropped);
+    const ssize_t read =
+        keeping ? ::read(fd, dest + got, size - got) : ::read(fd, dropped, sizeof dropped);
     if (read < 0 && errno == EINTR) continue;
     if (read < 0) return FromErrno(errno);
     if (read == 0) return {};
@@ -319,7 +332,8 @@ std::optional<int> DescriptorNamed(const std::string& path) {
   int named = -1;
   if (path == "/dev/stdout") named = STDOUT_FILENO;
   if (path == "/dev/stderr") named = STDERR_FILENO;
-  for (const std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+  for (const std::string_view prefix :
+       {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
     if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
         path.find_first_not_of("0123456789", prefix.size()) == std::string::npos) {
       named = std::atoi(path.c_str() + prefix.size());
@@ -360,8 +374,33 @@ OsError CopyAccessRights(const std::string& model, const std::string& path) {
   return ::chmod(path.c_str(), info.st_mode & 07777) != 0 ? FromErrno(errno) : OsError{};
 }
 
-OsError MoveIntoPlace(const std::string& from, const std::string& to) {
+OsError MoveIntoPlace(const std::string& from, const std::string& to, bool durable) {
+  (void)durable;
   return ::rename(from.c_str(), to.c_str()) != 0 ? FromErrno(errno) : OsError{};
+}
+
+OsError FlushFolder(const std::string& folder) {
+  const int fd = OpenRetrying(folder, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return FromErrno(errno);
+  const bool flushed = ::fsync(fd) == 0;
+  const int number = errno;
+  ::close(fd);
+  return flushed ? OsError{} : FromErrno(number);
+}
+
+OsError ListFolder(const std::string& folder, std::vector<std::string>& names) {
+  names.clear();
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return FromErrno(errno);
+  errno = 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+    errno = 0;
+  }
+  const int number = errno;
+  ::closedir(listing);
+  return number != 0 ? FromErrno(number) : OsError{};
 }
 
 OsError RemoveFile(const std::string& path) {

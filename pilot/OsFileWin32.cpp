@@ -114,8 +114,9 @@ OsError File::Open(const std::string& path, unsigned long disposition) {
 OsError File::Adopt(int stream) {
   Close();
   position_ = 0;
-  const HANDLE standard =
-      ::GetStdHandle(stream == 1 ? STD_OUTPUT_HANDLE : stream == 2 ? STD_ERROR_HANDLE : 0);
+  const HANDLE standard = ::GetStdHandle(stream == 1   ? STD_OUTPUT_HANDLE
+                                         : stream == 2 ? STD_ERROR_HANDLE
+                                                       : 0);
   HANDLE own = INVALID_HANDLE_VALUE;
   if (standard == nullptr || standard == INVALID_HANDLE_VALUE ||
       !::DuplicateHandle(::GetCurrentProcess(), standard, ::GetCurrentProcess(), &own, 0, FALSE,
@@ -133,6 +134,10 @@ OsError File::Close() {
   const BOOL closed = ::CloseHandle(AsHandle(handle_));
   handle_ = INVALID_HANDLE_VALUE;
   return closed ? OsError{} : LastError();
+}
+
+OsError File::Flush() {
+  return ::FlushFileBuffers(AsHandle(handle_)) ? OsError{} : LastError();
 }
 
 Transfer File::Read(std::uint8_t* dest, std::size_t size) {
@@ -391,6 +396,15 @@ std::string ErrorText(const OsError& error) {
   return words.empty() ? "System error " + std::to_string(error.Number) : words;
 }
 
+OsError FileLength(const std::string& path, std::uint64_t& length) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) {
+    return LastError();
+  }
+  length = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  return {};
+}
+
 PathKind KindOf(const std::string& path) {
   const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Absent;
@@ -464,7 +478,8 @@ std::optional<int> DescriptorNamed(const std::string& path) {
     if (handle != nullptr && handle != INVALID_HANDLE_VALUE &&
         ::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &open) &&
         open.dwVolumeSerialNumber == target.dwVolumeSerialNumber &&
-        open.nFileIndexHigh == target.nFileIndexHigh && open.nFileIndexLow == target.nFileIndexLow) {
+        open.nFileIndexHigh == target.nFileIndexHigh &&
+        open.nFileIndexLow == target.nFileIndexLow) {
       return stream;
     }
   }
@@ -484,10 +499,28 @@ OsError CopyAccessRights(const std::string& model, const std::string& path) {
   return ::SetFileAttributesW(Wide(path).c_str(), kept) ? OsError{} : LastError();
 }
 
-OsError MoveIntoPlace(const std::string& from, const std::string& to) {
-  return ::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)
-             ? OsError{}
-             : LastError();
+OsError MoveIntoPlace(const std::string& from, const std::string& to, bool durable) {
+  const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
+  return ::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), flags) ? OsError{} : LastError();
+}
+
+OsError FlushFolder(const std::string& folder) {
+  (void)folder;
+  return {};
+}
+
+OsError ListFolder(const std::string& folder, std::vector<std::string>& names) {
+  names.clear();
+  WIN32_FIND_DATAW found{};
+  HANDLE search = ::FindFirstFileW(Wide(JoinPath(folder, "*")).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return LastError();
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(Narrow(name.data(), name.size()));
+  } while (::FindNextFileW(search, &found));
+  const DWORD ended = ::GetLastError();
+  ::FindClose(search);
+  return ended == ERROR_NO_MORE_FILES ? OsError{} : FromWin32(ended);
 }
 
 OsError RemoveFile(const std::string& path) {

@@ -12,6 +12,7 @@
 
 #include "cli/Cli.h"
 #include "cli/StandardSink.h"
+#include "pilot/Backup.h"
 #include "pilot/IoError.h"
 #include "pilot/MissionReport.h"
 #include "pilot/OsFile.h"
@@ -45,8 +46,8 @@ struct Seen {
   bool closeOnExec = true;
 };
 
-constexpr Call kCalls[] = {Call::Open, Call::Read,  Call::Write,  Call::Close,
-                           Call::Stat, Call::Chmod, Call::Rename, Call::Unlink};
+constexpr Call kCalls[] = {Call::Open,  Call::Read,   Call::Write,  Call::Close, Call::Stat,
+                           Call::Chmod, Call::Rename, Call::Unlink, Call::Flush};
 
 // Runs `operation` under `fault`; its answer is the outcome.
 Seen Under(const Fault& fault, const std::function<std::string()>& operation) {
@@ -254,6 +255,117 @@ TEST(EveryCallFails, WritePilotFields) {
                      {Call::Write, 2, Form::ShortThenError, "count 1", "name"},
                      {Call::Close, 1, Form::Error, "count 1", "name rating"},
                      {Call::Close, 2, Form::Error, "count 0", "name rating"},
+                 },
+                 attempt);
+}
+
+// --- The backup before a pilot is written ---
+
+// A pilot with ten backups and the first one ever made: a new one removes the oldest of the
+// ten. Whatever fails, the pilot keeps its bytes, no part of a backup stays under a backup's
+// name or any other, and the failure is told with the place it happened.
+TEST(EveryCallFails, BackUpPilot) {
+  test::TempDir dir;
+  const std::string pilot = dir.File("test0.plt");
+  const std::string root = dir.File("backups");
+  const std::string folder = os::JoinPath(root, PilotBackupFolderName(pilot));
+  const Bytes now(253754, 0x5A);
+  const UtcTime noon{2026, 12, 26, 10, 15, 0};
+  const std::string made = os::JoinPath(folder, "test0 2026-12-26 101500.plt");
+  const std::string oldest = os::JoinPath(folder, "test0 2026-01-01 000001.plt");
+  const auto attempt = [&](const Fault& fault) {
+    std::filesystem::remove_all(root);
+    EXPECT_FALSE(os::MakeDirectories(folder).Failed());
+    test::WriteBytes(os::JoinPath(folder, "pilot.txt"), Text(pilot + "\n"));
+    for (int i = 0; i < 11; ++i) {
+      test::WriteBytes(os::JoinPath(folder, BackupFileName("test0.plt", {2026, 1, 1, 0, 0, i})),
+                       Bytes(100, static_cast<std::uint8_t>(i)));
+    }
+    test::WriteBytes(pilot, now);
+    BackupOutcome outcome;
+    Seen seen = Under(fault, [&] {
+      outcome = BackUpPilot(root, pilot, noon);
+      switch (outcome.What) {
+        case BackupOutcome::Result::Made:
+          return outcome.Error.empty() ? std::string("made") : "made, told " + outcome.Error;
+        case BackupOutcome::Result::SameAsNewest:
+          return std::string("same");
+        case BackupOutcome::Result::Failed:
+          break;
+      }
+      return "failed: " + outcome.Error;
+    });
+    // The places, by what they are.
+    for (const auto& [path, name] : {std::pair{folder, "FOLDER"}, {pilot, "PILOT"}}) {
+      for (std::size_t at; (at = seen.outcome.find(path)) != std::string::npos;) {
+        seen.outcome.replace(at, path.size(), name);
+      }
+    }
+    std::vector<std::string> names;
+    EXPECT_FALSE(os::ListFolder(folder, names).Failed());
+    const bool partial = std::any_of(names.begin(), names.end(),
+                                     [](const std::string& name) { return name[0] == '.'; });
+    seen.after = "backup " + Which(made, {{"whole", now}}) +
+                 (test::Exists(oldest) ? ", oldest kept" : ", oldest pruned") +
+                 (partial ? ", a part left" : "") +
+                 (test::ReadBytes(pilot) == now ? "" : ", the pilot changed");
+    return seen;
+  };
+  const std::string io = "Input/output error: ";
+  const std::string partial = "FOLDER/.partial test0 2026-12-26 101500.plt";
+  const std::string none = "backup absent, oldest kept";
+  const std::string whole = "backup whole, oldest pruned";
+  // Reading the pilot: its length, then it and the end; then the newest backup, to compare;
+  // the folder made; the new one written, flushed, closed, moved into its name; the folder
+  // flushed; the oldest of the ten removed.
+  CheckEveryCall({{Call::Open, 4},
+                  {Call::Read, 4},
+                  {Call::Write, 1},
+                  {Call::Close, 4},
+                  {Call::Stat, 3},
+                  {Call::Rename, 1},
+                  {Call::Unlink, 1},
+                  {Call::Flush, 2}},
+                 {
+                     {Call::Stat, 1, Form::Error, "failed: " + io + "PILOT", none},
+                     {Call::Open, 1, Form::Error, "failed: " + io + "PILOT", none},
+                     {Call::Read, 1, Form::Error, "failed: " + io + "PILOT", none},
+                     {Call::Read, 1, Form::Short, "made", whole},
+                     // Fewer bytes than the file holds are no copy of it.
+                     {Call::Read, 1, Form::Zero, "failed: Read beyond end of file: PILOT", none},
+                     {Call::Read, 2, Form::Error, "failed: " + io + "PILOT", none},
+                     {Call::Read, 2, Form::Short, "made", whole},
+                     {Call::Read, 2, Form::Zero, "made", whole},
+                     {Call::Close, 1, Form::Error, "failed: " + io + "PILOT", none},
+                     // The folder there already, whatever a look at it says.
+                     {Call::Stat, 2, Form::Error, "made", whole},
+                     // The newest backup unread: a new one is made, never one skipped.
+                     {Call::Open, 2, Form::Error, "made", whole},
+                     {Call::Read, 3, Form::Error, "made", whole},
+                     {Call::Read, 3, Form::Short, "made", whole},
+                     {Call::Read, 3, Form::Zero, "made", whole},
+                     {Call::Read, 4, Form::Error, "made", whole},
+                     {Call::Read, 4, Form::Short, "made", whole},
+                     {Call::Read, 4, Form::Zero, "made", whole},
+                     {Call::Close, 2, Form::Error, "made", whole},
+                     {Call::Stat, 3, Form::Error, "made", whole},
+                     {Call::Open, 3, Form::Error, "failed: " + io + partial, none},
+                     {Call::Write, 1, Form::Error, "failed: " + io + partial, none},
+                     {Call::Write, 1, Form::Short, "made", whole},
+                     {Call::Write, 1, Form::Zero, "failed: Disk full: " + partial, none},
+                     {Call::Write, 1, Form::ShortThenError, "failed: " + io + partial, none},
+                     {Call::Flush, 1, Form::Error, "failed: " + io + partial, none},
+                     {Call::Close, 3, Form::Error, "failed: " + io + partial, none},
+                     {Call::Rename, 1, Form::Error,
+                      "failed: " + io + "FOLDER/test0 2026-12-26 101500.plt", none},
+                     // A backup not known to be on the disk is none.
+                     {Call::Open, 4, Form::Error, "failed: " + io + "FOLDER", none},
+                     {Call::Flush, 2, Form::Error, "failed: " + io + "FOLDER", none},
+                     {Call::Close, 4, Form::Error, "made", whole},
+                     {Call::Unlink, 1, Form::Error,
+                      "made, told An old backup could not be removed: " + io +
+                          "FOLDER/test0 2026-01-01 000001.plt",
+                      "backup whole, oldest kept"},
                  },
                  attempt);
 }

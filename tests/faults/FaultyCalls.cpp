@@ -26,12 +26,13 @@ int __real_stat(const char* path, struct stat* info);
 int __real_chmod(const char* path, mode_t mode);
 int __real_rename(const char* from, const char* to);
 int __real_unlink(const char* path);
+int __real_fsync(int fd);
 }
 
 namespace quorvex::test {
 namespace {
 
-constexpr std::size_t kCallKinds = 8;
+constexpr std::size_t kCallKinds = 9;
 
 struct State {
   bool armed = false;
@@ -93,7 +94,7 @@ ssize_t TransferSize(Call call, size_t size) {
 
 std::string CallName(Call call) {
   static constexpr std::array<const char*, kCallKinds> kNames = {
-      "open", "read", "write", "close", "stat", "chmod", "rename", "unlink"};
+      "open", "read", "write", "close", "stat", "chmod", "rename", "unlink", "fsync"};
   return kNames[static_cast<std::size_t>(call)];
 }
 
@@ -230,6 +231,10 @@ int __wrap_rename(const char* from, const char* to) {
 
 int __wrap_unlink(const char* path) {
   return Strikes(Call::Unlink) ? quorvex::test::Failed() : __real_unlink(path);
+}
+
+int __wrap_fsync(int fd) {
+  return Strikes(Call::Flush) ? quorvex::test::Failed() : __real_fsync(fd);
 }
 
 }  // extern "C"

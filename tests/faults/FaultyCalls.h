@@ -12,7 +12,7 @@
 namespace quorvex::test {
 
 // The kinds of call, as the OS layer makes them.
-enum class Call { Open, Read, Write, Close, Stat, Chmod, Rename, Unlink };
+enum class Call { Open, Read, Write, Close, Stat, Chmod, Rename, Unlink, Flush };
 // How the chosen call fails: with an error number, moving a third of the bytes asked (a read
 // or a write; the rest is left to a following call, and the cut falls inside a piece of a
 // scattered read), or moving none. A disk that fills takes part of a write and then refuses

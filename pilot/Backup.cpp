@@ -1,0 +1,251 @@
+#include "pilot/Backup.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+
+#include "pilot/IoError.h"
+#include "pilot/OsFile.h"
+
+namespace quorvex {
+namespace {
+
+// "yyyy-mm-dd hhmmss"
+constexpr std::size_t kTimeTextSize = 17;
+// A backup in the making: no backup's name begins so.
+constexpr char kPartialPrefix[] = ".partial ";
+
+bool IsDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int Number(std::string_view digits) {
+  int value = 0;
+  for (const char c : digits) value = value * 10 + (c - '0');
+  return value;
+}
+
+// A pilot's file name split before its extension's dot ("test0", ".plt"); no dot, no extension.
+std::pair<std::string_view, std::string_view> StemAndExtension(std::string_view fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {fileName, {}};
+  return {fileName.substr(0, dot), fileName.substr(dot)};
+}
+
+std::string_view FileNameOf(std::string_view path) {
+  return path.substr(os::NameStart(path));
+}
+
+std::optional<UtcTime> ParseTime(std::string_view text) {
+  if (text.size() != kTimeTextSize || text[4] != '-' || text[7] != '-' || text[10] != ' ') {
+    return std::nullopt;
+  }
+  const std::string_view parts[] = {text.substr(0, 4),  text.substr(5, 2),  text.substr(8, 2),
+                                    text.substr(11, 2), text.substr(13, 2), text.substr(15, 2)};
+  for (const std::string_view part : parts) {
+    if (!IsDigits(part)) return std::nullopt;
+  }
+  return UtcTime{Number(parts[0]), Number(parts[1]), Number(parts[2]),
+                 Number(parts[3]), Number(parts[4]), Number(parts[5])};
+}
+
+// The whole of a file: as many bytes as it holds, or an error.
+os::OsError ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  std::uint64_t length = 0;
+  if (const os::OsError error = os::FileLength(path, length); error.Failed()) return error;
+  // One byte more than it holds, to see it end there.
+  bytes.resize(static_cast<std::size_t>(length) + 1);
+  std::size_t got = 0;
+  if (const os::OsError error = os::ReadStart(path, bytes.data(), bytes.size(), got);
+      error.Failed()) {
+    return error;
+  }
+  if (got != length) return {0, kIoReadBeyondEnd};
+  bytes.resize(got);
+  return {};
+}
+
+// Every byte, or the error that stopped them: the OS layer's write goes on past short writes.
+os::OsError WriteAll(os::File& file, const std::vector<std::uint8_t>& bytes) {
+  return file.Write(bytes.data(), bytes.size()).Error;
+}
+
+std::string Failure(const os::OsError& error, const std::string& where) {
+  return (error.Number == 0 ? IoMessage(error.Kind) : os::ErrorText(error)) + ": " + where;
+}
+
+BackupOutcome Failed(std::string error) {
+  return {BackupOutcome::Result::Failed, {}, std::move(error)};
+}
+
+}  // namespace
+
+std::string BackupRoot(const BackupPlaces& places) {
+  if (os::kHasDriveLetters) {
+    if (places.LocalAppData.empty()) return {};
+    return os::JoinPath(os::JoinPath(places.LocalAppData, "Quorvex"), "Backups");
+  }
+  if (os::IsAbsolutePath(places.DataHome)) {
+    return os::JoinPath(os::JoinPath(places.DataHome, "quorvex"), "backups");
+  }
+  if (places.Home.empty()) return {};
+  return os::JoinPath(places.Home, ".local/share/quorvex/backups");
+}
+
+std::string PilotBackupFolderName(std::string_view pilotPath) {
+  // FNV-1a, over the path as Windows compares names there: without regard to letter case.
+  std::uint32_t hash = 2166136261u;
+  for (char c : pilotPath) {
+    if (os::kHasDriveLetters && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+  }
+  char digits[9];
+  std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(hash));
+  return std::string(FileNameOf(pilotPath)) + " " + digits;
+}
+
+UtcTime UtcNow() {
+  using namespace std::chrono;
+  const auto now = floor<seconds>(system_clock::now());
+  const auto day = floor<days>(now);
+  const year_month_day date(day);
+  const hh_mm_ss time(now - day);
+  return {static_cast<int>(date.year()),
+          static_cast<int>(unsigned(date.month())),
+          static_cast<int>(unsigned(date.day())),
+          static_cast<int>(time.hours().count()),
+          static_cast<int>(time.minutes().count()),
+          static_cast<int>(time.seconds().count())};
+}
+
+std::string BackupFileName(std::string_view pilotFileName, const UtcTime& time, int nth) {
+  const auto [stem, extension] = StemAndExtension(pilotFileName);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d%02d%02d", time.Year, time.Month, time.Day,
+                time.Hour, time.Minute, time.Second);
+  std::string name = std::string(stem) + " " + stamp;
+  if (nth > 1) name += " (" + std::to_string(nth) + ")";
+  return name + std::string(extension);
+}
+
+std::vector<BackupName> BackupsOf(const std::vector<std::string>& names,
+                                  std::string_view pilotFileName) {
+  const auto [stem, extension] = StemAndExtension(pilotFileName);
+  std::vector<BackupName> backups;
+  for (const std::string& name : names) {
+    std::string_view rest = name;
+    if (rest.size() < stem.size() + 1 + kTimeTextSize + extension.size() ||
+        rest.substr(0, stem.size()) != stem || rest[stem.size()] != ' ' ||
+        rest.substr(rest.size() - extension.size()) != extension) {
+      continue;
+    }
+    rest = rest.substr(stem.size() + 1, rest.size() - stem.size() - 1 - extension.size());
+    const std::optional<UtcTime> time = ParseTime(rest.substr(0, kTimeTextSize));
+    if (!time) continue;
+    rest = rest.substr(kTimeTextSize);
+    int nth = 1;
+    if (!rest.empty()) {
+      if (rest.size() < 4 || rest.substr(0, 2) != " (" || rest.back() != ')' ||
+          !IsDigits(rest.substr(2, rest.size() - 3))) {
+        continue;
+      }
+      nth = Number(rest.substr(2, rest.size() - 3));
+      if (nth < 2) continue;
+    }
+    backups.push_back({name, *time, nth});
+  }
+  std::sort(backups.begin(), backups.end(), [](const BackupName& a, const BackupName& b) {
+    return a.Time != b.Time ? a.Time < b.Time : a.Nth < b.Nth;
+  });
+  return backups;
+}
+
+std::vector<std::string> BackupsToPrune(const std::vector<BackupName>& oldestFirst,
+                                        std::size_t keep) {
+  std::vector<std::string> pruned;
+  // The first one ever made stays for good.
+  for (std::size_t i = 1; i + keep < oldestFirst.size(); ++i) pruned.push_back(oldestFirst[i].Name);
+  return pruned;
+}
+
+BackupOutcome BackUpPilot(const std::string& root, const std::string& pilotPath,
+                          const UtcTime& now) {
+  std::vector<std::uint8_t> bytes;
+  if (const os::OsError error = ReadWhole(pilotPath, bytes); error.Failed()) {
+    return Failed(Failure(error, pilotPath));
+  }
+  if (root.empty()) return Failed("No folder for backups: neither HOME nor XDG_DATA_HOME is set");
+  const std::string folder = os::JoinPath(root, PilotBackupFolderName(pilotPath));
+  if (const os::OsError error = os::MakeDirectories(folder); error.Failed()) {
+    return Failed(Failure(error, folder));
+  }
+  const std::string fileName(FileNameOf(pilotPath));
+  std::vector<std::string> names;
+  if (const os::OsError error = os::ListFolder(folder, names); error.Failed()) {
+    return Failed(Failure(error, folder));
+  }
+  // The folder says whose backups it holds, for a player who looks in.
+  const std::string origin = os::JoinPath(folder, kBackupOriginFile);
+  if (std::find(names.begin(), names.end(), kBackupOriginFile) == names.end()) {
+    os::File file;
+    const std::string line = pilotPath + "\n";
+    if (!file.Create(origin).Failed()) {
+      (void)file.Write(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+    }
+  }
+  const std::vector<BackupName> backups = BackupsOf(names, fileName);
+  if (!backups.empty()) {
+    const std::string newest = os::JoinPath(folder, backups.back().Name);
+    std::vector<std::uint8_t> kept;
+    if (!ReadWhole(newest, kept).Failed() && kept == bytes) {
+      return {BackupOutcome::Result::SameAsNewest, newest, {}};
+    }
+  }
+  int nth = 1;
+  std::string target;
+  do {
+    target = os::JoinPath(folder, BackupFileName(fileName, now, nth++));
+  } while (std::find(names.begin(), names.end(), FileNameOf(target)) != names.end());
+
+  const std::string partial =
+      os::JoinPath(folder, kPartialPrefix + std::string(FileNameOf(target)));
+  os::RemoveOnSignal(partial);
+  const auto abandon = [&](const os::OsError& error, const std::string& where) {
+    (void)os::RemoveFile(partial);
+    os::RemoveOnSignal({});
+    return Failed(Failure(error, where));
+  };
+  {
+    os::File file;
+    if (const os::OsError error = file.Create(partial); error.Failed())
+      return abandon(error, partial);
+    if (const os::OsError error = WriteAll(file, bytes); error.Failed())
+      return abandon(error, partial);
+    if (const os::OsError error = file.Flush(); error.Failed()) return abandon(error, partial);
+    if (const os::OsError error = file.Close(); error.Failed()) return abandon(error, partial);
+  }
+  if (const os::OsError error = os::MoveIntoPlace(partial, target, true); error.Failed()) {
+    return abandon(error, target);
+  }
+  os::RemoveOnSignal({});
+  if (const os::OsError error = os::FlushFolder(folder); error.Failed()) {
+    // Named, but perhaps not yet on the disk: not a backup to count on.
+    (void)os::RemoveFile(target);
+    return Failed(Failure(error, folder));
+  }
+
+  // Only now that the new one is whole may old ones go.
+  BackupOutcome made{BackupOutcome::Result::Made, target, {}};
+  names.push_back(std::string(FileNameOf(target)));
+  for (const std::string& old : BackupsToPrune(BackupsOf(names, fileName))) {
+    const std::string path = os::JoinPath(folder, old);
+    if (const os::OsError error = os::RemoveFile(path); error.Failed() && made.Error.empty()) {
+      made.Error = "An old backup could not be removed: " + Failure(error, path);
+    }
+  }
+  return made;
+}
+
+}  // namespace quorvex

@@ -1,0 +1,83 @@
+// Copies of pilot files made before they are written: where they go, what they are called, how
+// many stay. A backup is a plain pilot file that any tool, and the game, can open.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvex {
+
+// What the backup folder's place depends on: XDG_DATA_HOME and HOME (LOCALAPPDATA on Windows),
+// as the environment has them.
+struct BackupPlaces {
+  std::string DataHome;
+  std::string Home;
+  std::string LocalAppData;
+};
+
+// The folder every copy of the program keeps its backups in: $XDG_DATA_HOME/quorvex/backups
+// (~/.local/share/quorvex/backups when that is unset or not absolute) on POSIX,
+// %LOCALAPPDATA%\Quorvex\Backups on Windows; empty when the environment names no such place.
+std::string BackupRoot(const BackupPlaces& places);
+
+// The subfolder of one pilot: its file name, a space and 8 hex digits of a hash of its full
+// path ("test0.plt 1b3c5d7e"), so that two pilots of one name in two folders keep apart.
+std::string PilotBackupFolderName(std::string_view pilotPath);
+// The file in that subfolder that names the pilot's full path.
+inline constexpr char kBackupOriginFile[] = "pilot.txt";
+
+// A moment in UTC, to the second.
+struct UtcTime {
+  int Year = 1970;
+  int Month = 1;
+  int Day = 1;
+  int Hour = 0;
+  int Minute = 0;
+  int Second = 0;
+  friend auto operator<=>(const UtcTime&, const UtcTime&) = default;
+};
+// This moment.
+UtcTime UtcNow();
+
+// A backup's name: the pilot's file name without its extension, a space, the time as
+// "yyyy-mm-dd hhmmss", " (n)" for the nth made in one second (n from 2), then the pilot's
+// own extension: "test0 2026-12-26 101500.plt", "test0 2026-12-26 101500 (2).plt".
+std::string BackupFileName(std::string_view pilotFileName, const UtcTime& time, int nth = 1);
+
+// One backup of a pilot, known by its name.
+struct BackupName {
+  std::string Name;
+  UtcTime Time;
+  int Nth = 1;
+};
+// The names among `names` that are backups of the pilot `pilotFileName`, oldest first.
+std::vector<BackupName> BackupsOf(const std::vector<std::string>& names,
+                                  std::string_view pilotFileName);
+// How many backups stay beside the first one ever made.
+inline constexpr std::size_t kNewestBackupsKept = 10;
+// Of `oldestFirst`, those to remove so that the first and the newest `keep` stay.
+std::vector<std::string> BackupsToPrune(const std::vector<BackupName>& oldestFirst,
+                                        std::size_t keep = kNewestBackupsKept);
+
+// What backing up a pilot came to.
+struct BackupOutcome {
+  enum class Result { Made, SameAsNewest, Failed };
+  Result What = Result::Failed;
+  // The backup made, or the newest one, equal to the pilot, that made a new one needless.
+  std::string Path;
+  // For Failed: what failed and where, as a player reads it ("Disk full: /home/…").
+  std::string Error;
+};
+
+// Copies the whole pilot file `pilotPath` (a full path) into its subfolder of `root`, unless
+// its bytes equal the newest backup there. The copy is durable before this returns: written
+// under a name of its own, flushed, closed, moved into its backup name and the folder flushed.
+// Then the subfolder is thinned to the first backup and the newest kNewestBackupsKept; files
+// that are not backups of this pilot are never touched. Nothing is written to the pilot.
+BackupOutcome BackUpPilot(const std::string& root, const std::string& pilotPath,
+                          const UtcTime& now);
+
+}  // namespace quorvex

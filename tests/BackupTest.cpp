@@ -1,0 +1,186 @@
+// Backups of pilot files: their folder, their names, which stay, and that each is the pilot's
+// bytes, made before anything writes the pilot.
+#include "pilot/Backup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/support/TestFiles.h"
+
+namespace quorvex {
+namespace {
+
+using test::Bytes;
+
+constexpr UtcTime kNoon{2026, 12, 26, 10, 15, 0};
+
+UtcTime SecondsAfter(const UtcTime& time, int seconds) {
+  UtcTime later = time;
+  later.Second += seconds % 60;
+  later.Minute += seconds / 60;
+  return later;
+}
+
+Bytes PilotBytes(std::uint8_t fill) {
+  return Bytes(253754, fill);
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Listed(const std::string& folder) {
+  std::vector<std::string> names;
+  EXPECT_FALSE(os::ListFolder(folder, names).Failed()) << folder;
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(BackupNames, FolderNameAndFileNames) {
+  EXPECT_EQ(PilotBackupFolderName("/games/a/test0.plt"), "test0.plt a464c744");
+  EXPECT_EQ(PilotBackupFolderName("/games/b/test0.plt"), "test0.plt ef0863b5");
+  struct Case {
+    const char* pilot;
+    UtcTime time;
+    int nth;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"test0.plt", kNoon, 1, "test0 2026-12-26 101500.plt"},
+      {"test0.plt", kNoon, 2, "test0 2026-12-26 101500 (2).plt"},
+      {"Ace.PLT", {2027, 1, 2, 3, 4, 5}, 1, "Ace 2027-01-02 030405.PLT"},
+      {"my pilot.v2.plt", kNoon, 1, "my pilot.v2 2026-12-26 101500.plt"},
+      {"noextension", kNoon, 3, "noextension 2026-12-26 101500 (3)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BackupFileName(c.pilot, c.time, c.nth), c.expected) << c.pilot;
+  }
+  // Read back in order, other files left out.
+  const std::vector<BackupName> read =
+      BackupsOf({"test0 2026-12-26 101500 (2).plt", "pilot.txt", "test0 2026-12-26 101500.plt",
+                 "test0 2025-01-01 000000.plt", "test0 2026-12-26 101500.plt.bak", "test0 old.plt",
+                 "test0 2026-12-26 101500 (1).plt", "test1 2026-12-26 101500.plt",
+                 ".partial test0 2026-12-26 101501.plt", "test0 2026-12-26 10150x.plt"},
+                "test0.plt");
+  std::vector<std::string> names;
+  for (const BackupName& backup : read) names.push_back(backup.Name);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"test0 2025-01-01 000000.plt", "test0 2026-12-26 101500.plt",
+                                      "test0 2026-12-26 101500 (2).plt"}));
+}
+
+TEST(BackupNames, TheFolderFollowsTheEnvironment) {
+  struct Case {
+    BackupPlaces places;
+    const char* expected;
+  };
+  const Case cases[] = {
+#ifdef _WIN32
+      {{"", "", "C:\\Users\\u\\AppData\\Local"}, "C:\\Users\\u\\AppData\\Local\\Quorvex\\Backups"},
+      {{"C:\\data", "C:\\Users\\u", ""}, ""},
+#else
+      {{"/data", "/home/u", ""}, "/data/quorvex/backups"},
+      {{"relative/data", "/home/u", ""}, "/home/u/.local/share/quorvex/backups"},
+      {{"", "/home/u", "C:\\Local"}, "/home/u/.local/share/quorvex/backups"},
+      {{"", "", ""}, ""},
+#endif
+  };
+  for (const Case& c : cases) EXPECT_EQ(BackupRoot(c.places), c.expected);
+}
+
+class BackupTest : public testing::Test {
+ protected:
+  // The pilot `name` in game folder `game`, holding `bytes`.
+  std::string Pilot(const std::string& game, const std::string& name, const Bytes& bytes) {
+    const std::string folder = dir_.File(game);
+    EXPECT_FALSE(os::MakeDirectories(folder).Failed());
+    const std::string path = os::JoinPath(folder, name);
+    test::WriteBytes(path, bytes);
+    return path;
+  }
+  std::string Folder(const std::string& pilot) const {
+    return os::JoinPath(root_, PilotBackupFolderName(pilot));
+  }
+
+  test::TempDir dir_;
+  std::string root_ = dir_.File("backups");
+};
+
+TEST_F(BackupTest, ACopyOfEveryByteAndTheNameOfItsPilot) {
+  const std::string pilot = Pilot("game", "test0.plt", PilotBytes(7));
+  const BackupOutcome made = BackUpPilot(root_, pilot, kNoon);
+  ASSERT_EQ(made.What, BackupOutcome::Result::Made) << made.Error;
+  EXPECT_EQ(made.Path, os::JoinPath(Folder(pilot), "test0 2026-12-26 101500.plt"));
+  EXPECT_EQ(test::ReadBytes(made.Path), PilotBytes(7));
+  EXPECT_EQ(test::ReadBytes(pilot), PilotBytes(7)) << "the pilot changed";
+  const std::string origin = os::JoinPath(Folder(pilot), "pilot.txt");
+  const Bytes line = test::ReadBytes(origin);
+  EXPECT_EQ(std::string(line.begin(), line.end()), pilot + "\n");
+  EXPECT_EQ(Listed(Folder(pilot)),
+            (std::vector<std::string>{"pilot.txt", "test0 2026-12-26 101500.plt"}));
+  // The same bytes again make no second copy; new bytes do.
+  const BackupOutcome again = BackUpPilot(root_, pilot, SecondsAfter(kNoon, 5));
+  EXPECT_EQ(again.What, BackupOutcome::Result::SameAsNewest);
+  EXPECT_EQ(again.Path, made.Path);
+  test::WriteBytes(pilot, PilotBytes(8));
+  EXPECT_EQ(BackUpPilot(root_, pilot, SecondsAfter(kNoon, 5)).What, BackupOutcome::Result::Made);
+  EXPECT_EQ(Listed(Folder(pilot)).size(), 3u);
+}
+
+TEST_F(BackupTest, WhichStay) {
+  // Eleven different saves a second apart, then a twelfth: the first stays for good with the
+  // newest ten.
+  const std::string pilot = Pilot("game", "test0.plt", PilotBytes(0));
+  for (int i = 0; i < 12; ++i) {
+    test::WriteBytes(pilot, PilotBytes(static_cast<std::uint8_t>(i)));
+    ASSERT_EQ(BackUpPilot(root_, pilot, SecondsAfter(kNoon, i)).What, BackupOutcome::Result::Made);
+  }
+  std::vector<std::string> expected = {"pilot.txt", "test0 2026-12-26 101500.plt"};
+  for (int i = 2; i < 12; ++i)
+    expected.push_back(BackupFileName("test0.plt", SecondsAfter(kNoon, i)));
+  EXPECT_EQ(Listed(Folder(pilot)), expected);
+  EXPECT_EQ(test::ReadBytes(os::JoinPath(Folder(pilot), "test0 2026-12-26 101500.plt")),
+            PilotBytes(0));
+
+  // Two pilots of one name in two game folders keep their own.
+  const std::string other = Pilot("other game", "test0.plt", PilotBytes(99));
+  ASSERT_EQ(BackUpPilot(root_, other, kNoon).What, BackupOutcome::Result::Made);
+  EXPECT_NE(Folder(other), Folder(pilot));
+  EXPECT_EQ(Listed(Folder(other)),
+            (std::vector<std::string>{"pilot.txt", "test0 2026-12-26 101500.plt"}));
+  EXPECT_EQ(Listed(Folder(pilot)).size(), 12u);
+
+  // Twice in one second, and files that are not its backups, never touched however many.
+  const std::string third = Pilot("third", "ace.plt", PilotBytes(1));
+  ASSERT_FALSE(os::MakeDirectories(Folder(third)).Failed());
+  const std::vector<std::string> foreign = {"ace 2026-12-26 101500.plt.bak", "notes.txt",
+                                            "ace old.plt", "test0 2000-01-01 000000.plt"};
+  for (const std::string& name : foreign) test::WriteBytes(os::JoinPath(Folder(third), name), {1});
+  ASSERT_EQ(BackUpPilot(root_, third, kNoon).What, BackupOutcome::Result::Made);
+  test::WriteBytes(third, PilotBytes(2));
+  const BackupOutcome second = BackUpPilot(root_, third, kNoon);
+  ASSERT_EQ(second.What, BackupOutcome::Result::Made);
+  EXPECT_EQ(second.Path, os::JoinPath(Folder(third), "ace 2026-12-26 101500 (2).plt"));
+  for (int i = 1; i < 14; ++i) {
+    test::WriteBytes(third, PilotBytes(static_cast<std::uint8_t>(10 + i)));
+    ASSERT_EQ(BackUpPilot(root_, third, SecondsAfter(kNoon, i)).What, BackupOutcome::Result::Made);
+  }
+  const std::vector<std::string> left = Listed(Folder(third));
+  for (const std::string& name : foreign) {
+    EXPECT_NE(std::find(left.begin(), left.end(), name), left.end()) << name << " was removed";
+  }
+  EXPECT_EQ(left.size(), foreign.size() + 1 + 11);
+}
+
+TEST_F(BackupTest, AFolderThatCannotBeMadeIsNamed) {
+  const std::string pilot = Pilot("game", "test0.plt", PilotBytes(3));
+  // A file where the backups' folder should be.
+  test::WriteBytes(root_, {1});
+  const BackupOutcome failed = BackUpPilot(root_, pilot, kNoon);
+  EXPECT_EQ(failed.What, BackupOutcome::Result::Failed);
+  EXPECT_NE(failed.Error.find(root_), std::string::npos) << failed.Error;
+  EXPECT_EQ(test::ReadBytes(pilot), PilotBytes(3));
+  // And no folder at all to put them in.
+  EXPECT_EQ(BackUpPilot("", pilot, kNoon).What, BackupOutcome::Result::Failed);
+}
+
+}  // namespace
+}  // namespace quorvex
