@@ -183,7 +183,7 @@ int RunCli(std::span<const char* const> args, Console& console) {
 }
 
 int RunCli(const std::vector<std::string>& args, std::string& out, std::string& err,
-           const std::string& input) {
+           const std::string& input, const std::string& backupRoot, bool gameRunning) {
   StringSink outSink(out);
   StringSink errSink(err);
   Console console{outSink, errSink,
@@ -191,7 +191,8 @@ int RunCli(const std::vector<std::string>& args, std::string& out, std::string& 
                     got = std::min(size, input.size());
                     std::copy_n(input.begin(), got, dest);
                     return true;
-                  }};
+                  },
+                  backupRoot, [gameRunning] { return gameRunning; }};
   std::vector<const char*> pointers;
   for (const std::string& arg : args) pointers.push_back(arg.c_str());
   const int status = RunCli(pointers, console);

@@ -14,6 +14,10 @@ namespace quorvex::cli {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFileFailed = 1;
 inline constexpr int kExitUsage = 2;
+// set refused: the game runs (and --force was not given), or no backup could be made (and
+// --no-backup was not given).
+inline constexpr int kExitGameRunning = 3;
+inline constexpr int kExitNoBackup = 4;
 
 // Where the program's text goes as it is made: standard output or error, a file, or a string.
 // Text gathers in place (Pending) and goes out a 64 KiB chunk at a time, and when flushed.
@@ -86,6 +90,10 @@ struct Console {
   // rest read and dropped; false with the reason in words when it cannot be read.
   std::function<bool(std::uint8_t* dest, std::size_t size, std::size_t& got, std::string& reason)>
       readInput;
+  // The folder set keeps its backups in; empty when the environment names none.
+  std::string backupRoot;
+  // True while the game runs, which would write its pilots again when it ends.
+  std::function<bool()> gameRunning;
 };
 
 // Runs the program on `args` (the program's name first, as in argv, in UTF-8), which it reads
@@ -93,10 +101,12 @@ struct Console {
 // only file it writes besides the pilot files of "set" is the one --output names, which takes
 // the place of an earlier one only once all of it is written and every file succeeded.
 // Returns the exit status: 0 when every file succeeded, 1 when any failed or the output could
-// not be written, 2 for a usage error.
+// not be written, 2 for a usage error, 3 and 4 when set refused (kExitGameRunning, kExitNoBackup).
 int RunCli(std::span<const char* const> args, Console& console);
-// The same with standard output and error kept in strings and `input` as standard input.
+// The same with standard output and error kept in strings and `input` as standard input, set's
+// backups in `backupRoot`, and the game running where `gameRunning` says.
 int RunCli(const std::vector<std::string>& args, std::string& out, std::string& err,
-           const std::string& input = {});
+           const std::string& input = {}, const std::string& backupRoot = {},
+           bool gameRunning = false);
 
 }  // namespace quorvex::cli

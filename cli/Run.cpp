@@ -54,6 +54,11 @@ void Run::Fail(std::string_view file, const std::string& reason) {
   status_ = kExitFileFailed;
 }
 
+void Run::Refuse(int status, std::string_view file, const std::string& reason) {
+  Say(std::string(kProgram) + ": " + PathField(file) + ": " + reason + "\n");
+  status_ = status;
+}
+
 int Run::Usage(const std::string& message) {
   Say(std::string(kProgram) + ": " + message + "\n" + kUsageHint + "\n");
   return kExitUsage;

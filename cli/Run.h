@@ -33,6 +33,8 @@ class Run {
 
   // Tells that `file` failed for `reason`; the run ends with 1.
   void Fail(std::string_view file, const std::string& reason);
+  // Tells that set refused to write `file` for `reason`; the run ends with `status`.
+  void Refuse(int status, std::string_view file, const std::string& reason);
   // Tells of a usage error; returns its status, 2.
   int Usage(const std::string& message);
   void Say(const std::string& text);
@@ -42,6 +44,7 @@ class Run {
   bool ReadPilot(std::string_view path, PilotRecord& pilot);
 
   int Status() const { return status_; }
+  const Console& Surroundings() const { return console_; }
 
  private:
   void OutputFailed();

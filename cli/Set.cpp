@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/Commands.h"
+#include "pilot/Backup.h"
 #include "pilot/OsFile.h"
 #include "pilot/Windows1252.h"
 
@@ -48,6 +49,17 @@ std::optional<std::string> CheckSet(const Arguments& args, SetValues& values) {
   return std::nullopt;
 }
 
+// The path a pilot's backups are known by: absolute, links followed, so that every way of
+// naming one file finds the same backups.
+std::string FullPath(const std::string& path) {
+  std::string full = os::FollowLinks(path);
+  std::string current;
+  if (!os::IsAbsolutePath(full) && !os::CurrentDirectory(current).Failed()) {
+    full = os::JoinPath(current, full);
+  }
+  return full;
+}
+
 }  // namespace
 
 int RunSet(Run& run, const Arguments& args) {
@@ -69,6 +81,28 @@ int RunSet(Run& run, const Arguments& args) {
   // Read as show and report read it, with their words for a file that is no pilot.
   PilotRecord pilot;
   if (!run.ReadPilot(path, pilot)) return run.Status();
+  // The game writes its pilots again when it ends, which would undo this.
+  if (!args.Given("--force") && run.Surroundings().gameRunning &&
+      run.Surroundings().gameRunning()) {
+    run.Refuse(kExitGameRunning, path,
+               "XvT is running, and writes its pilot files again when it ends, which may undo "
+               "this change; nothing written (--force writes anyway)");
+    return run.Status();
+  }
+  // A whole copy is on the disk before the first byte of the pilot changes.
+  const BackupOutcome backup = BackUpPilot(run.Surroundings().backupRoot, FullPath(path), UtcNow());
+  if (backup.What == BackupOutcome::Result::Failed) {
+    if (!args.Given("--no-backup")) {
+      run.Refuse(kExitNoBackup, path,
+                 "no backup could be made (" + backup.Error +
+                     "); nothing written (--no-backup writes without one)");
+      return run.Status();
+    }
+    run.Say(std::string(kProgram) + ": " + path + ": written without a backup (" + backup.Error +
+            ")\n");
+  } else if (!backup.Error.empty()) {
+    run.Say(std::string(kProgram) + ": " + backup.Error + "\n");
+  }
   // What is not given is written back as it was read, every byte of the name included.
   const unsigned failed = WritePilotFields(path, values.name.value_or(pilot.Name),
                                            values.rating.value_or(pilot.Rating));

@@ -67,6 +67,8 @@ constexpr std::array kSetOptions = {
     OptionSpec{"--name", Takes::Text, "NAME",
                "The new name: at most 12 characters of Windows-1252"},
     OptionSpec{"--rating", Takes::Rating, "RATING", "The new rating"},
+    OptionSpec{"--force", Takes::Nothing, "", "Write even while XvT runs"},
+    OptionSpec{"--no-backup", Takes::Nothing, "", "Write even when no backup can be made"},
 };
 
 constexpr std::string_view kUndefinedBytes =
@@ -96,6 +98,14 @@ constexpr std::array kReportNotes = {
 constexpr std::array kSetNotes = {
     std::string_view("Both are checked before the file is opened; what is not given is written "
                      "back as it was read. No other byte changes."),
+    std::string_view("Before it writes, set copies the whole file into the backup folder "
+                     "($XDG_DATA_HOME/quorvex/backups, ~/.local/share/quorvex/backups when that "
+                     "is unset; %LOCALAPPDATA%\\Quorvex\\Backups on Windows), unless the "
+                     "newest copy there holds the same bytes; it keeps the first copy and the "
+                     "newest ten."),
+    std::string_view("Exit status 3: XvT (z_xvt__.exe) is running, which writes its pilot "
+                     "files again when it ends; 4: no backup could be made. Nothing is written "
+                     "then."),
 };
 
 constexpr std::string_view kPilotFiles = "Pilot files; - reads one from standard input";

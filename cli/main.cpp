@@ -1,16 +1,37 @@
 // The entry of quorvex-cli: the arguments where the system put them (Windows' made UTF-8 once),
 // the program's output out as it is made, every write checked, and its exit status.
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "cli/Cli.h"
 #include "cli/StandardSink.h"
+#include "pilot/Backup.h"
 #include "pilot/OsFile.h"
+#include "pilot/Windows1252.h"
 
 #ifdef _WIN32
 #include "cli/WindowsArguments.h"
 #endif
+
+namespace {
+
+// A variable of the environment, in the pilot library's form of paths (UTF-8 on Windows).
+std::string Environment(const char* name) {
+#ifdef _WIN32
+  const std::wstring wide(name, name + std::char_traits<char>::length(name));
+  const wchar_t* value = _wgetenv(wide.c_str());
+  if (value == nullptr) return {};
+  const std::wstring_view text = value;
+  return quorvex::Utf16ToUtf8(std::u16string(text.begin(), text.end()));
+#else
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
 #ifdef _WIN32
@@ -30,11 +51,15 @@ int main(int argc, char* argv[]) {
   quorvex::cli::StandardSink out(quorvex::os::StandardStream::Output);
   quorvex::cli::StandardSink err(quorvex::os::StandardStream::Error);
   quorvex::cli::Console console{
-      out, err, [](std::uint8_t* dest, std::size_t size, std::size_t& got, std::string& reason) {
+      out, err,
+      [](std::uint8_t* dest, std::size_t size, std::size_t& got, std::string& reason) {
         const quorvex::os::OsError error = quorvex::os::ReadStandardInputStart(dest, size, got);
         if (error.Failed()) reason = quorvex::os::ErrorText(error);
         return !error.Failed();
-      }};
+      },
+      quorvex::BackupRoot(
+          {Environment("XDG_DATA_HOME"), Environment("HOME"), Environment("LOCALAPPDATA")}),
+      [] { return quorvex::os::ProcessRunning(quorvex::kGameImage); }};
   int status = quorvex::cli::RunCli(given, console);
   // A failure the program met while writing it has told already.
   const bool told = out.HasFailed();

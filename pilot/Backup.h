@@ -10,6 +10,9 @@
 
 namespace quorvex {
 
+// The game's program, whose process writes its pilots again when it ends.
+inline constexpr char kGameImage[] = "z_xvt__.exe";
+
 // What the backup folder's place depends on: XDG_DATA_HOME and HOME (LOCALAPPDATA on Windows),
 // as the environment has them.
 struct BackupPlaces {

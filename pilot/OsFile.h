@@ -204,6 +204,14 @@ void RemoveOnSignal(const std::string& path);
 // index), however they are spelled.
 bool SameFile(const std::string& first, const std::string& second);
 
+// True when `commandPart` (a process's name, or its first argument as a path with either
+// separator) names the program `image`, letters compared without regard to case (ASCII).
+bool NamesImage(std::string_view commandPart, std::string_view image) noexcept;
+// True when a process of this user's sight runs the program `image` ("z_xvt__.exe"): on POSIX
+// one whose name or first argument NamesImage it (Wine shows a Windows program so), on Windows
+// one of that image name. False also when the system cannot tell.
+bool ProcessRunning(std::string_view image);
+
 // The running executable's full path, or an empty string when the system cannot tell.
 std::string ExecutablePath();
 

@@ -522,6 +522,45 @@ bool SameFile(const std::string& first, const std::string& second) {
          a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+namespace {
+
+// The start of a small file of /proc, up to `size` bytes; empty when it cannot be read.
+std::string ProcText(const std::string& path, std::size_t size) {
+  std::string text(size, '\0');
+  const int fd = OpenRetrying(path, O_RDONLY);
+  if (fd < 0) return {};
+  ssize_t got;
+  do {
+    got = ::read(fd, text.data(), text.size());
+  } while (got < 0 && errno == EINTR);
+  ::close(fd);
+  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return text;
+}
+
+}  // namespace
+
+bool ProcessRunning(std::string_view image) {
+  DIR* processes = ::opendir("/proc");
+  if (processes == nullptr) return false;
+  bool running = false;
+  while (const dirent* entry = ::readdir(processes)) {
+    const std::string_view pid = entry->d_name;
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    const std::string base = "/proc/" + std::string(pid) + "/";
+    std::string comm = ProcText(base + "comm", 64);
+    if (!comm.empty() && comm.back() == '\n') comm.pop_back();
+    const std::string command = ProcText(base + "cmdline", 4096);
+    // The first argument ends at its zero byte.
+    if (NamesImage(comm, image) || NamesImage(command.c_str(), image)) {
+      running = true;
+      break;
+    }
+  }
+  ::closedir(processes);
+  return running;
+}
+
 std::string ExecutablePath() {
   std::vector<char> buffer(PATH_MAX);
   for (;;) {

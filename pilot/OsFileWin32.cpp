@@ -3,6 +3,8 @@
 // the A functions would read the same bytes as other names.
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <string>
 #include <vector>
 
@@ -551,6 +553,21 @@ bool SameFile(const std::string& first, const std::string& second) {
   return FileIdentity(first, a) && FileIdentity(second, b) &&
          a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
          a.nFileIndexLow == b.nFileIndexLow;
+}
+
+bool ProcessRunning(std::string_view image) {
+  const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  PROCESSENTRY32W process{};
+  process.dwSize = sizeof process;
+  bool running = false;
+  for (BOOL more = ::Process32FirstW(snapshot, &process); more && !running;
+       more = ::Process32NextW(snapshot, &process)) {
+    const std::wstring_view name = process.szExeFile;
+    running = NamesImage(Narrow(name.data(), name.size()), image);
+  }
+  ::CloseHandle(snapshot);
+  return running;
 }
 
 std::string ExecutablePath() {

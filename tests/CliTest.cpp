@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "cli/WindowsArguments.h"
+#include "pilot/Backup.h"
 #include "pilot/OsFile.h"
 #include "pilot/Version.h"
 #include "tests/support/PilotImage.h"
@@ -35,10 +36,24 @@ struct Result {
   std::string err;
 };
 
-Result Cli(std::vector<std::string> args, const std::string& input = {}) {
+// Where set's backups go in these tests, unless a test names a place.
+const std::string& TestBackups() {
+  static const test::TempDir backups;
+  return backups.Path();
+}
+
+// What the run finds around it.
+struct Around {
+  std::string backupRoot = TestBackups();
+  bool gameRunning = false;
+};
+
+Result Cli(std::vector<std::string> args, const std::string& input = {},
+           const Around& around = {}) {
   args.insert(args.begin(), "quorvex-cli");
   Result result;
-  result.status = cli::RunCli(args, result.out, result.err, input);
+  result.status =
+      cli::RunCli(args, result.out, result.err, input, around.backupRoot, around.gameRunning);
   return result;
 }
 
@@ -199,6 +214,58 @@ TEST_F(CliTest, SetChangesOnlyTheNameAndTheRating) {
     image.NameBytes(c.name).Rating(c.rating);
     EXPECT_EQ(test::ReadBytes(pilot_), image.Bytes()) << c.options.back();
   }
+}
+
+// A copy of the file as it was before set's first byte; no write while the game runs or when
+// no copy can be made, unless asked.
+TEST_F(CliTest, SetBacksUpFirstAndRefusesWhenItMust) {
+  const test::TempDir backups;
+  const Bytes before = test::ReadBytes(pilot_);
+  Result set = Cli({"set", pilot_, "--rating", "3"}, {}, {backups.Path()});
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(set.err, "");
+  const std::string folder = os::JoinPath(backups.Path(), PilotBackupFolderName(pilot_));
+  std::vector<std::string> names;
+  ASSERT_FALSE(os::ListFolder(folder, names).Failed());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[1], "pilot.txt");
+  EXPECT_EQ(test::ReadBytes(os::JoinPath(folder, names[0])), before);
+  const Bytes rated = test::ReadBytes(pilot_);
+  EXPECT_NE(rated, before);
+
+  const std::string running =
+      "quorvex-cli: " + pilot_ +
+      ": XvT is running, and writes its pilot files again when it ends, which may undo this "
+      "change; nothing written (--force writes anyway)\n";
+  set = Cli({"set", pilot_, "--rating", "5"}, {}, {backups.Path(), true});
+  EXPECT_EQ(set.status, 3);
+  EXPECT_EQ(set.err, running);
+  EXPECT_EQ(test::ReadBytes(pilot_), rated);
+  set = Cli({"set", pilot_, "--rating", "5", "--force"}, {}, {backups.Path(), true});
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(Cli({"show", pilot_}).out,
+            pilot_ + "\tAnt, \"Lee\"\xC3\xA9\t5\tOfficer 3rd Class\t0\n");
+
+  // A file where the backups' folder should be.
+  const std::string blocked = dir_.File("not a folder");
+  test::WriteBytes(blocked, {1});
+  const Bytes forced = test::ReadBytes(pilot_);
+  set = Cli({"set", pilot_, "--rating", "7"}, {}, {blocked});
+  EXPECT_EQ(set.status, 4);
+  const std::string refused = "quorvex-cli: " + pilot_ + ": no backup could be made (";
+  EXPECT_EQ(set.err.substr(0, refused.size()), refused) << set.err;
+  EXPECT_NE(set.err.find(blocked), std::string::npos) << set.err;
+  EXPECT_NE(set.err.find("); nothing written (--no-backup writes without one)\n"),
+            std::string::npos)
+      << set.err;
+  EXPECT_EQ(test::ReadBytes(pilot_), forced);
+  set = Cli({"set", pilot_, "--rating", "7", "--no-backup"}, {}, {blocked});
+  EXPECT_EQ(set.status, 0);
+  const std::string unsaved = "quorvex-cli: " + pilot_ + ": written without a backup (";
+  EXPECT_EQ(set.err.substr(0, unsaved.size()), unsaved) << set.err;
+  EXPECT_EQ(Cli({"show", pilot_}).out,
+            pilot_ + "\tAnt, \"Lee\"\xC3\xA9\t7\tOfficer 1st Class\t0\n");
 }
 
 // A path with characters outside any single-byte code page, given as UTF-8 (on Windows the

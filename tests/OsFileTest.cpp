@@ -183,5 +183,26 @@ TEST(Paths, FolderCuts) {
 }
 #endif
 
+// The game's process as the systems show it: by its name, or by its first argument as a path,
+// Wine's with backslashes, in any letter case.
+TEST(OsProcesses, WhatNamesTheGame) {
+  struct Case {
+    const char* shown;
+    bool names;
+  };
+  const Case cases[] = {
+      {"z_xvt__.exe", true},
+      {"Z_XVT__.EXE", true},
+      {"C:\\Games\\XvT\\z_xvt__.exe", true},
+      {"/home/p/.wine/drive_c/XvT/Z_xvt__.Exe", true},
+      {"z_xvt__.exe.bak", false},
+      {"xz_xvt__.exe", false},
+      {"z_xvt__", false},
+      {"C:\\z_xvt__.exe\\other.exe", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(os::NamesImage(c.shown, "z_xvt__.exe"), c.names) << c.shown;
+}
+
 }  // namespace
 }  // namespace quorvex

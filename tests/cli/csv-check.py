@@ -3,12 +3,15 @@
 with a name that needs quoting set through the program itself."""
 import csv
 import io
+import os
 import subprocess
 import sys
 import tempfile
 
 cli, make_pilot = sys.argv[1], sys.argv[2]
 with tempfile.TemporaryDirectory() as folder:
+    # set's backups go here, never to the user's own folder.
+    os.environ["XDG_DATA_HOME"] = folder + "/data"
     pilot = folder + "/kyla.plt"
     subprocess.run([make_pilot, pilot], check=True)
     subprocess.run([cli, "set", pilot, "--name", 'Kyla, "K"'], check=True)

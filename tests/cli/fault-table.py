@@ -31,8 +31,18 @@ def leftovers(folder):
     return [n for n in os.listdir(folder) if n.startswith(".quorvex-cli-")]
 
 
+def backup_folder_name(path):
+    """The folder of a pilot's backups: its file name and the FNV-1a hash of its path."""
+    value = 2166136261
+    for byte in path.encode():
+        value = ((value ^ byte) * 16777619) & 0xFFFFFFFF
+    return f"{os.path.basename(path)} {value:08x}"
+
+
 with tempfile.TemporaryDirectory() as work:
     os.chmod(work, 0o755)
+    # set's backups go here, never to the user's own folder.
+    os.environ["XDG_DATA_HOME"] = os.path.join(work, "data")
     pilot = os.path.join(work, "kyla.plt")
     other = os.path.join(work, "other.plt")
     subprocess.run([make_pilot, pilot], check=True)
@@ -55,7 +65,7 @@ with tempfile.TemporaryDirectory() as work:
                                    capture_output=True).stdout
 
     def run(args, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, as_player=False,
-            limit=None, shell_prefix=None):
+            limit=None, shell_prefix=None, env=None):
         command = [cli] + args
         if as_player:
             command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] + command
@@ -64,7 +74,26 @@ with tempfile.TemporaryDirectory() as work:
             if limit is not None:
                 resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
         return subprocess.run(command, stdout=stdout, stderr=subprocess.PIPE, stdin=stdin,
-                              preexec_fn=prepare, cwd=work)
+                              preexec_fn=prepare, cwd=work, env=env)
+
+    # A stand-in for the game: a program that waits, under the game's name.
+    game = os.path.join(work, "z_xvt__.exe")
+    shutil.copy("/bin/sleep", game)
+
+    def while_the_game_runs(start):
+        stand_in = subprocess.Popen([game, "600"])
+        try:
+            return start()
+        finally:
+            stand_in.kill()
+            stand_in.wait()
+
+    # A file where the backups' folder would go.
+    blocked = os.path.join(work, "blocked")
+    with open(blocked, "wb") as f:
+        f.write(b"x")
+    blocked_env = dict(os.environ, XDG_DATA_HOME=blocked)
+    blocked_folder = os.path.join(blocked, "quorvex", "backups", backup_folder_name(other))
 
     # label, how to run, status, standard error, whether an earlier --output must stay
     rows = [
@@ -109,6 +138,14 @@ with tempfile.TemporaryDirectory() as work:
          True),
         ("a pilot from a pipe", lambda: run(["show", "-"], stdin=open(pilot, "rb")),
          0, "", True),
+        ("set while the game runs",
+         lambda: while_the_game_runs(lambda: run(["set", other, "--rating", "3"])),
+         3, f"quorvex-cli: {other}: XvT is running, and writes its pilot files again when it "
+            "ends, which may undo this change; nothing written (--force writes anyway)\n", True),
+        ("set with no place for its backup",
+         lambda: run(["set", other, "--rating", "3"], env=blocked_env),
+         4, f"quorvex-cli: {other}: no backup could be made (Not a directory: {blocked_folder}); "
+            "nothing written (--no-backup writes without one)\n", True),
         ("a short file for set", lambda: run(["set", short, "--rating", "3"]),
          1, f"quorvex-cli: {short}: not a complete pilot file (9000 bytes, 98507 needed)\n", True),
         ("a failed input among good ones",
