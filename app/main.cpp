@@ -13,6 +13,7 @@
 
 #include "behaviour/Arguments.h"
 #include "behaviour/Design.h"
+#include "pilot/Backup.h"
 #include "pilot/OsFile.h"
 #include "pilot/Settings.h"
 #include "pilot/Version.h"
@@ -100,7 +101,11 @@ int main(int argc, char* argv[]) {
   }
   // Style and font before the first widget, so that nothing is polished twice.
   quorvex::PrepareWindowResources();
-  TForm1 form(quorvex::ChooseCfgFileName(places), startFile);
+  // Save Pilot's backups and its look for the game, as the CLI's.
+  quorvex::SaveSurroundings around{
+      quorvex::BackupRoot({Environment("XDG_DATA_HOME"), Environment("HOME"), ""}),
+      [] { return quorvex::os::ProcessRunning(quorvex::kGameImage); }};
+  TForm1 form(quorvex::ChooseCfgFileName(places), startFile, std::move(around));
   form.show();
   QApplication::exec();
   return 0;

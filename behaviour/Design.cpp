@@ -115,6 +115,8 @@ const std::array kAboutControls = {
 const std::array kOkButton = {BoxButton{.Gives = Answer::Ok, .Caption = "&OK"}};
 const std::array kYesAbortButtons = {BoxButton{.Gives = Answer::Yes, .Caption = "&Yes"},
                                      BoxButton{.Gives = Answer::Abort, .Caption = "Abort"}};
+const std::array kYesNoButtons = {BoxButton{.Gives = Answer::Yes, .Caption = "&Yes"},
+                                  BoxButton{.Gives = Answer::No, .Caption = "&No"}};
 // The system's own error box: its OK button has no access key.
 const std::array kErrorButton = {BoxButton{.Gives = Answer::Ok, .Caption = "OK"}};
 
@@ -122,6 +124,9 @@ const BoxDesign kInformationBox{.Title = "Information", .Buttons = kOkButton,
                                 .Escape = Answer::Ok};
 const BoxDesign kYesOrAbortBox{.Title = "Information", .Buttons = kYesAbortButtons,
                                .Default = Answer::Yes, .Closed = Answer::Abort};
+const BoxDesign kYesOrNoBox{.Title = kProgramTitle, .Icon = BoxIcon::Warning,
+                            .Buttons = kYesNoButtons, .Default = Answer::No,
+                            .Escape = Answer::No, .Closed = Answer::No};
 const BoxDesign kErrorBox{.Title = kProgramTitle, .Icon = BoxIcon::Error, .Buttons = kErrorButton,
                           .Escape = Answer::Ok};
 // clang-format on
@@ -290,6 +295,8 @@ const BoxDesign& BoxDesignOf(Box box) {
       return kYesOrAbortBox;
     case Box::Error:
       return kErrorBox;
+    case Box::YesOrNo:
+      return kYesOrNoBox;
     case Box::Information:
       break;
   }

@@ -179,7 +179,7 @@ enum class Answer { Ok, Yes, No, Abort };
 
 // A message box as designed: title, icon, buttons left to right, and what Enter, Escape and
 // the close box answer.
-enum class BoxIcon { Information, Error };
+enum class BoxIcon { Information, Warning, Error };
 struct BoxButton {
   Answer Gives = Answer::Ok;
   // An ampersand marks the access key.
@@ -197,10 +197,18 @@ struct BoxDesign {
   Answer Closed = Answer::Ok;
 };
 
-// The boxes of the main window: information with OK, the question with Yes and Abort, and the
-// error box titled with the program's name.
-enum class Box { Information, YesOrAbort, Error };
+// The boxes of the main window: information with OK, the question with Yes and Abort, the
+// error box titled with the program's name, and the warning that asks before a save, with Yes
+// and No, No answering Enter, Escape and the close box.
+enum class Box { Information, YesOrAbort, Error, YesOrNo };
 const BoxDesign& BoxDesignOf(Box box);
+
+// The questions before a save: while the game runs, and when no backup could be made (after
+// what failed and where).
+inline constexpr char kGameRunningQuestion[] =
+    "XvT is running. It writes its pilot files again when it ends, which may undo this change. "
+    "Save anyway?";
+inline constexpr char kNoBackupQuestion[] = "Save without a backup?";
 
 // The help text's 26 lines, joined by "\n": Windows-1252 bytes, as the game's texts are.
 std::string HelpText();

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "pilot/Backup.h"
 #include "pilot/OsFile.h"
 #include "pilot/Paths.h"
 
@@ -35,8 +36,12 @@ std::string MissingFolderMessage(const std::string& path) {
   return path + "\nThis folder does not exist.\nCheck the name and try again.";
 }
 
-WindowBehaviour::WindowBehaviour(WindowFace& face, std::string cfgFileName, std::string startFile)
-    : face_(face), cfgFileName_(std::move(cfgFileName)), startFile_(std::move(startFile)) {
+WindowBehaviour::WindowBehaviour(WindowFace& face, std::string cfgFileName, std::string startFile,
+                                 SaveSurroundings around)
+    : face_(face),
+      around_(std::move(around)),
+      cfgFileName_(std::move(cfgFileName)),
+      startFile_(std::move(startFile)) {
   SetOpenDialogFolder(DesignedDialogFolder());
 }
 
@@ -128,6 +133,7 @@ WindowBehaviour::LoadResult WindowBehaviour::LoadPilotOnce(const std::string& gi
   }
   pilot_ = loaded;
   loadedFileName_ = fileName;
+  backedUp_ = false;
   face_.SetTitle(std::string(kProgramTitle) + " - " + fileName);
   PilotLoaded = true;
   face_.SetPilotName(NameText(pilot_.Name));
@@ -181,6 +187,7 @@ void WindowBehaviour::SavePilot1Click() {
     if (RatingNames[i] == typed) entry = i;
   }
   const std::uint8_t rating = RatingToSave(entry, pilot_.Rating);
+  if (!ReadyToSave()) return;
   pilot_.Name = name;
   pilot_.Rating = rating;
   // Before any pilot was loaded there is no file: the empty name opens nothing and the save
@@ -190,6 +197,24 @@ void WindowBehaviour::SavePilot1Click() {
     face_.ShowInformation(std::to_string(failed) + " Errors while saving file!");
     PilotLoaded = false;
   }
+}
+
+bool WindowBehaviour::ReadyToSave() {
+  // Before any pilot was loaded there is nothing to keep: the save fails as it always did.
+  if (loadedFileName_.empty()) return true;
+  if (around_.GameRunning && around_.GameRunning() && !face_.AskYesOrNo(kGameRunningQuestion)) {
+    return false;
+  }
+  if (backedUp_) return true;
+  const BackupOutcome backup = BackUpPilot(around_.BackupRoot, loadedFileName_, UtcNow());
+  if (backup.What != BackupOutcome::Result::Failed) {
+    backedUp_ = true;
+    return true;
+  }
+  // A pilot that cannot be written needs no copy: the save fails and says so, as it did.
+  if (!CanOpenPilotFile(loadedFileName_)) return true;
+  return face_.AskYesOrNo("No backup of the pilot could be made (" + backup.Error + ").\n" +
+                          kNoBackupQuestion);
 }
 
 void WindowBehaviour::ShowReport(MissionCategory category) {

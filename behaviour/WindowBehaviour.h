@@ -39,6 +39,8 @@ class WindowFace {
   virtual void ShowError(const std::string& text) = 0;
   // The "Information" question with "&Yes" and "Abort": true only for Yes.
   virtual bool AskYesOrAbort(const std::string& text) = 0;
+  // The warning before a save, with "&Yes" and "&No", No the default: true only for Yes.
+  virtual bool AskYesOrNo(const std::string& text) = 0;
   virtual void SetTitle(const std::string& title) = 0;
   // Closes the main window, which ends the program.
   virtual void CloseWindow() = 0;
@@ -59,11 +61,19 @@ class WindowFace {
   virtual void ShowMissionView() = 0;
 };
 
+// What Save Pilot depends on besides the pilot: the backup folder (empty when the environment
+// names none, so that no backup can be made) and whether the game runs (never, when not given).
+struct SaveSurroundings {
+  std::string BackupRoot;
+  std::function<bool()> GameRunning;
+};
+
 class WindowBehaviour {
  public:
   // `cfgFileName` is the settings file for the whole run. A `startFile` is loaded in place of
   // the first automatic dialog, as if chosen in it. `face` must outlive the behaviour.
-  WindowBehaviour(WindowFace& face, std::string cfgFileName, std::string startFile = {});
+  WindowBehaviour(WindowFace& face, std::string cfgFileName, std::string startFile = {},
+                  SaveSurroundings around = {});
 
   bool PilotLoaded = false;
   // Set while Load Pilot runs and after it: the timer starts it only once.
@@ -100,7 +110,14 @@ class WindowBehaviour {
   // RunGuarded with the window's error box.
   bool Guarded(const std::function<void()>& work);
 
+  // Before a save writes: false when the player, asked, would rather not. The game's question
+  // each time; the backup the first time after each load.
+  bool ReadyToSave();
+
   WindowFace& face_;
+  SaveSurroundings around_;
+  // A copy of the loaded pilot as it was is among the backups.
+  bool backedUp_ = false;
   std::string cfgFileName_;
   std::string startFile_;
   PilotRecord pilot_;

@@ -49,17 +49,6 @@ std::optional<std::string> CheckSet(const Arguments& args, SetValues& values) {
   return std::nullopt;
 }
 
-// The path a pilot's backups are known by: absolute, links followed, so that every way of
-// naming one file finds the same backups.
-std::string FullPath(const std::string& path) {
-  std::string full = os::FollowLinks(path);
-  std::string current;
-  if (!os::IsAbsolutePath(full) && !os::CurrentDirectory(current).Failed()) {
-    full = os::JoinPath(current, full);
-  }
-  return full;
-}
-
 }  // namespace
 
 int RunSet(Run& run, const Arguments& args) {
@@ -90,7 +79,7 @@ int RunSet(Run& run, const Arguments& args) {
     return run.Status();
   }
   // A whole copy is on the disk before the first byte of the pilot changes.
-  const BackupOutcome backup = BackUpPilot(run.Surroundings().backupRoot, FullPath(path), UtcNow());
+  const BackupOutcome backup = BackUpPilot(run.Surroundings().backupRoot, path, UtcNow());
   if (backup.What == BackupOutcome::Result::Failed) {
     if (!args.Given("--no-backup")) {
       run.Refuse(kExitNoBackup, path,

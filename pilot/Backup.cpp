@@ -76,6 +76,17 @@ std::string Failure(const os::OsError& error, const std::string& where) {
   return (error.Number == 0 ? IoMessage(error.Kind) : os::ErrorText(error)) + ": " + where;
 }
 
+// The path a pilot's backups are known by: absolute, links followed, so that every way of
+// naming one file finds the same backups.
+std::string FullPath(const std::string& path) {
+  std::string full = os::FollowLinks(path);
+  std::string current;
+  if (!os::IsAbsolutePath(full) && !os::CurrentDirectory(current).Failed()) {
+    full = os::JoinPath(current, full);
+  }
+  return full;
+}
+
 BackupOutcome Failed(std::string error) {
   return {BackupOutcome::Result::Failed, {}, std::move(error)};
 }
@@ -170,8 +181,9 @@ std::vector<std::string> BackupsToPrune(const std::vector<BackupName>& oldestFir
   return pruned;
 }
 
-BackupOutcome BackUpPilot(const std::string& root, const std::string& pilotPath,
+BackupOutcome BackUpPilot(const std::string& root, const std::string& givenPath,
                           const UtcTime& now) {
+  const std::string pilotPath = FullPath(givenPath);
   std::vector<std::uint8_t> bytes;
   if (const os::OsError error = ReadWhole(pilotPath, bytes); error.Failed()) {
     return Failed(Failure(error, pilotPath));

@@ -75,7 +75,8 @@ struct BackupOutcome {
   std::string Error;
 };
 
-// Copies the whole pilot file `pilotPath` (a full path) into its subfolder of `root`, unless
+// Copies the whole pilot file `pilotPath` into its subfolder of `root` (the subfolder of its
+// full path, links followed, however it is named), unless
 // its bytes equal the newest backup there. The copy is durable before this returns: written
 // under a name of its own, flushed, closed, moved into its backup name and the folder flushed.
 // Then the subfolder is thinned to the first backup and the newest kNewestBackupsKept; files

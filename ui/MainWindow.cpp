@@ -113,11 +113,12 @@ void quorvex::BuildDesignedWindow(QMainWindow* window, Ui::TForm1& ui) {
   NameForScreenReaders(window, design);
 }
 
-TForm1::TForm1(std::string cfgFileName, std::string startFile, QWidget* parent)
+TForm1::TForm1(std::string cfgFileName, std::string startFile, quorvex::SaveSurroundings around,
+               QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      behaviour_(*this, std::move(cfgFileName), std::move(startFile)),
+      behaviour_(*this, std::move(cfgFileName), std::move(startFile), std::move(around)),
       ui_(std::make_unique<Ui::TForm1>()) {
   BuildDesignedWindow(this, *ui_);
   PlaceOnScreen();
@@ -274,6 +275,10 @@ void TForm1::ShowError(const std::string& text) {
 
 bool TForm1::AskYesOrAbort(const std::string& text) {
   return quorvex::AskYesOrAbort(WidePath(text));
+}
+
+bool TForm1::AskYesOrNo(const std::string& text) {
+  return quorvex::AskYesOrNo(WidePath(text));
 }
 
 void TForm1::SetTitle(const std::string& title) {

@@ -31,7 +31,8 @@ class TForm1 : public QMainWindow, public quorvex::WindowFace {
  public:
   // `cfgFileName` is the settings file the window reads and writes for the whole run. A
   // `startFile` is loaded in place of the first automatic dialog, as if chosen in it.
-  explicit TForm1(std::string cfgFileName, std::string startFile = {}, QWidget* parent = nullptr);
+  explicit TForm1(std::string cfgFileName, std::string startFile = {},
+                  quorvex::SaveSurroundings around = {}, QWidget* parent = nullptr);
   // Writes the settings once more (FormDestroy).
   ~TForm1() override;
 
@@ -68,6 +69,7 @@ class TForm1 : public QMainWindow, public quorvex::WindowFace {
   void ShowInformation(const std::string& text) override;
   void ShowError(const std::string& text) override;
   bool AskYesOrAbort(const std::string& text) override;
+  bool AskYesOrNo(const std::string& text) override;
   void SetTitle(const std::string& title) override;
   void CloseWindow() override;
   bool CustomOnly() override;

@@ -20,7 +20,9 @@ class DesignedBox : public QMessageBox {
  public:
   DesignedBox(const BoxDesign& design, const QString& text)
       : QMessageBox(
-            design.Icon == BoxIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
+            design.Icon == BoxIcon::Error     ? QMessageBox::Critical
+            : design.Icon == BoxIcon::Warning ? QMessageBox::Warning
+                                              : QMessageBox::Information,
             design.Title == kProgramTitle ? QCoreApplication::applicationName()
                                           : Text(design.Title),
             text),
@@ -76,6 +78,10 @@ void ShowInformation(const QString& text) {
 
 bool AskYesOrAbort(const QString& text) {
   return ShowBox(Box::YesOrAbort, text) == Answer::Yes;
+}
+
+bool AskYesOrNo(const QString& text) {
+  return ShowBox(Box::YesOrNo, text) == Answer::Yes;
 }
 
 }  // namespace quorvex

@@ -19,5 +19,7 @@ void ShowInformation(const QString& text);
 // An "Information" box with "&Yes" and "Abort". True only for Yes (Enter); Escape does
 // nothing, and closing the box answers Abort.
 bool AskYesOrAbort(const QString& text);
+// The warning before a save, with "&Yes" and "&No": true only for Yes.
+bool AskYesOrNo(const QString& text);
 
 }  // namespace quorvex

@@ -128,8 +128,8 @@ int CommandId(std::string_view name) {
   return 0;
 }
 
-TForm1::TForm1(std::string cfgFileName, std::string startFile)
-    : behaviour_(*this, std::move(cfgFileName), std::move(startFile)) {
+TForm1::TForm1(std::string cfgFileName, std::string startFile, SaveSurroundings around)
+    : behaviour_(*this, std::move(cfgFileName), std::move(startFile), std::move(around)) {
   const WindowDesign& design = MainWindowDesign();
   HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterWindowClass(kWindowClass, WindowProc, ProgramIconHandle());
@@ -583,6 +583,10 @@ void TForm1::ShowError(const std::string& text) {
 
 bool TForm1::AskYesOrAbort(const std::string& text) {
   return AskYesOrAbortBox(WideFromUtf8(text));
+}
+
+bool TForm1::AskYesOrNo(const std::string& text) {
+  return AskYesOrNoBox(WideFromUtf8(text));
 }
 
 void TForm1::SetTitle(const std::string& title) {

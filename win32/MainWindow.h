@@ -22,7 +22,7 @@ int CommandId(std::string_view name);
 class TForm1 : private WindowFace {
  public:
   // Creates the window and its controls and runs FormCreate; Show() shows it.
-  TForm1(std::string cfgFileName, std::string startFile);
+  TForm1(std::string cfgFileName, std::string startFile, SaveSurroundings around = {});
   ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -58,6 +58,7 @@ class TForm1 : private WindowFace {
   void ShowInformation(const std::string& text) override;
   void ShowError(const std::string& text) override;
   bool AskYesOrAbort(const std::string& text) override;
+  bool AskYesOrNo(const std::string& text) override;
   void SetTitle(const std::string& title) override;
   void CloseWindow() override;
   bool CustomOnly() override;

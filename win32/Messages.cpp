@@ -90,7 +90,9 @@ void MakeBox(HWND box, const BoxState& state, HFONT& font) {
       Made(CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, margin, margin,
                            iconSize, iconSize, box, nullptr, instance, nullptr),
            "box's icon");
-  const LPCWSTR icon = state.design->Icon == BoxIcon::Error ? IDI_ERROR : IDI_INFORMATION;
+  const LPCWSTR icon = state.design->Icon == BoxIcon::Error     ? IDI_ERROR
+                       : state.design->Icon == BoxIcon::Warning ? IDI_WARNING
+                                                                : IDI_INFORMATION;
   SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, icon)), 0);
   SetWindowPos(label, nullptr, textLeft, margin + (contentHeight - textRect.bottom) / 2,
                textRect.right, textRect.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -167,10 +169,15 @@ Answer AnswerOf(int id, const BoxDesign& design) {
 
 // The system's own box for a design, where ours cannot be made or the design is its.
 int SystemBox(const BoxDesign& design, const std::wstring& text, UINT extra) {
-  const UINT icon = design.Icon == BoxIcon::Error ? MB_ICONERROR : MB_ICONINFORMATION;
+  const UINT icon = design.Icon == BoxIcon::Error     ? MB_ICONERROR
+                    : design.Icon == BoxIcon::Warning ? MB_ICONWARNING
+                                                      : MB_ICONINFORMATION;
   const UINT buttons = design.Buttons.size() > 1 ? MB_YESNO : MB_OK;
+  // Enter's answer is the design's there too.
+  const UINT second =
+      design.Buttons.size() > 1 && design.Buttons[1].Gives == design.Default ? MB_DEFBUTTON2 : 0;
   return MessageBoxW(nullptr, text.c_str(), WideFromUtf8(design.Title).c_str(),
-                     buttons | icon | extra);
+                     buttons | icon | second | extra);
 }
 
 }  // namespace
@@ -193,6 +200,10 @@ void ShowInformationBox(const std::wstring& text) {
 
 bool AskYesOrAbortBox(const std::wstring& text) {
   return ShowBox(Box::YesOrAbort, text) == Answer::Yes;
+}
+
+bool AskYesOrNoBox(const std::wstring& text) {
+  return ShowBox(Box::YesOrNo, text) == Answer::Yes;
 }
 
 void ShowErrorBox(const std::wstring& text) {

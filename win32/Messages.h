@@ -19,6 +19,8 @@ void ShowInformationBox(const std::wstring& text);
 // An "Information" box with "&Yes" and "Abort": true only for Yes (Enter). Escape does
 // nothing; closing the box answers Abort.
 bool AskYesOrAbortBox(const std::wstring& text);
+// The warning before a save, with "&Yes" and "&No": true only for Yes.
+bool AskYesOrNoBox(const std::wstring& text);
 // The standard error box: the program's name as caption, a stop icon, one OK button.
 void ShowErrorBox(const std::wstring& text);
 

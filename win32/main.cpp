@@ -13,6 +13,7 @@
 
 #include "behaviour/Arguments.h"
 #include "behaviour/Design.h"
+#include "pilot/Backup.h"
 #include "pilot/OsFile.h"
 #include "pilot/Paths.h"
 #include "pilot/Settings.h"
@@ -98,7 +99,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   const quorvex::SettingsPlaces places{executable, installed ? folder : std::string(), "", "",
                                        Environment(L"APPDATA")};
   try {
-    quorvex::win32::TForm1 form(quorvex::ChooseCfgFileName(places), startFile);
+    // Save Pilot's backups and its look for the game, as the CLI's.
+    quorvex::SaveSurroundings around{
+        quorvex::BackupRoot({"", "", Environment(L"LOCALAPPDATA")}),
+        [] { return quorvex::os::ProcessRunning(quorvex::kGameImage); }};
+    quorvex::win32::TForm1 form(quorvex::ChooseCfgFileName(places), startFile, std::move(around));
     form.Show(showCommand);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

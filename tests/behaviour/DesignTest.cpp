@@ -461,6 +461,8 @@ TEST(Design, Boxes) {
       {Box::YesOrAbort, "Information", BoxIcon::Information, "&Yes=yes Abort=abort ", Answer::Yes,
        std::nullopt, Answer::Abort},
       {Box::Error, "Quorvex", BoxIcon::Error, "OK=ok ", Answer::Ok, Answer::Ok, Answer::Ok},
+      {Box::YesOrNo, "Quorvex", BoxIcon::Warning, "&Yes=yes &No=no ", Answer::No, Answer::No,
+       Answer::No},
   };
   auto name = [](Answer answer) {
     switch (answer) {

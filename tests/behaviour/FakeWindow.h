@@ -66,6 +66,16 @@ class FakeWindow : public WindowFace {
     script.pop_front();
     return yes;
   }
+  bool AskYesOrNo(const std::string& text) override {
+    log.push_back("warn " + text);
+    if (script.empty() || !std::holds_alternative<bool>(script.front())) {
+      ADD_FAILURE() << "a warning nobody scripted: " << text;
+      return false;
+    }
+    const bool yes = std::get<bool>(script.front());
+    script.pop_front();
+    return yes;
+  }
   void SetTitle(const std::string& title) override { log.push_back("title " + title); }
   void CloseWindow() override { log.push_back("close"); }
   bool CustomOnly() override { return customOnly; }

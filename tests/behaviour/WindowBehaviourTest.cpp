@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "pilot/Backup.h"
 #include "pilot/IoError.h"
 #include "pilot/Paths.h"
 #include "tests/behaviour/FakeWindow.h"
@@ -40,7 +41,8 @@ class WindowBehaviourTest : public testing::Test {
 
   WindowBehaviour& Create(const std::string& startFile = {}) {
     window_ = FakeWindow();
-    behaviour_ = std::make_unique<WindowBehaviour>(window_, cfg_, startFile);
+    behaviour_ = std::make_unique<WindowBehaviour>(
+        window_, cfg_, startFile, SaveSurroundings{backups_, [this] { return gameRunning_; }});
     behaviour_->FormCreate();
     return *behaviour_;
   }
@@ -68,6 +70,8 @@ class WindowBehaviourTest : public testing::Test {
   test::TempDir dir_;
   std::string cfg_ = dir_.File("quorvex.cfg");
   FakeWindow window_;
+  std::string backups_ = dir_.File("backups");
+  bool gameRunning_ = false;
   std::unique_ptr<WindowBehaviour> behaviour_;
 };
 
@@ -239,6 +243,94 @@ TEST_F(WindowBehaviourTest, SavePilotStoresTheEditedNameAndRating) {
     EXPECT_EQ(test::ReadBytes(pilot), Sample().Name("Wes").Rating(c.storedRating).Bytes());
     EXPECT_EQ(window_.log.size(), 2u) << "no box";
   }
+}
+
+// The names in the folder of one pilot's backups, sorted, pilot.txt left out.
+std::vector<std::string> BackupsIn(const std::string& root, const std::string& pilot) {
+  std::vector<std::string> names;
+  (void)os::ListFolder(os::JoinPath(root, PilotBackupFolderName(pilot)), names);
+  names.erase(std::remove(names.begin(), names.end(), "pilot.txt"), names.end());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Before the first save after each load, a copy of the pilot as it was; before every save, the
+// question while the game runs; and when no copy can be made, the question whether to save
+// without one. No, the default, writes nothing.
+TEST_F(WindowBehaviourTest, SavePilotBacksUpFirstAndAsksWhenItMust) {
+  const std::string pilot = WritePilot("ace.plt");
+  // A file where a folder should be, in each system's words.
+#ifdef _WIN32
+  const std::string notAFolder = "No such folder: ";
+#else
+  const std::string notAFolder = "Not a directory: ";
+#endif
+  const std::string noBackup = "warn No backup of the pilot could be made (" + notAFolder +
+                               os::JoinPath(dir_.File("blocked"), PilotBackupFolderName(pilot)) +
+                               ").\nSave without a backup?";
+  const std::string game = std::string("warn ") + kGameRunningQuestion;
+  test::WriteBytes(dir_.File("blocked"), {1});
+  struct Case {
+    const char* label;
+    bool gameRunning;
+    bool blocked;
+    std::vector<bool> answers;
+    std::vector<std::string> asked;
+    bool saved;
+    std::size_t backups;
+  };
+  const Case cases[] = {
+      {"a copy first, no question", false, false, {}, {}, true, 1},
+      {"the game runs: No", true, false, {false}, {game}, false, 0},
+      {"the game runs: Yes, then the copy", true, false, {true}, {game}, true, 1},
+      {"no copy can be made: No", false, true, {false}, {noBackup}, false, 0},
+      {"no copy can be made: Yes", false, true, {true}, {noBackup}, true, 0},
+      {"the game's question first", true, true, {true, true}, {game, noBackup}, true, 0},
+      {"the game's No asks no more", true, true, {false}, {game}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(dir_.File("backups"));
+    Sample().WriteTo(pilot);
+    gameRunning_ = c.gameRunning;
+    backups_ = c.blocked ? dir_.File("blocked") : dir_.File("backups");
+    Create();
+    LoadFromMenu(pilot);
+    window_.log.clear();
+    window_.script.clear();
+    for (const bool answer : c.answers) window_.script.push_back(answer);
+    window_.pilotName = "Hobbie";
+    behaviour_->SavePilot1Click();
+    EXPECT_EQ(window_.log, c.asked);
+    EXPECT_TRUE(window_.script.empty());
+    EXPECT_EQ(test::ReadBytes(pilot), c.saved ? Sample().Name("Hobbie").Bytes() : Sample().Bytes());
+    const std::vector<std::string> copies = BackupsIn(dir_.File("backups"), pilot);
+    ASSERT_EQ(copies.size(), c.backups);
+    if (c.backups > 0) {
+      EXPECT_EQ(test::ReadBytes(os::JoinPath(
+                    os::JoinPath(dir_.File("backups"), PilotBackupFolderName(pilot)), copies[0])),
+                Sample().Bytes())
+          << "the copy is not the pilot before the save";
+    }
+  }
+
+  // Later saves of one load make no more copies; the first save after the next load does.
+  std::filesystem::remove_all(dir_.File("backups"));
+  Sample().WriteTo(pilot);
+  gameRunning_ = false;
+  backups_ = dir_.File("backups");
+  Create();
+  LoadFromMenu(pilot);
+  window_.pilotName = "Hobbie";
+  behaviour_->SavePilot1Click();
+  window_.pilotName = "Wes";
+  behaviour_->SavePilot1Click();
+  EXPECT_EQ(BackupsIn(backups_, pilot).size(), 1u);
+  LoadFromMenu(pilot);
+  window_.pilotName = "Tycho";
+  behaviour_->SavePilot1Click();
+  EXPECT_EQ(BackupsIn(backups_, pilot).size(), 2u);
+  EXPECT_EQ(test::ReadBytes(pilot), Sample().Name("Tycho").Bytes());
 }
 
 TEST_F(WindowBehaviourTest, SavePilotFailuresAreCountedAndUnloadThePilot) {

@@ -279,7 +279,8 @@ class BuiltWindowTest : public testing::Test {
   void SetUp() override { std::filesystem::current_path(dir_.Path()); }
 
   TForm1& Create() {
-    form_ = std::make_unique<TForm1>(dir_.File("quorvex.cfg"));
+    form_ = std::make_unique<TForm1>(dir_.File("quorvex.cfg"), std::string(),
+                                     SaveSurroundings{dir_.File("backups"), {}});
     form_->AutoLoadBlocked = true;
     form_->show();
     return *form_;
@@ -388,7 +389,7 @@ TEST_F(BuiltWindowTest, EveryCommandOfTheTable) {
 // default, and what Escape and the close box answer.
 TEST(DesignedBoxes, EveryBoxIsTheTable) {
   enum class Key { Enter, Escape, Close };
-  for (const Box box : {Box::Information, Box::YesOrAbort, Box::Error}) {
+  for (const Box box : {Box::Information, Box::YesOrAbort, Box::Error, Box::YesOrNo}) {
     const BoxDesign& design = BoxDesignOf(box);
     SCOPED_TRACE(std::string(design.Title) + " " + std::to_string(design.Buttons.size()));
     for (const Key key : {Key::Enter, Key::Escape, Key::Close}) {
@@ -401,8 +402,9 @@ TEST(DesignedBoxes, EveryBoxIsTheTable) {
             design.Title == kProgramTitle ? QCoreApplication::applicationName() : "";
         EXPECT_EQ(shown->windowTitle().toStdString(),
                   title.isEmpty() ? std::string(design.Title) : title.toStdString());
-        EXPECT_EQ(shown->icon(),
-                  design.Icon == BoxIcon::Error ? QMessageBox::Critical : QMessageBox::Information);
+        EXPECT_EQ(shown->icon(), design.Icon == BoxIcon::Error     ? QMessageBox::Critical
+                                 : design.Icon == BoxIcon::Warning ? QMessageBox::Warning
+                                                                   : QMessageBox::Information);
         QList<QAbstractButton*> buttons = shown->buttons();
         std::sort(buttons.begin(), buttons.end(), [shown](QAbstractButton* a, QAbstractButton* b) {
           return a->mapTo(shown, QPoint()).x() < b->mapTo(shown, QPoint()).x();

@@ -30,6 +30,7 @@
 #include <filesystem>
 
 #include "behaviour/Contacts.h"
+#include "pilot/Backup.h"
 #include "pilot/Settings.h"
 #include "tests/support/ExpectedTexts.h"
 #include "tests/support/PilotImage.h"
@@ -65,7 +66,7 @@ class MainWindowTest : public testing::Test {
 
   // The window, shown; unless `autoLoad`, its timer will not start Load Pilot.
   TForm1& Create(bool autoLoad = false) {
-    form_ = std::make_unique<TForm1>(cfg_);
+    form_ = std::make_unique<TForm1>(cfg_, std::string(), SaveSurroundings{backups_, {}});
     if (!autoLoad) form_->AutoLoadBlocked = true;
     form_->show();
     return *form_;
@@ -105,6 +106,8 @@ class MainWindowTest : public testing::Test {
   test::CurrentDirGuard cwd_;
   test::TempDir dir_;
   std::string cfg_ = dir_.File("quorvex.cfg");
+  // Save Pilot's backups, in the test's own folder.
+  std::string backups_ = dir_.File("backups");
   std::unique_ptr<TForm1> form_;
 };
 
@@ -420,7 +423,8 @@ TEST_F(MainWindowTest, LoadShowsThePilotAndAFailedLoadKeepsIt) {
   script.Then(ChooseFile(shortFile))
       .Then(Checked(
           [](QWidget* box) {
-            EXPECT_EQ(qobject_cast<QMessageBox*>(box)->text().toStdString(), test::LoadErrorsText(1));
+            EXPECT_EQ(qobject_cast<QMessageBox*>(box)->text().toStdString(),
+                      test::LoadErrorsText(1));
           },
           [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); }))
       .Then(Checked(
@@ -470,6 +474,39 @@ TEST_F(MainWindowTest, SavePilotReadsTheNameAndRatingBoxes) {
     EXPECT_EQ(test::ReadBytes(pilot), Sample().Name(c.storedName).Rating(c.storedRating).Bytes());
   }
 }
+// While the game runs Save Pilot asks first, in a warning whose Enter (No) writes nothing and
+// whose Yes saves, with the backup made.
+TEST_F(MainWindowTest, SavePilotWarnsWhileTheGameRuns) {
+  const std::string pilot = WritePilot("ace.plt");
+  form_ = std::make_unique<TForm1>(cfg_, std::string(),
+                                   SaveSurroundings{backups_, [] { return true; }});
+  form_->AutoLoadBlocked = true;
+  form_->show();
+  LoadFromMenu(pilot);
+  Find<QLineEdit>("PilotName")->setText("Hobbie");
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "Enter");
+    ModalScript script;
+    script.Then([yes](QWidget* window) {
+      auto* box = qobject_cast<QMessageBox*>(window);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->text().toStdString(), kGameRunningQuestion);
+      EXPECT_EQ(box->icon(), QMessageBox::Warning);
+      if (!yes) return QTest::keyClick(box, Qt::Key_Return);
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == "&Yes") button->click();
+      }
+    });
+    Trigger("SavePilot1");
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(test::ReadBytes(pilot), yes ? Sample().Name("Hobbie").Bytes() : Sample().Bytes());
+  }
+  std::vector<std::string> copies;
+  EXPECT_FALSE(
+      os::ListFolder(os::JoinPath(backups_, PilotBackupFolderName(pilot)), copies).Failed());
+  EXPECT_EQ(copies.size(), 2u) << "the copy and its note";
+}
+
 TEST_F(MainWindowTest, RatingsWithoutANameSelectNoEntry) {
   for (const std::uint8_t value : {std::uint8_t{25}, std::uint8_t{30}, std::uint8_t{255}}) {
     SCOPED_TRACE(int{value});

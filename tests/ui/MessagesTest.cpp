@@ -40,5 +40,26 @@ TEST(Messages, QuestionShowsYesLeftOfAbortAndEnterAnswersYes) {
   EXPECT_TRUE(script.Done());
 }
 
+// The warning before a save says yes only to its Yes: Enter answers No.
+TEST(Messages, TheWarningAnswersYesOnlyToItsYes) {
+  for (const bool clickYes : {true, false}) {
+    test::ModalScript script;
+    script.Then([clickYes](QWidget* window) {
+      auto* box = qobject_cast<QMessageBox*>(window);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->text().toStdString(), kGameRunningQuestion);
+      QAbstractButton* yes = ButtonOf(box, "&Yes");
+      ASSERT_NE(yes, nullptr);
+      if (clickYes) {
+        yes->click();
+      } else {
+        QTest::keyClick(box, Qt::Key_Return);
+      }
+    });
+    EXPECT_EQ(AskYesOrNo(QString::fromUtf8(kGameRunningQuestion)), clickYes);
+    EXPECT_TRUE(script.Done());
+  }
+}
+
 }  // namespace
 }  // namespace quorvex

@@ -118,7 +118,7 @@ TEST(Win32Text, GameBytesAndPathsCrossTheBorderUnchanged) {
 }
 
 // One step a script takes on the box that is up: a key, the close box, or a button's click.
-enum class Step { Enter, Escape, Close, ClickAbort };
+enum class Step { Enter, Escape, Close, ClickAbort, ClickYes };
 
 constexpr wchar_t kBoxClass[] = L"QuorvexBox";
 constexpr wchar_t kAboutClass[] = L"QuorvexAbout";
@@ -169,6 +169,9 @@ class BoxScript {
         break;
       case Step::ClickAbort:
         PostMessageW(FindWindowExW(box, nullptr, L"BUTTON", L"Abort"), BM_CLICK, 0, 0);
+        break;
+      case Step::ClickYes:
+        PostMessageW(FindWindowExW(box, nullptr, L"BUTTON", L"&Yes"), BM_CLICK, 0, 0);
         break;
     }
   }
@@ -221,6 +224,29 @@ TEST(Win32Boxes, TheQuestionAnswersYesOnlyToEnterOrYes) {
     EXPECT_EQ(script.buttonsLeftToRight, (std::vector<std::wstring>{L"&Yes", L"Abort"}));
     for (const bool up : script.upBeforeStep) EXPECT_TRUE(up) << "the box closed too early";
     EXPECT_EQ(FindWindowW(kBoxClass, nullptr), nullptr);
+  }
+}
+
+TEST(Win32Boxes, TheWarningAnswersYesOnlyToItsYes) {
+  struct Case {
+    const char* label;
+    Step step;
+    bool yes;
+  };
+  const Case cases[] = {
+      {"Enter answers No", Step::Enter, false},
+      {"Escape answers No", Step::Escape, false},
+      {"closing the box answers No", Step::Close, false},
+      {"Yes", Step::ClickYes, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    BoxScript script({c.step});
+    script.inspect = ExpectADialog;
+    EXPECT_EQ(AskYesOrNoBox(WideFromUtf8(kGameRunningQuestion)), c.yes);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(script.title, L"Quorvex");
+    EXPECT_EQ(script.buttonsLeftToRight, (std::vector<std::wstring>{L"&Yes", L"&No"}));
   }
 }
 
@@ -510,6 +536,8 @@ class Win32WindowTest : public testing::Test {
   test::CurrentDirGuard cwd_;
   test::TempDir dir_;
   std::string cfg_ = dir_.File("quorvex.cfg");
+  // Save Pilot's backups, in the test's own folder.
+  SaveSurroundings around_{dir_.File("backups"), {}};
 };
 
 // The design tests, one per aspect, each on a window made afresh and not shown.
@@ -517,7 +545,7 @@ class Win32DesignTest : public Win32WindowTest {
  protected:
   void SetUp() override {
     Win32WindowTest::SetUp();
-    form_ = std::make_unique<TForm1>(cfg_, std::string());
+    form_ = std::make_unique<TForm1>(cfg_, std::string(), around_);
     window_ = MainWindow();
     ASSERT_NE(window_, nullptr);
     pages_[0] = GetParent(Control(kButton2));
@@ -903,13 +931,33 @@ TEST_F(Win32DesignTest, ToolTips) {
   EXPECT_EQ(tip(kButton2), L"") << "a control without a tooltip has none";
 }
 
+// While the game runs Save Pilot asks first, in the warning whose Enter (No) writes nothing
+// and whose Yes saves.
+TEST_F(Win32WindowTest, SavePilotWarnsWhileTheGameRuns) {
+  const std::string pilot = dir_.File("ace.plt");
+  Sample().WriteTo(pilot);
+  TForm1 form(cfg_, pilot, SaveSurroundings{dir_.File("backups"), [] { return true; }});
+  ASSERT_TRUE(
+      PumpUntil([&] { return TextOf(MainWindow()) == WideFromUtf8("Quorvex - " + pilot); }));
+  SetWindowTextW(Control(kPilotName), L"Hobbie");
+  for (const Step step : {Step::Enter, Step::ClickYes}) {
+    BoxScript script({step});
+    Command(kSavePilot1);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(script.title, L"Quorvex");
+    EXPECT_EQ(script.buttonsLeftToRight, (std::vector<std::wstring>{L"&Yes", L"&No"}));
+    EXPECT_EQ(test::ReadBytes(pilot),
+              step == Step::ClickYes ? Sample().Name("Hobbie").Bytes() : Sample().Bytes());
+  }
+}
+
 // A file given at start-up loads at the first tick; the controls then show and give the
 // behaviour its values, and the end writes the settings.
 TEST_F(Win32WindowTest, TheControlsCarryTheBehavioursValues) {
   const std::string pilot = dir_.File("ace.plt");
   Sample().WriteTo(pilot);
   {
-    TForm1 form(cfg_, pilot);
+    TForm1 form(cfg_, pilot, around_);
     ASSERT_TRUE(
         PumpUntil([&] { return TextOf(MainWindow()) == WideFromUtf8("Quorvex - " + pilot); }));
     EXPECT_EQ(TextOf(Control(kPilotName)), L"Wedge");
@@ -959,7 +1007,7 @@ TEST_F(Win32WindowTest, TheControlsCarryTheBehavioursValues) {
 // However the program ends, the settings are written once more with the boxes' states.
 TEST_F(Win32WindowTest, TheEndWritesTheSettings) {
   {
-    TForm1 form(cfg_, {});
+    TForm1 form(cfg_, {}, around_);
     EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(dir_.Path(), 0, 1));
     SendMessageW(Control(kRTCheck), BM_SETCHECK, BST_CHECKED, 0);
   }
@@ -969,7 +1017,7 @@ TEST_F(Win32WindowTest, TheEndWritesTheSettings) {
 TEST_F(Win32WindowTest, ADroppedFileIsLoaded) {
   const std::string pilot = dir_.File("dropped.plt");
   Sample().Name("Dropped").WriteTo(pilot);
-  TForm1 form(cfg_, {});
+  TForm1 form(cfg_, {}, around_);
   const std::wstring path = WideFromUtf8(pilot);
   // A DROPFILES block as the shell makes it: the header, then NUL-terminated wide names.
   const std::size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
@@ -1084,7 +1132,7 @@ TEST_F(Win32DesignTest, TheMainWindowIsTheTable) {
 // Enter types nothing where the table says so, and a line break elsewhere; Tab moves on from
 // every memo.
 TEST_F(Win32WindowTest, TheMemosTakeEnterAsTheTableSays) {
-  TForm1 form(cfg_, {});
+  TForm1 form(cfg_, {}, around_);
   for (const quorvex::Control& control : MainWindowDesign().Controls) {
     if (control.Kind != ControlKind::Memo) continue;
     SCOPED_TRACE(std::string(control.Name));
@@ -1111,7 +1159,7 @@ TEST_F(Win32WindowTest, TheMemosTakeEnterAsTheTableSays) {
 TEST_F(Win32WindowTest, EveryCommandOfTheTable) {
   const std::string pilot = dir_.File("ace.plt");
   test::WindowSample().WriteTo(pilot);
-  TForm1 form(cfg_, pilot);
+  TForm1 form(cfg_, pilot, around_);
   ASSERT_TRUE(
       PumpUntil([&] { return TextOf(MainWindow()) == WideFromUtf8("Quorvex - " + pilot); }));
   HWND tabs = FindWindowExW(MainWindow(), nullptr, WC_TABCONTROLW, nullptr);
@@ -1241,7 +1289,7 @@ TEST(Win32Boxes, TheAboutBoxIsTheTable) {
 // Each box as the table has it: title, buttons left to right with their captions, the default,
 // and what Enter, Escape and the close box answer.
 TEST(Win32Boxes, EveryBoxIsTheTable) {
-  for (const Box box : {Box::Information, Box::YesOrAbort}) {
+  for (const Box box : {Box::Information, Box::YesOrAbort, Box::YesOrNo}) {
     const BoxDesign& design = BoxDesignOf(box);
     SCOPED_TRACE(std::string(design.Title) + " " + std::to_string(design.Buttons.size()));
     struct Case {
@@ -1294,7 +1342,7 @@ TEST_F(Win32WindowTest, ADropOfTwoFilesLoadsNothing) {
   const std::string second = dir_.File("second.plt");
   Sample().Name("First").WriteTo(first);
   Sample().Name("Second").WriteTo(second);
-  TForm1 form(cfg_, {});
+  TForm1 form(cfg_, {}, around_);
   const std::wstring names = WideFromUtf8(first) + L'\0' + WideFromUtf8(second) + L'\0';
   const std::size_t bytes = sizeof(DROPFILES) + (names.size() + 1) * sizeof(wchar_t);
   HGLOBAL drop = GlobalAlloc(GHND, bytes);
@@ -1316,7 +1364,7 @@ TEST_F(Win32WindowTest, ADropOfTwoFilesLoadsNothing) {
 TEST_F(Win32WindowTest, AClickTogglesACheckBoxAndTheReportFollows) {
   const std::string pilot = dir_.File("ace.plt");
   test::WindowSample().WriteTo(pilot);
-  TForm1 form(cfg_, pilot);
+  TForm1 form(cfg_, pilot, around_);
   ASSERT_TRUE(
       PumpUntil([&] { return TextOf(MainWindow()) == WideFromUtf8("Quorvex - " + pilot); }));
   auto checked = [&](int id) {
@@ -1381,7 +1429,7 @@ TEST_F(Win32WindowTest, SaveTxtByABareNameLandsBesideThePilot) {
   const std::string pilot = dir_.File("ace.plt");
   test::WindowSample().WriteTo(pilot);
   test::TempDir elsewhere;
-  TForm1 form(cfg_, pilot);
+  TForm1 form(cfg_, pilot, around_);
   ASSERT_TRUE(
       PumpUntil([&] { return TextOf(MainWindow()) == WideFromUtf8("Quorvex - " + pilot); }));
   Click(kButton2);
