@@ -44,6 +44,18 @@ class FakeWindow : public WindowFace {
   int ratingEntry = -1;
   std::string report;
 
+  // Logs a question and gives the script's next answer to it.
+  bool Answered(const std::string& asked) {
+    log.push_back(asked);
+    if (script.empty() || !std::holds_alternative<bool>(script.front())) {
+      ADD_FAILURE() << "a question nobody scripted: " << asked;
+      return false;
+    }
+    const bool yes = std::get<bool>(script.front());
+    script.pop_front();
+    return yes;
+  }
+
   std::optional<std::string> ChooseOpenFile(const std::string& folder,
                                             const std::string& name) override {
     log.push_back("open " + folder + "|" + name);
@@ -56,26 +68,8 @@ class FakeWindow : public WindowFace {
   }
   void ShowInformation(const std::string& text) override { log.push_back("info " + text); }
   void ShowError(const std::string& text) override { log.push_back("error " + text); }
-  bool AskYesOrAbort(const std::string& text) override {
-    log.push_back("ask " + text);
-    if (script.empty() || !std::holds_alternative<bool>(script.front())) {
-      ADD_FAILURE() << "a question nobody scripted: " << text;
-      return false;
-    }
-    const bool yes = std::get<bool>(script.front());
-    script.pop_front();
-    return yes;
-  }
-  bool AskYesOrNo(const std::string& text) override {
-    log.push_back("warn " + text);
-    if (script.empty() || !std::holds_alternative<bool>(script.front())) {
-      ADD_FAILURE() << "a warning nobody scripted: " << text;
-      return false;
-    }
-    const bool yes = std::get<bool>(script.front());
-    script.pop_front();
-    return yes;
-  }
+  bool AskYesOrAbort(const std::string& text) override { return Answered("ask " + text); }
+  bool AskYesOrNo(const std::string& text) override { return Answered("warn " + text); }
   void SetTitle(const std::string& title) override { log.push_back("title " + title); }
   void CloseWindow() override { log.push_back("close"); }
   bool CustomOnly() override { return customOnly; }
