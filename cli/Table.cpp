@@ -189,16 +189,18 @@ std::string_view DefaultChoice(const OptionSpec& option) {
 
 std::string CommandNotes(const CommandSpec& command) {
   std::string notes;
-  for (const std::string_view paragraph : command.Notes) {
-    notes += (notes.empty() ? "" : "\n") + Wrapped(paragraph);
-  }
+  // Paragraphs apart by an empty line.
+  const auto add = [&notes](std::string_view paragraph) {
+    if (!notes.empty()) notes += '\n';
+    notes += Wrapped(paragraph);
+  };
+  for (const std::string_view paragraph : command.Notes) add(paragraph);
   const bool takesRating =
       std::any_of(command.Options.begin(), command.Options.end(),
                   [](const OptionSpec& o) { return o.Value == Takes::Rating; });
   if (takesRating) {
-    notes +=
-        (notes.empty() ? "" : "\n") + Wrapped("Ratings, 0 to " + std::to_string(kHighestRating) +
-                                              " in order: " + RatingNamesInOrder() + ".");
+    add("Ratings, 0 to " + std::to_string(kHighestRating) + " in order: " + RatingNamesInOrder() +
+        ".");
   }
   return notes;
 }
