@@ -17,10 +17,11 @@ struct Entry {
   std::string_view Name;
   int (*Main)(Run&, const Arguments&);
 };
-constexpr std::array<Entry, 3> kMains = {{
+constexpr std::array<Entry, 4> kMains = {{
     {"show", RunShow},
     {"report", RunReport},
     {"set", RunSet},
+    {"backups", RunBackups},
 }};
 
 constexpr char kFileHelpName[] = "FILE";
@@ -163,7 +164,9 @@ int RunCli(std::span<const char* const> args, Console& console) {
   Arguments parsed;
   parsed.Command = command;
   parsed.Files = FileList(args, std::move(split.isFile));
-  if (parsed.Files.empty()) return run.Usage(std::string(kFileHelpName) + " is required");
+  if (parsed.Files.empty() && command->Files != FileArguments::Any) {
+    return run.Usage(std::string(kFileHelpName) + " is required");
+  }
   if (command->Files == FileArguments::One && parsed.Files.size() > 1) {
     return run.Usage(std::string(command->Name) + " takes one " + kFileHelpName);
   }

@@ -154,8 +154,8 @@ std::string Zsh() {
       out += " \\\n      " + Quoted(described);
     }
     out += std::string(" \\\n      ") +
-           (command.Files == FileArguments::Many ? "'*:pilot file:_quorvex_cli_pilots'"
-                                                 : "':pilot file:_quorvex_cli_pilots'") +
+           (command.Files != FileArguments::One ? "'*:pilot file:_quorvex_cli_pilots'"
+                                                : "':pilot file:_quorvex_cli_pilots'") +
            " ;;\n";
   }
   out += "esac\n";

@@ -108,6 +108,20 @@ constexpr std::array kSetNotes = {
                      "then."),
 };
 
+constexpr std::array kBackupsOptions = {
+    OptionSpec{"--format", Takes::OneOf, "FORMAT", "", kShowFormats},
+    OptionSpec{"--output", Takes::OutputFile, "FILE", kOutputHelp},
+};
+constexpr std::array kBackupsNotes = {
+    std::string_view("text: the time the copy was made, in local time, the name, the rating "
+                     "byte and its name (or none) inside the copy, the pilot file it came from "
+                     "and the copy's own path, separated by tabs, newest first."),
+    std::string_view("json: an array with an object per copy: time, utc, name, rating, "
+                     "ratingName, pilot and backup."),
+    std::string_view("A copy is a plain pilot file: to restore one, copy it back under the "
+                     "pilot's name while XvT is not running."),
+};
+
 constexpr std::string_view kPilotFiles = "Pilot files; - reads one from standard input";
 constexpr std::array kCommands = {
     CommandSpec{"show", "Shows each pilot's name and rating.", FileArguments::Many, kPilotFiles,
@@ -116,6 +130,9 @@ constexpr std::array kCommands = {
                 kPilotFiles, kReportOptions, kReportNotes},
     CommandSpec{"set", "Writes a new name or rating into a pilot file.", FileArguments::One,
                 "Pilot file", kSetOptions, kSetNotes},
+    CommandSpec{"backups", "Lists the copies set and the window made before writing, newest first.",
+                FileArguments::Any, "Pilot files whose copies to list; every pilot's when none",
+                kBackupsOptions, kBackupsNotes},
 };
 
 constexpr std::size_t kHelpColumns = 80;

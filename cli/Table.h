@@ -46,7 +46,7 @@ struct OptionSpec {
 };
 
 // What a command takes besides its options.
-enum class FileArguments { Many, One };
+enum class FileArguments { Many, One, Any };
 
 struct CommandSpec {
   std::string_view Name;

@@ -117,6 +117,22 @@ std::string PilotBackupFolderName(std::string_view pilotPath) {
   return std::string(FileNameOf(pilotPath)) + " " + digits;
 }
 
+std::string BackupFolderOf(const std::string& root, const std::string& pilotPath) {
+  return os::JoinPath(root, PilotBackupFolderName(FullPath(pilotPath)));
+}
+
+std::string PilotFileNameOfFolder(std::string_view folderName) {
+  const std::size_t space = folderName.rfind(' ');
+  return std::string(space == std::string_view::npos ? folderName : folderName.substr(0, space));
+}
+
+std::int64_t SecondsSinceEpoch(const UtcTime& time) {
+  using namespace std::chrono;
+  const sys_days day = year_month_day(year(time.Year), month(static_cast<unsigned>(time.Month)),
+                                      std::chrono::day(static_cast<unsigned>(time.Day)));
+  return day.time_since_epoch().count() * 86400 + time.Hour * 3600 + time.Minute * 60 + time.Second;
+}
+
 UtcTime UtcNow() {
   using namespace std::chrono;
   const auto now = floor<seconds>(system_clock::now());
@@ -189,7 +205,7 @@ BackupOutcome BackUpPilot(const std::string& root, const std::string& givenPath,
     return Failed(Failure(error, pilotPath));
   }
   if (root.empty()) return Failed("No folder for backups: neither HOME nor XDG_DATA_HOME is set");
-  const std::string folder = os::JoinPath(root, PilotBackupFolderName(pilotPath));
+  const std::string folder = BackupFolderOf(root, pilotPath);
   if (const os::OsError error = os::MakeDirectories(folder); error.Failed()) {
     return Failed(Failure(error, folder));
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,11 @@ std::string BackupRoot(const BackupPlaces& places);
 // The subfolder of one pilot: its file name, a space and 8 hex digits of a hash of its full
 // path ("test0.plt 1b3c5d7e"), so that two pilots of one name in two folders keep apart.
 std::string PilotBackupFolderName(std::string_view pilotPath);
+// The subfolder of `root` that holds the backups of the pilot `pilotPath`, however that pilot
+// is named (its full path, links followed).
+std::string BackupFolderOf(const std::string& root, const std::string& pilotPath);
+// The pilot's file name a subfolder's name begins with ("test0.plt" of "test0.plt 1b3c5d7e").
+std::string PilotFileNameOfFolder(std::string_view folderName);
 // The file in that subfolder that names the pilot's full path.
 inline constexpr char kBackupOriginFile[] = "pilot.txt";
 
@@ -44,6 +50,8 @@ struct UtcTime {
 };
 // This moment.
 UtcTime UtcNow();
+// Seconds since 1970-01-01 00:00:00 UTC.
+std::int64_t SecondsSinceEpoch(const UtcTime& time);
 
 // A backup's name: the pilot's file name without its extension, a space, the time as
 // "yyyy-mm-dd hhmmss", " (n)" for the nth made in one second (n from 2), then the pilot's

@@ -212,6 +212,10 @@ bool NamesImage(std::string_view commandPart, std::string_view image) noexcept;
 // one of that image name. False also when the system cannot tell.
 bool ProcessRunning(std::string_view image);
 
+// A moment given in seconds since 1970 in UTC, as "yyyy-mm-dd hh:mm:ss" in the local time
+// zone.
+std::string LocalTimeText(std::int64_t secondsSinceEpoch);
+
 // The running executable's full path, or an empty string when the system cannot tell.
 std::string ExecutablePath();
 

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -559,6 +560,14 @@ bool ProcessRunning(std::string_view image) {
   }
   ::closedir(processes);
   return running;
+}
+
+std::string LocalTimeText(std::int64_t secondsSinceEpoch) {
+  const std::time_t moment = static_cast<std::time_t>(secondsSinceEpoch);
+  std::tm local{};
+  if (::localtime_r(&moment, &local) == nullptr) return {};
+  char text[32];
+  return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local));
 }
 
 std::string ExecutablePath() {

@@ -5,6 +5,7 @@
 
 #include <tlhelp32.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -568,6 +569,14 @@ bool ProcessRunning(std::string_view image) {
   }
   ::CloseHandle(snapshot);
   return running;
+}
+
+std::string LocalTimeText(std::int64_t secondsSinceEpoch) {
+  const __time64_t moment = secondsSinceEpoch;
+  std::tm local{};
+  if (::_localtime64_s(&local, &moment) != 0) return {};
+  char text[32];
+  return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local));
 }
 
 std::string ExecutablePath() {

@@ -268,6 +268,83 @@ TEST_F(CliTest, SetBacksUpFirstAndRefusesWhenItMust) {
             pilot_ + "\tAnt, \"Lee\"\xC3\xA9\t7\tOfficer 1st Class\t0\n");
 }
 
+// While it lives, the local time zone is two hours ahead of UTC.
+class TwoHoursAhead {
+ public:
+  TwoHoursAhead() { Set("XYZ-2"); }
+  ~TwoHoursAhead() { Set(nullptr); }
+  TwoHoursAhead(const TwoHoursAhead&) = delete;
+  TwoHoursAhead& operator=(const TwoHoursAhead&) = delete;
+
+ private:
+  static void Set(const char* zone) {
+#ifdef _WIN32
+    _putenv_s("TZ", zone != nullptr ? zone : "");
+    _tzset();
+#else
+    if (zone != nullptr) {
+      setenv("TZ", zone, 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+#endif
+  }
+};
+
+// Every copy, newest first by the time in its name, shown in local time with the name and
+// rating inside it and the pilot it came from; or those of the pilots named.
+TEST_F(CliTest, BackupsListsTheCopiesNewestFirst) {
+  const TwoHoursAhead zone;
+  const test::TempDir backups;
+  const std::string& root = backups.Path();
+  const std::string other = dir_.File("other.plt");
+  Fixture().Name("Biggs").Rating(24).WriteTo(other);
+  const auto backUp = [&](const std::string& pilot, const UtcTime& time) {
+    ASSERT_EQ(BackUpPilot(root, pilot, time).What, BackupOutcome::Result::Made);
+  };
+  backUp(pilot_, {2026, 12, 26, 10, 15, 0});
+  Fixture().Rating(3).WriteTo(pilot_);
+  backUp(pilot_, {2026, 12, 26, 10, 15, 0});
+  backUp(other, {2026, 12, 26, 10, 14, 59});
+  Fixture().Rating(5).WriteTo(pilot_);
+  backUp(pilot_, {2026, 12, 27, 0, 0, 1});
+
+  const std::string mine = os::JoinPath(root, PilotBackupFolderName(pilot_));
+  const std::string theirs = os::JoinPath(root, PilotBackupFolderName(other));
+  const std::string name = "Ant, \"Lee\"\xC3\xA9";
+  const std::string biggs = "Biggs\t24\tJedi Master\t" + other + "\t" +
+                            os::JoinPath(theirs, "other 2026-12-26 101459.plt") + "\n";
+  const std::string listed =
+      "2026-12-27 02:00:01\t" + name + "\t5\tOfficer 3rd Class\t" + pilot_ + "\t" +
+      os::JoinPath(mine, "ace 2026-12-27 000001.plt") + "\n" + "2026-12-26 12:15:00\t" + name +
+      "\t3\tFlight Cadet\t" + pilot_ + "\t" + os::JoinPath(mine, "ace 2026-12-26 101500 (2).plt") +
+      "\n" + "2026-12-26 12:15:00\t" + name + "\t9\tVeteran 3rd Grade\t" + pilot_ + "\t" +
+      os::JoinPath(mine, "ace 2026-12-26 101500.plt") + "\n" + "2026-12-26 12:14:59\t" + biggs;
+  Result result = Cli({"backups"}, {}, {root});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, listed);
+  result = Cli({"backups", other}, {}, {root});
+  EXPECT_EQ(result.out, "2026-12-26 12:14:59\t" + biggs);
+
+  const nlohmann::json json =
+      nlohmann::json::parse(Cli({"backups", pilot_, "--format", "json"}, {}, {root}).out);
+  ASSERT_EQ(json.size(), 3u);
+  EXPECT_EQ(json[0]["time"], "2026-12-27 02:00:01");
+  EXPECT_EQ(json[0]["utc"], "2026-12-27T00:00:01Z");
+  EXPECT_EQ(json[0]["name"], name);
+  EXPECT_EQ(json[0]["rating"], 5);
+  EXPECT_EQ(json[0]["ratingName"], "Officer 3rd Class");
+  EXPECT_EQ(json[0]["pilot"], pilot_);
+  EXPECT_EQ(json[0]["backup"], os::JoinPath(mine, "ace 2026-12-27 000001.plt"));
+
+  // None made yet: nothing to list.
+  result = Cli({"backups"}, {}, {dir_.File("no backups")});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(Cli({"backups", "--format", "json"}, {}, {dir_.File("no backups")}).out, "[]\n");
+}
+
 // A path with characters outside any single-byte code page, given as UTF-8 (on Windows the
 // program's entry makes it so from the UTF-16 command line).
 TEST_F(CliTest, PathsInUtf8) {
@@ -721,7 +798,7 @@ TEST(CliHelp, HelpAndVersionAnswerOnStandardOutput) {
   const Result version = Cli({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "quorvex-cli " + std::string(kVersion) + "\n");
-  for (const char* command : {"show", "report", "set"}) {
+  for (const char* command : {"show", "report", "set", "backups"}) {
     const Result help = Cli({command, "--help"});
     EXPECT_EQ(help.status, 0) << command;
     EXPECT_NE(help.out.find(std::string("quorvex-cli ") + command), std::string::npos) << help.out;
@@ -729,7 +806,7 @@ TEST(CliHelp, HelpAndVersionAnswerOnStandardOutput) {
   }
   const Result help = Cli({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* command : {"show", "report", "set"}) {
+  for (const char* command : {"show", "report", "set", "backups"}) {
     EXPECT_NE(help.out.find(command), std::string::npos) << command;
   }
 }
