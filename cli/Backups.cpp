@@ -9,6 +9,7 @@
 #include "pilot/Backup.h"
 #include "pilot/MissionReport.h"
 #include "pilot/OsFile.h"
+#include "pilot/Windows1252.h"
 
 namespace quorvex::cli {
 namespace {
@@ -91,28 +92,78 @@ void AppendJsonObject(std::string& object, const Copy& copy, const PilotRecord& 
   object += "\n  }";
 }
 
-}  // namespace
-
-int RunBackups(Run& run, const Arguments& args) {
-  const Format format = FormatOf(args.Value("--format")).value_or(Format::Text);
-  std::unique_ptr<OutputFile> output;
-  if (const auto status = SendOutput(run, args, output)) return *status;
-  const std::string& root = run.Surroundings().backupRoot;
-  std::vector<Copy> copies;
-  if (args.Files.empty()) {
-    // No backup made yet: no folder, and nothing to list.
-    std::vector<std::string> folders;
-    if (!os::ListFolder(root, folders).Failed()) {
-      for (const std::string& folder : folders) {
-        if (!folder.empty() && folder[0] != '.') AddCopiesIn(root, folder, copies);
+// The names of the pilots' folders under `root`: all of them, or those of `files`.
+std::vector<std::string> FoldersOf(const std::string& root, const FileList& files) {
+  std::vector<std::string> folders;
+  if (files.empty()) {
+    // No backup made yet: no folder, and nothing in it.
+    std::vector<std::string> names;
+    if (!os::ListFolder(root, names).Failed()) {
+      for (std::string& name : names) {
+        if (!name.empty() && name[0] != '.') folders.push_back(std::move(name));
       }
     }
   } else {
-    for (const std::string_view file : args.Files) {
+    for (const std::string_view file : files) {
       const std::string folder = BackupFolderOf(root, std::string(file));
-      AddCopiesIn(root, std::string(folder.substr(os::NameStart(folder))), copies);
+      folders.push_back(folder.substr(os::NameStart(folder)));
     }
   }
+  return folders;
+}
+
+// Thins each folder to its first copy and its newest `keep`; with `gone`, empties and removes
+// the folders of pilots no longer there. Files not copies of the pilot stay, and so their folder.
+int Prune(Run& run, const Arguments& args, const std::string& root) {
+  std::size_t keep = kNewestBackupsKept;
+  if (args.Given("--keep")) {
+    const std::string given = args.Value("--keep");
+    if (given.empty() || given.size() > 6 ||
+        given.find_first_not_of("0123456789") != std::string::npos) {
+      return run.Usage("--keep takes a number of copies, not \"" + ValidUtf8(given) + "\"");
+    }
+    keep = static_cast<std::size_t>(std::stoul(given));
+  }
+  for (const std::string& folderName : FoldersOf(root, args.Files)) {
+    const std::string folder = os::JoinPath(root, folderName);
+    std::vector<std::string> names;
+    if (os::ListFolder(folder, names).Failed()) continue;
+    const std::string pilot = PilotOfFolder(folder, folderName);
+    const std::vector<BackupName> backups = BackupsOf(names, PilotFileNameOfFolder(folderName));
+    const bool gone = args.Given("--gone") && os::IsAbsolutePath(pilot) && !os::Exists(pilot);
+    std::vector<std::string> removed;
+    if (gone) {
+      for (const BackupName& backup : backups) removed.push_back(backup.Name);
+    } else {
+      removed = BackupsToPrune(backups, keep);
+    }
+    for (const std::string& name : removed) {
+      const std::string path = os::JoinPath(folder, name);
+      if (const os::OsError error = os::RemoveFile(path); error.Failed()) {
+        run.Fail(path, os::ErrorText(error));
+      }
+    }
+    if (gone && names.size() == backups.size() + 1) {
+      (void)os::RemoveFile(os::JoinPath(folder, kBackupOriginFile));
+      (void)os::RemoveFolder(folder);
+    }
+  }
+  return run.Status();
+}
+
+}  // namespace
+
+int RunBackups(Run& run, const Arguments& args) {
+  const std::string& root = run.Surroundings().backupRoot;
+  if (!args.Given("--prune") && (args.Given("--keep") || args.Given("--gone"))) {
+    return run.Usage("--keep and --gone go with --prune");
+  }
+  if (args.Given("--prune")) return Prune(run, args, root);
+  const Format format = FormatOf(args.Value("--format")).value_or(Format::Text);
+  std::unique_ptr<OutputFile> output;
+  if (const auto status = SendOutput(run, args, output)) return *status;
+  std::vector<Copy> copies;
+  for (const std::string& folder : FoldersOf(root, args.Files)) AddCopiesIn(root, folder, copies);
   std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
     if (a.Name.Time != b.Name.Time) return a.Name.Time > b.Name.Time;
     if (a.Name.Nth != b.Name.Nth) return a.Name.Nth > b.Name.Nth;

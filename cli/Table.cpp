@@ -111,6 +111,11 @@ constexpr std::array kSetNotes = {
 constexpr std::array kBackupsOptions = {
     OptionSpec{"--format", Takes::OneOf, "FORMAT", "", kShowFormats},
     OptionSpec{"--output", Takes::OutputFile, "FILE", kOutputHelp},
+    OptionSpec{"--prune", Takes::Nothing, "",
+               "Remove all but each pilot's first copy and its newest ones, and list none"},
+    OptionSpec{"--keep", Takes::Text, "N", "With --prune: how many newest copies stay (10)"},
+    OptionSpec{"--gone", Takes::Nothing, "",
+               "With --prune: remove every copy of the pilots that are no longer there"},
 };
 constexpr std::array kBackupsNotes = {
     std::string_view("text: the time the copy was made, in local time, the name, the rating "

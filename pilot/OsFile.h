@@ -177,6 +177,8 @@ OsError FlushFolder(const std::string& folder);
 // The names in `folder`, its files and folders alike, "." and ".." left out, in no order.
 OsError ListFolder(const std::string& folder, std::vector<std::string>& names);
 OsError RemoveFile(const std::string& path);
+// Removes the empty folder `path`.
+OsError RemoveFolder(const std::string& path);
 
 // Standard output and standard error.
 enum class StandardStream { Output = 1, Error = 2 };

@@ -408,6 +408,10 @@ OsError RemoveFile(const std::string& path) {
   return ::unlink(path.c_str()) != 0 ? FromErrno(errno) : OsError{};
 }
 
+OsError RemoveFolder(const std::string& path) {
+  return ::rmdir(path.c_str()) != 0 ? FromErrno(errno) : OsError{};
+}
+
 namespace {
 
 // The path a signal removes: written before the handlers may read it, and read only by them.

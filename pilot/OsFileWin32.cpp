@@ -530,6 +530,10 @@ OsError RemoveFile(const std::string& path) {
   return ::DeleteFileW(Wide(path).c_str()) ? OsError{} : LastError();
 }
 
+OsError RemoveFolder(const std::string& path) {
+  return ::RemoveDirectoryW(Wide(path).c_str()) ? OsError{} : LastError();
+}
+
 namespace {
 
 // Windows ends a console program on Ctrl+C, Ctrl+Break and a closed console by calling this.

@@ -338,6 +338,33 @@ TEST_F(CliTest, BackupsListsTheCopiesNewestFirst) {
   EXPECT_EQ(json[0]["pilot"], pilot_);
   EXPECT_EQ(json[0]["backup"], os::JoinPath(mine, "ace 2026-12-27 000001.plt"));
 
+  // Thinned to the first and the newest one; then the copies of a pilot no longer there go,
+  // with their folder, while a file of someone else's keeps its own.
+  result = Cli({"backups", "--prune", "--keep", "1"}, {}, {root});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(Cli({"backups", pilot_}, {}, {root}).out,
+            "2026-12-27 02:00:01\t" + name + "\t5\tOfficer 3rd Class\t" + pilot_ + "\t" +
+                os::JoinPath(mine, "ace 2026-12-27 000001.plt") + "\n" + "2026-12-26 12:15:00\t" +
+                name + "\t9\tVeteran 3rd Grade\t" + pilot_ + "\t" +
+                os::JoinPath(mine, "ace 2026-12-26 101500.plt") + "\n");
+  test::WriteBytes(os::JoinPath(mine, "notes.txt"), {1});
+  std::filesystem::remove(other);
+  std::filesystem::remove(pilot_);
+  EXPECT_EQ(Cli({"backups", "--prune", "--gone"}, {}, {root}).status, 0);
+  EXPECT_FALSE(test::Exists(theirs)) << "the folder of a pilot no longer there stayed";
+  std::vector<std::string> left;
+  ASSERT_FALSE(os::ListFolder(mine, left).Failed());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"notes.txt", "pilot.txt"}))
+      << "someone else's file stays, and the note of whose folder it is";
+  result = Cli({"backups", "--keep", "3"}, {}, {root});
+  EXPECT_EQ(result.status, 2);
+  result = Cli({"backups", "--prune", "--keep", "many"}, {}, {root});
+  EXPECT_EQ(result.status, 2);
+  const std::string notANumber = "quorvex-cli: --keep takes a number of copies, not \"many\"\n";
+  EXPECT_EQ(result.err.substr(0, notANumber.size()), notANumber);
+
   // None made yet: nothing to list.
   result = Cli({"backups"}, {}, {dir_.File("no backups")});
   EXPECT_EQ(result.status, 0);
