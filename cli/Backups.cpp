@@ -22,14 +22,8 @@ struct Copy {
 
 // The pilot a folder of backups names in its note; the folder's own name when it has none.
 std::string PilotOfFolder(const std::string& folder, const std::string& folderName) {
-  std::uint8_t text[4096];
-  std::size_t got = 0;
-  if (os::ReadStart(os::JoinPath(folder, kBackupOriginFile), text, sizeof text, got).Failed()) {
-    return PilotFileNameOfFolder(folderName);
-  }
-  std::string pilot(text, text + got);
-  while (!pilot.empty() && (pilot.back() == '\n' || pilot.back() == '\r')) pilot.pop_back();
-  return pilot;
+  std::string pilot = PilotOfBackupFolder(folder);
+  return pilot.empty() ? PilotFileNameOfFolder(folderName) : pilot;
 }
 
 void AddCopiesIn(const std::string& root, const std::string& folderName,

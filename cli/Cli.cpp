@@ -17,11 +17,12 @@ struct Entry {
   std::string_view Name;
   int (*Main)(Run&, const Arguments&);
 };
-constexpr std::array<Entry, 4> kMains = {{
+constexpr std::array<Entry, 5> kMains = {{
     {"show", RunShow},
     {"report", RunReport},
     {"set", RunSet},
     {"backups", RunBackups},
+    {"restore", RunRestore},
 }};
 
 constexpr char kFileHelpName[] = "FILE";

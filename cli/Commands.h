@@ -69,6 +69,7 @@ int RunShow(Run& run, const Arguments& args);
 int RunReport(Run& run, const Arguments& args);
 int RunSet(Run& run, const Arguments& args);
 int RunBackups(Run& run, const Arguments& args);
+int RunRestore(Run& run, const Arguments& args);
 
 // Sends the run's output to the file --output names, when one other than "-" is given:
 // `file` holds it from then on. A status to end with when that cannot be (2 for an --output

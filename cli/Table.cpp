@@ -127,6 +127,20 @@ constexpr std::array kBackupsNotes = {
                      "pilot's name while XvT is not running."),
 };
 
+constexpr std::array kRestoreOptions = {
+    OptionSpec{"--force", Takes::Nothing, "", "Write even while XvT runs"},
+    OptionSpec{"--no-backup", Takes::Nothing, "",
+               "Write even when no backup of what the file holds can be made"},
+};
+constexpr std::array kRestoreNotes = {
+    std::string_view("The backup's bytes go into the pilot file it came from (the one its "
+                     "folder's pilot.txt names), or into FILE, in place: the file keeps its "
+                     "links, owner and rights. What the file held is backed up first, so a "
+                     "restore can be undone with another."),
+    std::string_view("Exit status 3: XvT (z_xvt__.exe) is running; 4: no backup of what the "
+                     "file holds could be made. Nothing is written then."),
+};
+
 constexpr std::string_view kPilotFiles = "Pilot files; - reads one from standard input";
 constexpr std::array kCommands = {
     CommandSpec{"show", "Shows each pilot's name and rating.", FileArguments::Many, kPilotFiles,
@@ -138,6 +152,9 @@ constexpr std::array kCommands = {
     CommandSpec{"backups", "Lists the copies set and the window made before writing, newest first.",
                 FileArguments::Any, "Pilot files whose copies to list; every pilot's when none",
                 kBackupsOptions, kBackupsNotes},
+    CommandSpec{"restore", "Puts a backup back into its pilot file.", FileArguments::Many,
+                "The backup, then the pilot file to put it into when not its own", kRestoreOptions,
+                kRestoreNotes},
 };
 
 constexpr std::size_t kHelpColumns = 80;

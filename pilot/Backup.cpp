@@ -276,4 +276,43 @@ BackupOutcome BackUpPilot(const std::string& root, const std::string& givenPath,
   return made;
 }
 
+std::string PilotOfBackupFolder(const std::string& folder) {
+  std::vector<std::uint8_t> note;
+  if (ReadWhole(os::JoinPath(folder, kBackupOriginFile), note).Failed()) {
+    return {};
+  }
+  std::string pilot(note.begin(), note.end());
+  while (!pilot.empty() && (pilot.back() == '\n' || pilot.back() == '\r')) pilot.pop_back();
+  return pilot;
+}
+
+RestoreOutcome RestorePilot(const std::string& root, const std::string& backupPath,
+                            const std::string& pilotPath, const UtcTime& now, bool withoutBackup) {
+  RestoreOutcome outcome;
+  std::vector<std::uint8_t> bytes;
+  if (const os::OsError error = ReadWhole(backupPath, bytes); error.Failed()) {
+    outcome.Error = Failure(error, backupPath);
+    return outcome;
+  }
+  if (!withoutBackup) {
+    const BackupOutcome saved = BackUpPilot(root, pilotPath, now);
+    if (saved.What == BackupOutcome::Result::Failed) {
+      return {RestoreOutcome::Result::NoBackup, {}, saved.Error};
+    }
+    outcome.SavedAs = saved.Path;
+  }
+  os::File file;
+  const auto failed = [&](const os::OsError& error) {
+    outcome.Error = Failure(error, pilotPath);
+    return outcome;
+  };
+  if (const os::OsError error = file.OpenExisting(pilotPath); error.Failed()) return failed(error);
+  if (const os::OsError error = WriteAll(file, bytes); error.Failed()) return failed(error);
+  if (const os::OsError error = file.SetLength(bytes.size()); error.Failed()) return failed(error);
+  if (const os::OsError error = file.Flush(); error.Failed()) return failed(error);
+  if (const os::OsError error = file.Close(); error.Failed()) return failed(error);
+  outcome.What = RestoreOutcome::Result::Restored;
+  return outcome;
+}
+
 }  // namespace quorvex

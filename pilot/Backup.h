@@ -92,4 +92,23 @@ struct BackupOutcome {
 BackupOutcome BackUpPilot(const std::string& root, const std::string& pilotPath,
                           const UtcTime& now);
 
+// What putting a backup back came to.
+struct RestoreOutcome {
+  enum class Result { Restored, NoBackup, Failed };
+  Result What = Result::Failed;
+  // The backup made of what the pilot held before, when one was made (or was there).
+  std::string SavedAs;
+  // For NoBackup and Failed: what failed and where.
+  std::string Error;
+};
+
+// Puts the bytes of the backup `backupPath` into the existing file `pilotPath`, in place (the
+// file opened, written whole from its start, cut to that length, flushed, closed), so that its
+// links, owner and rights stay; first, unless `withoutBackup`, backs up what it holds, so that a
+// restore can be undone. NoBackup: that backup could not be made, and nothing was written.
+RestoreOutcome RestorePilot(const std::string& root, const std::string& backupPath,
+                            const std::string& pilotPath, const UtcTime& now, bool withoutBackup);
+// The pilot the folder of a pilot's backups names in its note, or empty.
+std::string PilotOfBackupFolder(const std::string& folder);
+
 }  // namespace quorvex

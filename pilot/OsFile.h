@@ -73,6 +73,8 @@ class File {
   std::uint64_t Position() const noexcept { return position_; }
   // The file's length in bytes, or an error.
   OsError Length(std::uint64_t& length) const;
+  // Makes the file `length` bytes long: cut there, or grown with zero bytes.
+  OsError SetLength(std::uint64_t length);
 
  private:
 #ifdef _WIN32

@@ -191,6 +191,15 @@ Transfer File::Write(const std::uint8_t* src, std::size_t size) {
   return done;
 }
 
+OsError File::SetLength(std::uint64_t length) {
+  if (fd_ < 0) return FromErrno(EBADF);
+  int result;
+  do {
+    result = ::ftruncate(fd_, static_cast<off_t>(length));
+  } while (result != 0 && errno == EINTR);
+  return result != 0 ? FromErrno(errno) : OsError{};
+}
+
 OsError File::Seek(std::uint64_t position) {
   // The position is ours: reads and writes name it, so moving it costs no system call.
   if (fd_ < 0) return FromErrno(EBADF);

@@ -198,6 +198,16 @@ OsError File::Seek(std::uint64_t position) {
   return {};
 }
 
+OsError File::SetLength(std::uint64_t length) {
+  LARGE_INTEGER to;
+  to.QuadPart = static_cast<LONGLONG>(length);
+  if (!::SetFilePointerEx(AsHandle(handle_), to, nullptr, FILE_BEGIN) ||
+      !::SetEndOfFile(AsHandle(handle_))) {
+    return LastError();
+  }
+  return Seek(position_);
+}
+
 OsError File::Length(std::uint64_t& length) const {
   LARGE_INTEGER size;
   if (!::GetFileSizeEx(AsHandle(handle_), &size)) return LastError();

@@ -372,6 +372,62 @@ TEST_F(CliTest, BackupsListsTheCopiesNewestFirst) {
   EXPECT_EQ(Cli({"backups", "--format", "json"}, {}, {dir_.File("no backups")}).out, "[]\n");
 }
 
+// A backup's bytes back in the pilot, in place, after a copy of what it held: so that the
+// restore itself can be undone.
+TEST_F(CliTest, RestorePutsABackupBackAndCanBeUndone) {
+  const test::TempDir backups;
+  const std::string& root = backups.Path();
+  const Bytes original = test::ReadBytes(pilot_);
+  ASSERT_EQ(Cli({"set", pilot_, "--rating", "3"}, {}, {root}).status, 0);
+  const std::string folder = os::JoinPath(root, PilotBackupFolderName(pilot_));
+  // Oldest first.
+  const auto copies = [&] {
+    std::vector<std::string> names;
+    EXPECT_FALSE(os::ListFolder(folder, names).Failed());
+    std::vector<std::string> backupNames;
+    for (const BackupName& backup : BackupsOf(names, "ace.plt")) backupNames.push_back(backup.Name);
+    return backupNames;
+  };
+  ASSERT_EQ(copies().size(), 1u);
+  const std::string first = os::JoinPath(folder, copies()[0]);
+  const Bytes rated = test::ReadBytes(pilot_);
+
+  Result result = Cli({"restore", first}, {}, {root});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(test::ReadBytes(pilot_), original);
+  // What it held before is the newest copy now.
+  const std::vector<std::string> after = copies();
+  ASSERT_EQ(after.size(), 2u);
+  const std::string undo = os::JoinPath(folder, after.back());
+  EXPECT_EQ(test::ReadBytes(undo), rated);
+  EXPECT_EQ(Cli({"restore", undo}, {}, {root}).status, 0);
+  EXPECT_EQ(test::ReadBytes(pilot_), rated);
+
+  // Into another file, named; not while the game runs; not into nothing.
+  const std::string other = dir_.File("other.plt");
+  Bytes longer = original;
+  longer.insert(longer.end(), 1000, 0x77);
+  test::WriteBytes(other, longer);
+  EXPECT_EQ(Cli({"restore", first, other}, {}, {root}).status, 0);
+  EXPECT_EQ(test::ReadBytes(other), original) << "a longer file is not cut to the backup's length";
+  result = Cli({"restore", first}, {}, {root, true});
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(test::ReadBytes(pilot_), rated);
+  result = Cli({"restore", first, dir_.File("none.plt")}, {}, {root});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "quorvex-cli: " + dir_.File("none.plt") + ": File not found\n");
+  EXPECT_EQ(Cli({"restore", first, other, pilot_}, {}, {root}).status, 2);
+#ifndef _WIN32
+  // In place: a link to the pilot stays a link.
+  const std::string link = dir_.File("link.plt");
+  std::filesystem::create_symlink(pilot_, link);
+  EXPECT_EQ(Cli({"restore", first, link}, {}, {root}).status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(test::ReadBytes(pilot_), original);
+#endif
+}
+
 // A path with characters outside any single-byte code page, given as UTF-8 (on Windows the
 // program's entry makes it so from the UTF-16 command line).
 TEST_F(CliTest, PathsInUtf8) {
@@ -825,7 +881,7 @@ TEST(CliHelp, HelpAndVersionAnswerOnStandardOutput) {
   const Result version = Cli({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "quorvex-cli " + std::string(kVersion) + "\n");
-  for (const char* command : {"show", "report", "set", "backups"}) {
+  for (const char* command : {"show", "report", "set", "backups", "restore"}) {
     const Result help = Cli({command, "--help"});
     EXPECT_EQ(help.status, 0) << command;
     EXPECT_NE(help.out.find(std::string("quorvex-cli ") + command), std::string::npos) << help.out;
@@ -833,7 +889,7 @@ TEST(CliHelp, HelpAndVersionAnswerOnStandardOutput) {
   }
   const Result help = Cli({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* command : {"show", "report", "set", "backups"}) {
+  for (const char* command : {"show", "report", "set", "backups", "restore"}) {
     EXPECT_NE(help.out.find(command), std::string::npos) << command;
   }
 }

@@ -129,7 +129,7 @@ with tempfile.TemporaryDirectory() as work:
               ["out file.csv"])
         check("fish: a rating's name", fish_offers("quorvex-cli set KYLA.PLT --rating Jedi\\ M"),
               ["Jedi Master"])
-        check("fish: the commands", fish_offers("quorvex-cli "), ["backups", "report", "set", "show"])
+        check("fish: the commands", fish_offers("quorvex-cli "), ["backups", "report", "restore", "set", "show"])
 
     # Against the program's own help: each command's options, and each option's values.
     def bash_offers(*words):
@@ -140,7 +140,7 @@ with tempfile.TemporaryDirectory() as work:
                               capture_output=True, text=True, cwd=work)
         return sorted(line for line in done.stdout.splitlines() if line)
 
-    commands = ["backups", "report", "set", "show"]
+    commands = ["backups", "report", "restore", "set", "show"]
     valued = 0
     check("bash: the commands", bash_offers("quorvex-cli", ""),
           sorted(commands + ["--help", "--version", "-h"]))

@@ -1,0 +1,52 @@
+// quorvex-cli restore: a backup's bytes put back into the pilot file it came from, in place,
+// after a backup of what that file held, so that a restore can itself be undone.
+#include "cli/Commands.h"
+#include "pilot/Backup.h"
+#include "pilot/OsFile.h"
+
+namespace quorvex::cli {
+
+int RunRestore(Run& run, const Arguments& args) {
+  if (args.Files.size() > 2) return run.Usage("restore takes a BACKUP and at most one FILE");
+  const std::string backup(args.Files.front());
+  std::string pilot;
+  for (const std::string_view file : args.Files) pilot = std::string(file);
+  if (args.Files.size() == 1) {
+    pilot = PilotOfBackupFolder(os::ParentFolder(backup));
+    if (pilot.empty()) {
+      run.Fail(backup, "no note of the pilot it came from beside it; name the FILE to restore to");
+      return run.Status();
+    }
+  }
+  if (os::KindOf(pilot) != os::PathKind::Regular) {
+    run.Fail(pilot, os::KindOf(pilot) == os::PathKind::Absent ? "File not found"
+                                                              : "not a file to restore into");
+    return run.Status();
+  }
+  if (!args.Given("--force") && run.Surroundings().gameRunning &&
+      run.Surroundings().gameRunning()) {
+    run.Refuse(kExitGameRunning, pilot,
+               "XvT is running, and writes its pilot files again when it ends, which may undo "
+               "this change; nothing written (--force writes anyway)");
+    return run.Status();
+  }
+  const RestoreOutcome restored = RestorePilot(run.Surroundings().backupRoot, backup, pilot,
+                                               UtcNow(), args.Given("--no-backup"));
+  switch (restored.What) {
+    case RestoreOutcome::Result::Restored:
+      break;
+    case RestoreOutcome::Result::NoBackup:
+      run.Refuse(kExitNoBackup, pilot,
+                 "no backup of what it holds could be made (" + restored.Error +
+                     "); nothing written (--no-backup writes without one)");
+      break;
+    case RestoreOutcome::Result::Failed:
+      run.Fail(pilot, restored.Error + (restored.SavedAs.empty()
+                                            ? std::string()
+                                            : "; what it held before is in " + restored.SavedAs));
+      break;
+  }
+  return run.Status();
+}
+
+}  // namespace quorvex::cli
