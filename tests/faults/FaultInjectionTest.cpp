@@ -370,6 +370,128 @@ TEST(EveryCallFails, BackUpPilot) {
                  attempt);
 }
 
+// A backup put back into its pilot, after a copy of what the pilot held: whatever fails, the
+// pilot holds its own bytes or the backup's (never a part), and the message names the copy of
+// what it held once that copy exists.
+TEST(EveryCallFails, RestorePilot) {
+  test::TempDir dir;
+  const std::string pilot = dir.File("test0.plt");
+  const std::string root = dir.File("backups");
+  const std::string folder = os::JoinPath(root, PilotBackupFolderName(pilot));
+  const Bytes held(253754, 0x5A);
+  const Bytes kept(253754, 0x11);
+  const std::string backup = os::JoinPath(folder, "test0 2026-01-01 000000.plt");
+  const std::string copy = os::JoinPath(folder, "test0 2026-12-26 101500.plt");
+  const auto attempt = [&](const Fault& fault) {
+    std::filesystem::remove_all(root);
+    EXPECT_FALSE(os::MakeDirectories(folder).Failed());
+    test::WriteBytes(os::JoinPath(folder, "pilot.txt"), Text(pilot + "\n"));
+    test::WriteBytes(backup, kept);
+    test::WriteBytes(pilot, held);
+    Seen seen = Under(fault, [&] {
+      const RestoreOutcome outcome =
+          RestorePilot(root, backup, pilot, {2026, 12, 26, 10, 15, 0}, false);
+      std::string said;
+      switch (outcome.What) {
+        case RestoreOutcome::Result::Restored:
+          said = "restored";
+          break;
+        case RestoreOutcome::Result::NoBackup:
+          said = "no backup: " + outcome.Error;
+          break;
+        case RestoreOutcome::Result::Failed:
+          said = "failed: " + outcome.Error +
+                 (outcome.SavedAs.empty() ? "" : ", saved as " + outcome.SavedAs);
+          break;
+      }
+      return said;
+    });
+    for (const auto& [path, name] : {std::pair{folder, "FOLDER"}, {pilot, "PILOT"}}) {
+      for (std::size_t at; (at = seen.outcome.find(path)) != std::string::npos;) {
+        seen.outcome.replace(at, path.size(), name);
+      }
+    }
+    seen.after = "pilot " + Which(pilot, {{"held", held}, {"restored", kept}}) + ", copy " +
+                 Which(copy, {{"whole", held}});
+    return seen;
+  };
+  const std::string io = "Input/output error: ";
+  const std::string fromBackup = "failed: " + io + "FOLDER/test0 2026-01-01 000000.plt";
+  const std::string partial = "FOLDER/.partial test0 2026-12-26 101500.plt";
+  const std::string savedAs = ", saved as FOLDER/test0 2026-12-26 101500.plt";
+  const std::string untouched = "pilot held, copy absent";
+  const std::string done = "pilot restored, copy whole";
+  // The backup read (its length, it, its end); the pilot backed up as Save's backup is (its
+  // length, it and its end, the folder, the newest copy, which differs, the new copy written,
+  // moved, the folder flushed); then the pilot opened, written, cut, flushed and closed.
+  CheckEveryCall(
+      {{Call::Open, 6},
+       {Call::Read, 6},
+       {Call::Write, 2},
+       {Call::Close, 6},
+       {Call::Stat, 4},
+       {Call::Rename, 1},
+       {Call::Flush, 3}},
+      {
+          {Call::Stat, 1, Form::Error, fromBackup, untouched},
+          {Call::Open, 1, Form::Error, fromBackup, untouched},
+          {Call::Read, 1, Form::Error, fromBackup, untouched},
+          {Call::Read, 1, Form::Short, "restored", done},
+          {Call::Read, 1, Form::Zero,
+           "failed: Read beyond end of file: FOLDER/test0 2026-01-01 000000.plt", untouched},
+          {Call::Read, 2, Form::Error, fromBackup, untouched},
+          {Call::Read, 2, Form::Short, "restored", done},
+          {Call::Read, 2, Form::Zero, "restored", done},
+          {Call::Close, 1, Form::Error, fromBackup, untouched},
+          // No copy of what the pilot holds: nothing written.
+          {Call::Stat, 2, Form::Error, "no backup: " + io + "PILOT", untouched},
+          {Call::Open, 2, Form::Error, "no backup: " + io + "PILOT", untouched},
+          {Call::Read, 3, Form::Error, "no backup: " + io + "PILOT", untouched},
+          {Call::Read, 3, Form::Short, "restored", done},
+          {Call::Read, 3, Form::Zero, "no backup: Read beyond end of file: PILOT", untouched},
+          {Call::Read, 4, Form::Error, "no backup: " + io + "PILOT", untouched},
+          {Call::Read, 4, Form::Short, "restored", done},
+          {Call::Read, 4, Form::Zero, "restored", done},
+          {Call::Close, 2, Form::Error, "no backup: " + io + "PILOT", untouched},
+          {Call::Stat, 3, Form::Error, "restored", done},
+          {Call::Stat, 4, Form::Error, "restored", done},
+          {Call::Open, 3, Form::Error, "restored", done},
+          {Call::Read, 5, Form::Error, "restored", done},
+          {Call::Read, 5, Form::Short, "restored", done},
+          {Call::Read, 5, Form::Zero, "restored", done},
+          {Call::Read, 6, Form::Error, "restored", done},
+          {Call::Read, 6, Form::Short, "restored", done},
+          {Call::Read, 6, Form::Zero, "restored", done},
+          {Call::Close, 3, Form::Error, "restored", done},
+          {Call::Open, 4, Form::Error, "no backup: " + io + partial, untouched},
+          {Call::Write, 1, Form::Error, "no backup: " + io + partial, untouched},
+          {Call::Write, 1, Form::Short, "restored", done},
+          {Call::Write, 1, Form::Zero, "no backup: Disk full: " + partial, untouched},
+          {Call::Write, 1, Form::ShortThenError, "no backup: " + io + partial, untouched},
+          {Call::Flush, 1, Form::Error, "no backup: " + io + partial, untouched},
+          {Call::Close, 4, Form::Error, "no backup: " + io + partial, untouched},
+          {Call::Rename, 1, Form::Error, "no backup: " + io + "FOLDER/test0 2026-12-26 101500.plt",
+           untouched},
+          {Call::Open, 5, Form::Error, "no backup: " + io + "FOLDER", untouched},
+          {Call::Flush, 2, Form::Error, "no backup: " + io + "FOLDER", untouched},
+          {Call::Close, 5, Form::Error, "restored", done},
+          // Writing the pilot: the copy of what it held is named.
+          {Call::Open, 6, Form::Error, "failed: " + io + "PILOT" + savedAs,
+           "pilot held, copy whole"},
+          {Call::Write, 2, Form::Error, "failed: " + io + "PILOT" + savedAs,
+           "pilot held, copy whole"},
+          {Call::Write, 2, Form::Short, "restored", done},
+          {Call::Write, 2, Form::Zero, "failed: Disk full: PILOT" + savedAs,
+           "pilot held, copy whole"},
+          // A part of the backup over what it held, which the copy keeps.
+          {Call::Write, 2, Form::ShortThenError, "failed: " + io + "PILOT" + savedAs,
+           "pilot other bytes (253754), copy whole"},
+          {Call::Flush, 3, Form::Error, "failed: " + io + "PILOT" + savedAs, done},
+          {Call::Close, 6, Form::Error, "failed: " + io + "PILOT" + savedAs, done},
+      },
+      attempt);
+}
+
 // --- The settings file ---
 
 TEST(EveryCallFails, LoadSettingsOfARecord) {
