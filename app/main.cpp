@@ -73,6 +73,13 @@ int main(int argc, char* argv[]) {
     case quorvex::ProgramRequest::Action::Version:
       std::printf("quorvex %s\n", quorvex::kVersion);
       return 0;
+    case quorvex::ProgramRequest::Action::ShowBackups: {
+      const std::string failed = quorvex::ShowBackupFolder(
+          quorvex::BackupRoot({Environment("XDG_DATA_HOME"), Environment("HOME"), ""}));
+      if (failed.empty()) return 0;
+      std::fprintf(stderr, "quorvex: %s\n", failed.c_str());
+      return kNoDisplay;
+    }
     case quorvex::ProgramRequest::Action::Run:
       break;
   }

@@ -40,6 +40,7 @@ bool JoinedToolkitOption(std::string_view argument) {
 ProgramRequest ReadProgramArguments(const std::vector<std::string>& arguments, Platform platform) {
   bool help = false;
   bool version = false;
+  bool showBackups = false;
   bool optionsEnded = false;
   std::vector<std::string> files;
   std::vector<std::string> toolkit;
@@ -56,6 +57,8 @@ ProgramRequest ReadProgramArguments(const std::vector<std::string>& arguments, P
       help = true;
     } else if (argument == "--version") {
       version = true;
+    } else if (argument == "--show-backups") {
+      showBackups = true;
     } else if (posixOption && Lists(kToolkitValued, qtForm)) {
       if (i + 1 == arguments.size()) {
         return {
@@ -72,6 +75,7 @@ ProgramRequest ReadProgramArguments(const std::vector<std::string>& arguments, P
   if (files.size() > 1) return {ProgramRequest::Action::UsageError, {}, "only one FILE", {}};
   if (help) return {ProgramRequest::Action::Help, {}, {}, {}};
   if (version) return {ProgramRequest::Action::Version, {}, {}, {}};
+  if (showBackups) return {ProgramRequest::Action::ShowBackups, {}, {}, {}};
   return {ProgramRequest::Action::Run, files.empty() ? std::string() : files.front(), {}, toolkit};
 }
 
@@ -80,9 +84,10 @@ std::string ProgramUsage(Platform platform) {
       "Usage: quorvex [FILE]\n"
       "Edits the name and rating of an XvT pilot file (.plt) and lists its mission scores.\n"
       "\n"
-      "  FILE       a pilot file to load at start-up, in place of the first dialog\n"
-      "  --help     show this help and exit\n"
-      "  --version  show the version and exit\n";
+      "  FILE            a pilot file to load at start-up, in place of the first dialog\n"
+      "  --help          show this help and exit\n"
+      "  --version       show the version and exit\n"
+      "  --show-backups  open the folder of the pilots' backups and exit\n";
   if (platform == Platform::Posix) {
     usage +=
         "\n"

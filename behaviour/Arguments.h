@@ -17,7 +17,7 @@ inline constexpr Platform kThisPlatform =
 #endif
 
 struct ProgramRequest {
-  enum class Action { Run, Help, Version, UsageError };
+  enum class Action { Run, Help, Version, UsageError, ShowBackups };
   Action What = Action::Run;
   // For Run: the FILE to load at start-up as given, or empty.
   std::string File;
@@ -30,11 +30,12 @@ struct ProgramRequest {
   friend bool operator==(const ProgramRequest&, const ProgramRequest&) = default;
 };
 
-// Reads the arguments after the program's name: --help, --version and at most one FILE; "--"
+// Reads the arguments after the program's name: --help, --version, --show-backups (which opens
+// the backup folder in the file manager and starts no window) and at most one FILE; "--"
 // ends the options, and "-" alone is a FILE. On Windows "/?" asks for the help too; on POSIX
 // Qt's documented options, with one dash or two, are set apart for the toolkit. An unknown
 // option, a toolkit option without its value or a second FILE is a usage error, whatever else
-// is given; otherwise --help comes before --version.
+// is given; otherwise --help comes before --version, and that before --show-backups.
 ProgramRequest ReadProgramArguments(const std::vector<std::string>& arguments, Platform platform);
 
 // The program's usage, for --help: the options this platform's window takes.

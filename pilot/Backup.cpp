@@ -117,6 +117,17 @@ std::string PilotBackupFolderName(std::string_view pilotPath) {
   return std::string(FileNameOf(pilotPath)) + " " + digits;
 }
 
+std::string ShowBackupFolder(const std::string& root) {
+  if (root.empty()) return "No folder for backups: neither HOME nor XDG_DATA_HOME is set";
+  if (const os::OsError error = os::MakeDirectories(root); error.Failed()) {
+    return Failure(error, root);
+  }
+  if (const os::OsError error = os::OpenInFileManager(root); error.Failed()) {
+    return "No file manager could show " + root + " (" + os::ErrorText(error) + ")";
+  }
+  return {};
+}
+
 std::string BackupFolderOf(const std::string& root, const std::string& pilotPath) {
   return os::JoinPath(root, PilotBackupFolderName(FullPath(pilotPath)));
 }

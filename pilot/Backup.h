@@ -27,6 +27,10 @@ struct BackupPlaces {
 // %LOCALAPPDATA%\Quorvex\Backups on Windows; empty when the environment names no such place.
 std::string BackupRoot(const BackupPlaces& places);
 
+// Makes the backup folder when it is missing and shows it in the file manager; what failed
+// and where, in words, or empty.
+std::string ShowBackupFolder(const std::string& root);
+
 // The subfolder of one pilot: its file name, a space and 8 hex digits of a hash of its full
 // path ("test0.plt 1b3c5d7e"), so that two pilots of one name in two folders keep apart.
 std::string PilotBackupFolderName(std::string_view pilotPath);

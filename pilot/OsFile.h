@@ -216,6 +216,9 @@ bool NamesImage(std::string_view commandPart, std::string_view image) noexcept;
 // one of that image name. False also when the system cannot tell.
 bool ProcessRunning(std::string_view image);
 
+// Shows `folder` in the desktop's file manager (xdg-open on POSIX, the shell on Windows).
+OsError OpenInFileManager(const std::string& folder);
+
 // A moment given in seconds since 1970 in UTC, as "yyyy-mm-dd hh:mm:ss" in the local time
 // zone.
 std::string LocalTimeText(std::int64_t secondsSinceEpoch);

@@ -3,8 +3,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -573,6 +575,22 @@ bool ProcessRunning(std::string_view image) {
   }
   ::closedir(processes);
   return running;
+}
+
+OsError OpenInFileManager(const std::string& folder) {
+  char command[] = "xdg-open";
+  std::string argument = folder;
+  char* const arguments[] = {command, argument.data(), nullptr};
+  pid_t child = 0;
+  if (const int error = ::posix_spawnp(&child, command, nullptr, nullptr, arguments, environ)) {
+    return FromErrno(error);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return FromErrno(errno);
+  }
+  // xdg-open's own failure: no file manager could be started.
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? OsError{} : FromErrno(ENOENT);
 }
 
 std::string LocalTimeText(std::int64_t secondsSinceEpoch) {

@@ -3,6 +3,7 @@
 // the A functions would read the same bytes as other names.
 #include <windows.h>
 
+#include <shellapi.h>
 #include <tlhelp32.h>
 
 #include <ctime>
@@ -583,6 +584,13 @@ bool ProcessRunning(std::string_view image) {
   }
   ::CloseHandle(snapshot);
   return running;
+}
+
+OsError OpenInFileManager(const std::string& folder) {
+  // Above 32: started.
+  const auto started = reinterpret_cast<INT_PTR>(
+      ::ShellExecuteW(nullptr, L"open", Wide(folder).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  return started > 32 ? OsError{} : LastError();
 }
 
 std::string LocalTimeText(std::int64_t secondsSinceEpoch) {

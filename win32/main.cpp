@@ -71,6 +71,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     case quorvex::ProgramRequest::Action::Version:
       ShowText(std::string("quorvex ") + quorvex::kVersion, MB_ICONINFORMATION);
       return 0;
+    case quorvex::ProgramRequest::Action::ShowBackups: {
+      const std::string failed =
+          quorvex::ShowBackupFolder(quorvex::BackupRoot({"", "", Environment(L"LOCALAPPDATA")}));
+      if (failed.empty()) return 0;
+      ShowText("quorvex: " + failed, MB_ICONERROR);
+      return 1;
+    }
     case quorvex::ProgramRequest::Action::Run:
       break;
   }

@@ -63,6 +63,10 @@ TEST(ProgramArguments, WhatTheyAskFor) {
       {{"-platform=offscreen"},
        posix,
        {Action::UsageError, "", "unknown option -platform=offscreen"}},
+      {{"--show-backups"}, posix, {Action::ShowBackups, "", ""}},
+      {{"--show-backups"}, windows, {Action::ShowBackups, "", ""}},
+      {{"--show-backups", "--version"}, posix, {Action::Version, "", ""}},
+      {{"--show-backups", "--bogus"}, windows, {Action::UsageError, "", "unknown option --bogus"}},
   };
   for (const Case& c : cases) {
     std::string label;
@@ -81,9 +85,10 @@ TEST(ProgramArguments, UsageNamesTheToolkitsOptionsWhereItTakesThem) {
       "Usage: quorvex [FILE]\n"
       "Edits the name and rating of an XvT pilot file (.plt) and lists its mission scores.\n"
       "\n"
-      "  FILE       a pilot file to load at start-up, in place of the first dialog\n"
-      "  --help     show this help and exit\n"
-      "  --version  show the version and exit\n";
+      "  FILE            a pilot file to load at start-up, in place of the first dialog\n"
+      "  --help          show this help and exit\n"
+      "  --version       show the version and exit\n"
+      "  --show-backups  open the folder of the pilots' backups and exit\n";
   EXPECT_EQ(ProgramUsage(Platform::Windows), common);
   EXPECT_EQ(
       ProgramUsage(Platform::Posix),
