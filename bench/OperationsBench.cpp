@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "pilot/Backup.h"
 #include "pilot/MissionReport.h"
 #include "pilot/PilotFile.h"
 #include "tests/support/PilotImage.h"
@@ -190,6 +191,68 @@ void BM_WriteFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteFloor);
 
+// The first save after a load: the whole pilot copied into the backup folder, durably, then
+// its fields written. On the disk the build lives on, not in memory: the flushes are its cost.
+// The name alternates, so that each copy differs from the newest and is made.
+struct OnDisk {
+  quorvex::test::TempDir dir{quorvex::os::ParentFolder(quorvex::os::ExecutablePath())};
+  std::string pilot = dir.File("saved.plt");
+  std::string backups = dir.File("backups");
+  std::string copy = dir.File("copy.plt");
+  OnDisk() { BenchPilot().WriteTo(pilot); }
+};
+OnDisk& DiskFiles() {
+  static OnDisk files;
+  return files;
+}
+
+quorvex::UtcTime Second(int n) {
+  return {2026, 12, 26, n / 3600 % 24, n / 60 % 60, n % 60};
+}
+
+void BM_FirstSave(benchmark::State& state) {
+  OnDisk& files = DiskFiles();
+  int n = 0;
+  for (auto _ : state) {
+    const auto name = quorvex::NameBytes(n % 2 == 0 ? "Bench Pilot" : "Bench Pilot 2");
+    benchmark::DoNotOptimize(quorvex::BackUpPilot(files.backups, files.pilot, Second(++n)));
+    benchmark::DoNotOptimize(quorvex::WritePilotFields(files.pilot, name, 12));
+  }
+}
+BENCHMARK(BM_FirstSave);
+
+// The same with the least work: the file read whole, a new file written, flushed, closed and
+// moved into its name, the folder flushed, the copy before it removed (as the oldest goes), and
+// the two fields written with one open.
+void BM_FirstSaveFloor(benchmark::State& state) {
+  OnDisk& files = DiskFiles();
+  std::vector<std::uint8_t> bytes(1 << 20);
+  const std::string partial = files.copy + ".new";
+  const std::string folder = files.dir.Path();
+  int n = 0;
+  for (auto _ : state) {
+    const auto name = quorvex::NameBytes(n++ % 2 == 0 ? "Bench Pilot" : "Bench Pilot 2");
+    int fd = ::open(files.pilot.c_str(), O_RDONLY | O_CLOEXEC);
+    const ssize_t got = ::read(fd, bytes.data(), bytes.size());
+    ::close(fd);
+    ::unlink(files.copy.c_str());
+    fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    benchmark::DoNotOptimize(::write(fd, bytes.data(), static_cast<std::size_t>(got)));
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(partial.c_str(), files.copy.c_str());
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(fd);
+    ::close(fd);
+    const std::uint8_t rating = 12;
+    fd = ::open(files.pilot.c_str(), O_RDWR | O_CLOEXEC);
+    benchmark::DoNotOptimize(::pwrite(fd, name.data(), name.size(), quorvex::kNameOffset));
+    benchmark::DoNotOptimize(::pwrite(fd, &rating, 1, quorvex::kRatingOffset));
+    ::close(fd);
+  }
+}
+BENCHMARK(BM_FirstSaveFloor);
+
 quorvex::PilotRecord LoadedPilot() {
   quorvex::PilotRecord pilot;
   quorvex::ReadPilotFile(Files().pilot, pilot);
@@ -313,6 +376,8 @@ class TableReporter : public benchmark::ConsoleReporter {
         {"  (one open)", "BM_WritePilotFields", "BM_WriteFloor", 0},
         {"BuildMissionReport", "BM_BuildMissionReport", "BM_ReportFloor", 3.0},
         {"SaveReportText", "BM_SaveReportText", "BM_SaveFloor", 1.5},
+        {"first save, backup", "BM_FirstSave", "BM_FirstSaveFloor", 0},
+        // A later save of the same load is WritePilotFields above: it makes no copy.
     };
     std::printf("\n%-20s %12s %12s %7s %6s\n", "figure", "time (ns)", "floor (ns)", "ratio",
                 "goal");
