@@ -69,15 +69,7 @@ void AppendJsonObject(std::string& object, const Copy& copy, const PilotRecord& 
   AppendJsonKey(object, 4, "utc");
   AppendJsonString(object, UtcText(copy.Name.Time));
   object += ",\n";
-  AppendJsonKey(object, 4, "name");
-  AppendJsonString(object, NameUtf8(pilot));
-  object += ",\n";
-  AppendJsonKey(object, 4, "rating");
-  AppendDecimal(object, pilot.Rating);
-  object += ",\n";
-  AppendJsonKey(object, 4, "ratingName");
-  AppendJsonRatingName(object, pilot.Rating);
-  object += ",\n";
+  AppendJsonNameAndRating(object, pilot);
   AppendJsonKey(object, 4, "pilot");
   AppendJsonString(object, ShownPath(copy.Pilot));
   object += ",\n";

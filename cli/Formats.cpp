@@ -116,6 +116,10 @@ void AppendJsonPilotOpening(std::string& out, std::string_view path, const Pilot
   AppendJsonKey(out, 4, "file");
   AppendJsonString(out, ShownPath(path));
   out += ",\n";
+  AppendJsonNameAndRating(out, pilot);
+}
+
+void AppendJsonNameAndRating(std::string& out, const PilotRecord& pilot) {
   AppendJsonKey(out, 4, "name");
   AppendJsonString(out, NameUtf8(pilot));
   out += ",\n";

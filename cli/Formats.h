@@ -34,6 +34,9 @@ void AppendJsonString(std::string& out, std::string_view utf8);
 void AppendJsonKey(std::string& out, int indent, std::string_view key);
 // The rating's name as a json string, or null for a rating without one.
 void AppendJsonRatingName(std::string& out, std::uint8_t rating);
+// A pilot's name, rating and ratingName lines of a json object, each ending in a comma, four
+// spaces in.
+void AppendJsonNameAndRating(std::string& out, const PilotRecord& pilot);
 // A pilot's json object up to its last key: "  {", then the file, name, rating and ratingName
 // lines, each ending in a comma, four spaces in.
 void AppendJsonPilotOpening(std::string& out, std::string_view path, const PilotRecord& pilot);
