@@ -68,6 +68,9 @@ struct Arguments {
 int RunShow(Run& run, const Arguments& args);
 int RunReport(Run& run, const Arguments& args);
 int RunSet(Run& run, const Arguments& args);
+// True, the refusal told and the run's status 3, when the game runs and --force is not given:
+// set and restore then write nothing to `path`.
+bool RefusedWhileTheGameRuns(Run& run, const Arguments& args, std::string_view path);
 int RunBackups(Run& run, const Arguments& args);
 int RunRestore(Run& run, const Arguments& args);
 

@@ -23,13 +23,7 @@ int RunRestore(Run& run, const Arguments& args) {
                                                               : "not a file to restore into");
     return run.Status();
   }
-  if (!args.Given("--force") && run.Surroundings().gameRunning &&
-      run.Surroundings().gameRunning()) {
-    run.Refuse(kExitGameRunning, pilot,
-               "XvT is running, and writes its pilot files again when it ends, which may undo "
-               "this change; nothing written (--force writes anyway)");
-    return run.Status();
-  }
+  if (RefusedWhileTheGameRuns(run, args, pilot)) return run.Status();
   const RestoreOutcome restored = RestorePilot(run.Surroundings().backupRoot, backup, pilot,
                                                UtcNow(), args.Given("--no-backup"));
   switch (restored.What) {

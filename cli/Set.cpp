@@ -51,6 +51,16 @@ std::optional<std::string> CheckSet(const Arguments& args, SetValues& values) {
 
 }  // namespace
 
+bool RefusedWhileTheGameRuns(Run& run, const Arguments& args, std::string_view path) {
+  // The game writes its pilots again when it ends, which would undo the change.
+  const auto& running = run.Surroundings().gameRunning;
+  if (args.Given("--force") || !running || !running()) return false;
+  run.Refuse(kExitGameRunning, path,
+             "XvT is running, and writes its pilot files again when it ends, which may undo "
+             "this change; nothing written (--force writes anyway)");
+  return true;
+}
+
 int RunSet(Run& run, const Arguments& args) {
   SetValues values;
   if (const auto wrong = CheckSet(args, values)) return run.Usage(*wrong);
@@ -70,14 +80,7 @@ int RunSet(Run& run, const Arguments& args) {
   // Read as show and report read it, with their words for a file that is no pilot.
   PilotRecord pilot;
   if (!run.ReadPilot(path, pilot)) return run.Status();
-  // The game writes its pilots again when it ends, which would undo this.
-  if (!args.Given("--force") && run.Surroundings().gameRunning &&
-      run.Surroundings().gameRunning()) {
-    run.Refuse(kExitGameRunning, path,
-               "XvT is running, and writes its pilot files again when it ends, which may undo "
-               "this change; nothing written (--force writes anyway)");
-    return run.Status();
-  }
+  if (RefusedWhileTheGameRuns(run, args, path)) return run.Status();
   // A whole copy is on the disk before the first byte of the pilot changes.
   const BackupOutcome backup = BackUpPilot(run.Surroundings().backupRoot, path, UtcNow());
   if (backup.What == BackupOutcome::Result::Failed) {

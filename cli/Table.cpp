@@ -63,11 +63,13 @@ constexpr std::array kReportOptions = {
     OptionSpec{"--format", Takes::OneOf, "FORMAT", "", kReportFormats},
     OptionSpec{"--output", Takes::OutputFile, "FILE", kOutputHelp},
 };
+// set's and restore's: both refuse to write while the game runs.
+constexpr OptionSpec kForceOption{"--force", Takes::Nothing, "", "Write even while XvT runs"};
 constexpr std::array kSetOptions = {
     OptionSpec{"--name", Takes::Text, "NAME",
                "The new name: at most 12 characters of Windows-1252"},
     OptionSpec{"--rating", Takes::Rating, "RATING", "The new rating"},
-    OptionSpec{"--force", Takes::Nothing, "", "Write even while XvT runs"},
+    kForceOption,
     OptionSpec{"--no-backup", Takes::Nothing, "", "Write even when no backup can be made"},
 };
 
@@ -128,7 +130,7 @@ constexpr std::array kBackupsNotes = {
 };
 
 constexpr std::array kRestoreOptions = {
-    OptionSpec{"--force", Takes::Nothing, "", "Write even while XvT runs"},
+    kForceOption,
     OptionSpec{"--no-backup", Takes::Nothing, "",
                "Write even when no backup of what the file holds can be made"},
 };

@@ -261,6 +261,16 @@ TEST(EveryCallFails, WritePilotFields) {
 
 // --- The backup before a pilot is written ---
 
+// `text` with the backups' folder and the pilot by what they are: FOLDER and PILOT.
+std::string Placed(std::string text, const std::string& folder, const std::string& pilot) {
+  for (const auto& [path, name] : {std::pair{folder, "FOLDER"}, {pilot, "PILOT"}}) {
+    for (std::size_t at; (at = text.find(path)) != std::string::npos;) {
+      text.replace(at, path.size(), name);
+    }
+  }
+  return text;
+}
+
 // A pilot with ten backups and the first one ever made: a new one removes the oldest of the
 // ten. Whatever fails, the pilot keeps its bytes, no part of a backup stays under a backup's
 // name or any other, and the failure is told with the place it happened.
@@ -295,12 +305,7 @@ TEST(EveryCallFails, BackUpPilot) {
       }
       return "failed: " + outcome.Error;
     });
-    // The places, by what they are.
-    for (const auto& [path, name] : {std::pair{folder, "FOLDER"}, {pilot, "PILOT"}}) {
-      for (std::size_t at; (at = seen.outcome.find(path)) != std::string::npos;) {
-        seen.outcome.replace(at, path.size(), name);
-      }
-    }
+    seen.outcome = Placed(seen.outcome, folder, pilot);
     std::vector<std::string> names;
     EXPECT_FALSE(os::ListFolder(folder, names).Failed());
     const bool partial = std::any_of(names.begin(), names.end(),
@@ -406,11 +411,7 @@ TEST(EveryCallFails, RestorePilot) {
       }
       return said;
     });
-    for (const auto& [path, name] : {std::pair{folder, "FOLDER"}, {pilot, "PILOT"}}) {
-      for (std::size_t at; (at = seen.outcome.find(path)) != std::string::npos;) {
-        seen.outcome.replace(at, path.size(), name);
-      }
-    }
+    seen.outcome = Placed(seen.outcome, folder, pilot);
     seen.after = "pilot " + Which(pilot, {{"held", held}, {"restored", kept}}) + ", copy " +
                  Which(copy, {{"whole", held}});
     return seen;
