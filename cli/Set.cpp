@@ -65,25 +65,26 @@ int RunSet(Run& run, const Arguments& args) {
   SetValues values;
   if (const auto wrong = CheckSet(args, values)) return run.Usage(*wrong);
   const std::string path(args.Files.front());
-  // The read-write open the window's load makes, since the file is written next.
   if (os::KindOf(path) == os::PathKind::Directory) {
     run.Fail(path, "Is a directory");
     return run.Status();
-  }
-  {
-    os::File probe;
-    if (const os::OsError error = probe.OpenExisting(path); error.Failed()) {
-      run.Fail(path, os::ErrorText(error));
-      return run.Status();
-    }
   }
   // Read as show and report read it, with their words for a file that is no pilot.
   PilotRecord pilot;
   if (!run.ReadPilot(path, pilot)) return run.Status();
   if (RefusedWhileTheGameRuns(run, args, path)) return run.Status();
+  // Opened for writing only once the copy is on the disk, and then only to look: a pilot it
+  // refuses is named with the reason, whether or not a copy could be made.
+  const auto cannotWrite = [&] {
+    os::File probe;
+    const os::OsError error = probe.OpenExisting(path);
+    if (error.Failed()) run.Fail(path, os::ErrorText(error));
+    return error.Failed();
+  };
   // A whole copy is on the disk before the first byte of the pilot changes.
   const BackupOutcome backup = BackUpPilot(run.Surroundings().backupRoot, path, UtcNow());
   if (backup.What == BackupOutcome::Result::Failed) {
+    if (cannotWrite()) return run.Status();
     if (!args.Given("--no-backup")) {
       run.Refuse(kExitNoBackup, path,
                  "no backup could be made (" + backup.Error +
@@ -92,8 +93,9 @@ int RunSet(Run& run, const Arguments& args) {
     }
     run.Say(std::string(kProgram) + ": " + path + ": written without a backup (" + backup.Error +
             ")\n");
-  } else if (!backup.Error.empty()) {
-    run.Say(std::string(kProgram) + ": " + backup.Error + "\n");
+  } else {
+    if (!backup.Error.empty()) run.Say(std::string(kProgram) + ": " + backup.Error + "\n");
+    if (cannotWrite()) return run.Status();
   }
   // What is not given is written back as it was read, every byte of the name included.
   const unsigned failed = WritePilotFields(path, values.name.value_or(pilot.Name),

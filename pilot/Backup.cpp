@@ -72,6 +72,40 @@ os::OsError WriteAll(os::File& file, const std::vector<std::uint8_t>& bytes) {
   return file.Write(bytes.data(), bytes.size()).Error;
 }
 
+// An error and the file it happened to.
+struct Placed {
+  os::OsError Error;
+  std::string Where;
+};
+
+// `bytes` written beside `name` in `folder`, flushed, closed and moved into that name; a part
+// never stays under either name. The folder itself is the caller's to flush.
+Placed WriteBeside(const std::string& folder, std::string_view name,
+                   const std::vector<std::uint8_t>& bytes) {
+  const std::string partial = os::JoinPath(folder, kPartialPrefix + std::string(name));
+  const std::string target = os::JoinPath(folder, std::string(name));
+  os::RemoveOnSignal(partial);
+  const auto abandon = [&](const os::OsError& error, const std::string& where) {
+    (void)os::RemoveFile(partial);
+    os::RemoveOnSignal({});
+    return Placed{error, where};
+  };
+  {
+    os::File file;
+    if (const os::OsError error = file.Create(partial); error.Failed())
+      return abandon(error, partial);
+    if (const os::OsError error = WriteAll(file, bytes); error.Failed())
+      return abandon(error, partial);
+    if (const os::OsError error = file.Flush(); error.Failed()) return abandon(error, partial);
+    if (const os::OsError error = file.Close(); error.Failed()) return abandon(error, partial);
+  }
+  if (const os::OsError error = os::MoveIntoPlace(partial, target, true); error.Failed()) {
+    return abandon(error, target);
+  }
+  os::RemoveOnSignal({});
+  return {};
+}
+
 std::string Failure(const os::OsError& error, const std::string& where) {
   return (error.Number == 0 ? IoMessage(error.Kind) : os::ErrorText(error)) + ": " + where;
 }
@@ -225,14 +259,11 @@ BackupOutcome BackUpPilot(const std::string& root, const std::string& givenPath,
   if (const os::OsError error = os::ListFolder(folder, names); error.Failed()) {
     return Failed(Failure(error, folder));
   }
-  // The folder says whose backups it holds, for a player who looks in.
-  const std::string origin = os::JoinPath(folder, kBackupOriginFile);
+  // The folder says whose backups it holds, for a player who looks in and for --gone; a note
+  // cut short by a crash would name another file, so it comes into its name whole.
   if (std::find(names.begin(), names.end(), kBackupOriginFile) == names.end()) {
-    os::File file;
     const std::string line = pilotPath + "\n";
-    if (!file.Create(origin).Failed()) {
-      (void)file.Write(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
-    }
+    (void)WriteBeside(folder, kBackupOriginFile, {line.begin(), line.end()});
   }
   const std::vector<BackupName> backups = BackupsOf(names, fileName);
   if (!backups.empty()) {
@@ -248,27 +279,10 @@ BackupOutcome BackUpPilot(const std::string& root, const std::string& givenPath,
     target = os::JoinPath(folder, BackupFileName(fileName, now, nth++));
   } while (std::find(names.begin(), names.end(), FileNameOf(target)) != names.end());
 
-  const std::string partial =
-      os::JoinPath(folder, kPartialPrefix + std::string(FileNameOf(target)));
-  os::RemoveOnSignal(partial);
-  const auto abandon = [&](const os::OsError& error, const std::string& where) {
-    (void)os::RemoveFile(partial);
-    os::RemoveOnSignal({});
-    return Failed(Failure(error, where));
-  };
-  {
-    os::File file;
-    if (const os::OsError error = file.Create(partial); error.Failed())
-      return abandon(error, partial);
-    if (const os::OsError error = WriteAll(file, bytes); error.Failed())
-      return abandon(error, partial);
-    if (const os::OsError error = file.Flush(); error.Failed()) return abandon(error, partial);
-    if (const os::OsError error = file.Close(); error.Failed()) return abandon(error, partial);
+  if (const Placed written = WriteBeside(folder, FileNameOf(target), bytes);
+      written.Error.Failed()) {
+    return Failed(Failure(written.Error, written.Where));
   }
-  if (const os::OsError error = os::MoveIntoPlace(partial, target, true); error.Failed()) {
-    return abandon(error, target);
-  }
-  os::RemoveOnSignal({});
   if (const os::OsError error = os::FlushFolder(folder); error.Failed()) {
     // Named, but perhaps not yet on the disk: not a backup to count on.
     (void)os::RemoveFile(target);

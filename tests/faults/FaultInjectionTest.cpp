@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 
+#include "behaviour/WindowBehaviour.h"
 #include "cli/Cli.h"
 #include "cli/StandardSink.h"
 #include "pilot/Backup.h"
@@ -18,6 +20,7 @@
 #include "pilot/OsFile.h"
 #include "pilot/PilotFile.h"
 #include "pilot/Settings.h"
+#include "tests/behaviour/FakeWindow.h"
 #include "tests/faults/FaultyCalls.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/Raised.h"
@@ -28,6 +31,7 @@ namespace {
 
 using test::Bytes;
 using test::Call;
+using test::FakeWindow;
 using test::Fault;
 using test::FaultPlan;
 using test::Form;
@@ -491,6 +495,69 @@ TEST(EveryCallFails, RestorePilot) {
           {Call::Close, 6, Form::Error, "failed: " + io + "PILOT" + savedAs, done},
       },
       attempt);
+}
+
+// Each writer of a pilot opens it for writing only once the copy of what it held is flushed,
+// moved into its name, and its folder flushed: a crash at any point leaves a whole backup.
+TEST(WriteOrder, ThePilotIsOpenedForWritingOnlyOnceItsBackupIsOnTheDisk) {
+  test::TempDir dir;
+  const std::string pilot = dir.File("test0.plt");
+  const std::string root = dir.File("backups");
+  const std::string folder = os::JoinPath(root, PilotBackupFolderName(pilot));
+  const std::string older = os::JoinPath(folder, "test0 2026-01-01 000000.plt");
+  // The steps with the places by what they are and a backup's time as TIME.
+  const auto steps = [&](const std::function<void()>& write) {
+    test::WriteBytes(pilot, PilotImage(98507, 5).Name("Wedge").Bytes());
+    std::filesystem::remove_all(root);
+    EXPECT_FALSE(os::MakeDirectories(folder).Failed());
+    test::WriteBytes(older, PilotImage(98507, 5).Name("Biggs").Bytes());
+    std::vector<std::string> seen;
+    {
+      const FaultPlan plan;
+      write();
+      seen = plan.Steps();
+    }
+    const std::regex time("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{6}");
+    for (std::string& step : seen) {
+      step = std::regex_replace(Placed(step, folder, pilot), time, "TIME");
+    }
+    return seen;
+  };
+  const std::vector<std::string> backup = {"open for writing FOLDER/.partial pilot.txt",
+                                           "fsync FOLDER/.partial pilot.txt",
+                                           "rename to FOLDER/pilot.txt",
+                                           "open for writing FOLDER/.partial test0 TIME.plt",
+                                           "fsync FOLDER/.partial test0 TIME.plt",
+                                           "rename to FOLDER/test0 TIME.plt",
+                                           "fsync FOLDER"};
+  const auto then = [&](std::vector<std::string> after) {
+    std::vector<std::string> all = backup;
+    all.insert(all.end(), after.begin(), after.end());
+    return all;
+  };
+  std::string out;
+  std::string err;
+  EXPECT_EQ(steps([&] {
+              cli::RunCli({"quorvex-cli", "set", "--name", "Hobbie", pilot}, out, err, {}, root);
+            }),
+            // A look that it opens for writing, then the name and the rating.
+            then({"open for writing PILOT", "open for writing PILOT", "open for writing PILOT"}))
+      << err;
+
+  FakeWindow window;
+  WindowBehaviour behaviour(window, dir.File("quorvex.cfg"), pilot,
+                            SaveSurroundings{root, [] { return false; }});
+  behaviour.FormCreate();
+  behaviour.Timer1Timer();
+  ASSERT_TRUE(behaviour.PilotLoaded);
+  window.pilotName = "Hobbie";
+  EXPECT_EQ(steps([&] { behaviour.SavePilot1Click(); }),
+            then({"open for writing PILOT", "open for writing PILOT"}));
+
+  EXPECT_EQ(steps([&] {
+              RestorePilot(root, older, pilot, {2026, 12, 26, 10, 15, 0}, false);
+            }),
+            then({"open for writing PILOT", "fsync PILOT"}));
 }
 
 // --- The settings file ---

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdarg>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -40,7 +41,9 @@ struct State {
   std::array<int, kCallKinds> counts{};
   bool struck = false;
   std::set<int> open;
+  std::map<int, std::string> openedAs;
   bool allCloseOnExec = true;
+  std::vector<std::string> steps;
 };
 
 State& Plan() {
@@ -140,6 +143,10 @@ bool FaultPlan::EveryOpenClosesOnExec() const {
   return Plan().allCloseOnExec;
 }
 
+std::vector<std::string> FaultPlan::Steps() const {
+  return Plan().steps;
+}
+
 }  // namespace quorvex::test
 
 using quorvex::test::Call;
@@ -160,7 +167,10 @@ int __wrap_open(const char* path, int flags, ...) {
   const int fd = __real_open(path, flags, mode);
   if (fd >= 0 && Plan().armed) {
     Plan().open.insert(fd);
+    Plan().openedAs[fd] = path;
     if ((flags & O_CLOEXEC) == 0) Plan().allCloseOnExec = false;
+    if ((flags & O_ACCMODE) != O_RDONLY)
+      Plan().steps.push_back(std::string("open for writing ") + path);
   }
   return fd;
 }
@@ -226,7 +236,10 @@ int __wrap_chmod(const char* path, mode_t mode) {
 }
 
 int __wrap_rename(const char* from, const char* to) {
-  return Strikes(Call::Rename) ? quorvex::test::Failed() : __real_rename(from, to);
+  if (Strikes(Call::Rename)) return quorvex::test::Failed();
+  const int result = __real_rename(from, to);
+  if (result == 0 && Plan().armed) Plan().steps.push_back(std::string("rename to ") + to);
+  return result;
 }
 
 int __wrap_unlink(const char* path) {
@@ -234,7 +247,10 @@ int __wrap_unlink(const char* path) {
 }
 
 int __wrap_fsync(int fd) {
-  return Strikes(Call::Flush) ? quorvex::test::Failed() : __real_fsync(fd);
+  if (Strikes(Call::Flush)) return quorvex::test::Failed();
+  const int result = __real_fsync(fd);
+  if (result == 0 && Plan().armed) Plan().steps.push_back("fsync " + Plan().openedAs[fd]);
+  return result;
 }
 
 }  // extern "C"

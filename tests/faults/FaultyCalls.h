@@ -8,6 +8,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quorvex::test {
 
@@ -48,6 +49,9 @@ class FaultPlan {
   std::set<int> OpenDescriptors() const;
   // True when every open asked for its descriptor to close across an exec.
   bool EveryOpenClosesOnExec() const;
+  // The steps that decide what reaches the disk, in order: "open for writing PATH",
+  // "rename to PATH" and "fsync PATH" (the path its descriptor was opened with).
+  std::vector<std::string> Steps() const;
 };
 
 }  // namespace quorvex::test
