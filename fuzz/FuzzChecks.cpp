@@ -1,9 +1,11 @@
 #include "fuzz/FuzzChecks.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "pilot/IoError.h"
+#include "pilot/KeyValues.h"
 #include "pilot/MissionReport.h"
 #include "pilot/PilotFile.h"
 #include "pilot/Settings.h"
@@ -159,6 +161,57 @@ std::string CheckReportText(const Input& input) {
   return {};
 }
 
+namespace {
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '\\' || c == '"') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+// The entries of `block` as the format writes them.
+std::string Written(const KeyValue& block) {
+  std::string text;
+  for (const KeyValue& entry : block.Children) {
+    text += Quoted(entry.Key);
+    text += entry.IsBlock ? " {\n" + Written(entry) + "}\n" : " " + Quoted(entry.Value) + "\n";
+  }
+  return text;
+}
+
+bool SameEntries(const KeyValue& a, const KeyValue& b) {
+  if (a.Key != b.Key || a.Value != b.Value || a.IsBlock != b.IsBlock ||
+      a.Children.size() != b.Children.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.Children.size(); ++i) {
+    if (!SameEntries(a.Children[i], b.Children[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string CheckKeyValues(const Input& input) {
+  const std::string text(input.begin(), input.end());
+  const KeyValuesParse parse = ParseKeyValues(text);
+  if (!parse.Error.empty()) {
+    const long lines = 1 + std::count(text.begin(), text.end(), '\n');
+    long line = 0;
+    if (std::sscanf(parse.Error.c_str(), "line %ld: ", &line) != 1 || line < 1 || line > lines) {
+      return "error without its line: " + parse.Error;
+    }
+    return {};
+  }
+  const KeyValuesParse again = ParseKeyValues(Written(parse.Root));
+  if (!again.Error.empty()) return "written out, it did not read: " + again.Error;
+  if (!SameEntries(parse.Root, again.Root)) return "written out, it read as other entries";
+  return {};
+}
+
 std::vector<std::pair<std::string, Input>> PilotFileSeeds() {
   std::vector<std::pair<std::string, Input>> seeds;
   for (const std::size_t length : {std::size_t{0}, std::size_t{5}, std::size_t{11}, std::size_t{12},
@@ -199,6 +252,19 @@ std::vector<std::pair<std::string, Input>> ReportTextSeeds() {
       {"report", bytes(JoinReportLines(
                      BuildMissionReport(pilot, MissionCategory::RebelCombat, false, false)))},
       {"line-breaks", bytes("A\r\nB\rC\nD\r\n\r\n")},
+  };
+}
+
+std::vector<std::pair<std::string, Input>> KeyValuesSeeds() {
+  auto bytes = [](const std::string& text) { return Input(text.begin(), text.end()); };
+  return {
+      {"libraryfolders",
+       bytes("\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"/home/k/.steam\"\n"
+             "\t\t\"apps\"\n\t\t{\n\t\t\t\"361690\"\t\t\"612345\"\n\t\t}\n\t}\n}\n")},
+      {"older-libraryfolders",
+       bytes("\"LibraryFolders\"\r\n{\r\n\t\"1\"\t\t\"D:\\\\Lib\"\r\n}\r\n")},
+      {"appmanifest", bytes("// made by Steam\n\"AppState\" { \"appid\" \"361690\" "
+                            "\"installdir\" \"STAR WARS X-Wing vs TIE Fighter\" }\n")},
   };
 }
 

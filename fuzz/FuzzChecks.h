@@ -34,9 +34,14 @@ std::string CheckSettingsFile(const Input& input);
 // file's bytes.
 std::string CheckReportText(const Input& input);
 
+// The bytes as a Steam key-value file: read whole or stopped with the line and the reason,
+// and what reads whole, written out again, reads as the same entries.
+std::string CheckKeyValues(const Input& input);
+
 // Seed inputs for each target, made by the fixture builder: (name, bytes).
 std::vector<std::pair<std::string, Input>> PilotFileSeeds();
 std::vector<std::pair<std::string, Input>> SettingsFileSeeds();
 std::vector<std::pair<std::string, Input>> ReportTextSeeds();
+std::vector<std::pair<std::string, Input>> KeyValuesSeeds();
 
 }  // namespace quorvex::fuzz

@@ -15,6 +15,7 @@ int main(int argc, char* argv[]) {
       {"pilot_file", quorvex::fuzz::PilotFileSeeds()},
       {"settings_file", quorvex::fuzz::SettingsFileSeeds()},
       {"report_text", quorvex::fuzz::ReportTextSeeds()},
+      {"key_values", quorvex::fuzz::KeyValuesSeeds()},
   };
   for (const auto& [target, seeds] : targets) {
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / target;

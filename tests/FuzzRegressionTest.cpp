@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegression,
                                                 PilotFileSeeds},
                                          Target{"settings_file", CheckSettingsFile,
                                                 SettingsFileSeeds},
-                                         Target{"report_text", CheckReportText, ReportTextSeeds}),
+                                         Target{"report_text", CheckReportText, ReportTextSeeds},
+                                         Target{"key_values", CheckKeyValues, KeyValuesSeeds}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

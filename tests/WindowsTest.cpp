@@ -8,14 +8,15 @@
 #include <filesystem>
 #include <functional>
 
+#include "pilot/Backup.h"
 #include "pilot/IoError.h"
 #include "pilot/OsFile.h"
 #include "pilot/Paths.h"
 #include "pilot/PilotFile.h"
 #include "pilot/Settings.h"
 #include "pilot/Windows1252.h"
-#include "tests/support/Raised.h"
 #include "tests/support/PilotImage.h"
+#include "tests/support/Raised.h"
 #include "tests/support/TestFiles.h"
 
 namespace quorvex {
@@ -187,7 +188,6 @@ TEST_F(WindowsTest, PathsOutsideTheCodePage) {
   EXPECT_EQ(LoadSettings(cfg, false, true).Directory, folder);
 }
 
-
 // A Windows name may hold an unpaired surrogate, which no UTF-8 spells: the program's paths
 // keep it in a form of its own (ED A0 80 for D800), so that on Windows such a pilot opens. A
 // file system that takes no such name (Wine's, on a Linux one) refuses it, and the message
@@ -221,7 +221,8 @@ TEST_F(WindowsTest, ANameWithAnUnpairedSurrogate) {
 // A scattered read that fails part way (here a pipe whose writer has gone after its first
 // bytes): the bytes before the failure came, and its error is told.
 TEST_F(WindowsTest, AScatteredReadThatFailsPartWayTellsItsError) {
-  const std::wstring name = L"\\\\.\\pipe\\quorvex-scattered-" + std::to_wstring(::GetCurrentProcessId());
+  const std::wstring name =
+      L"\\\\.\\pipe\\quorvex-scattered-" + std::to_wstring(::GetCurrentProcessId());
   const HANDLE server = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1,
                                            4096, 4096, 0, nullptr);
   ASSERT_NE(server, INVALID_HANDLE_VALUE);
@@ -239,6 +240,47 @@ TEST_F(WindowsTest, AScatteredReadThatFailsPartWayTellsItsError) {
   EXPECT_TRUE(read.Error.Failed());
   EXPECT_EQ(read.Error.Number, static_cast<int>(ERROR_BROKEN_PIPE));
   EXPECT_EQ(first[99], 7);
+}
+
+// A pilot another program holds open, as the game holds its own: a restore writes nothing and
+// says why; when reading is still shared, the copy of what the pilot held is named.
+TEST_F(WindowsTest, ARestoreIntoAHeldPilotIsRefused) {
+  const std::string pilot = dir_.File("test0.plt");
+  const std::string root = dir_.File("backups");
+  const std::string backup = dir_.File("test0 2026-01-01 000000.plt");
+  const Bytes held(98507, 0x5A);
+  test::WriteBytes(backup, Bytes(98507, 0x11));
+  struct Case {
+    const char* label;
+    DWORD shared;
+    RestoreOutcome::Result result;
+    bool copied;
+  };
+  const Case cases[] = {
+      {"read shared", FILE_SHARE_READ, RestoreOutcome::Result::Failed, true},
+      {"nothing shared", 0, RestoreOutcome::Result::NoBackup, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(root);
+    test::WriteBytes(pilot, held);
+    const std::wstring wide = std::filesystem::path(pilot).wstring();
+    const HANDLE game = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, c.shared, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(game, INVALID_HANDLE_VALUE);
+    const RestoreOutcome outcome =
+        RestorePilot(root, backup, pilot, {2026, 12, 26, 10, 15, 0}, false);
+    ::CloseHandle(game);
+    EXPECT_EQ(outcome.What, c.result);
+    EXPECT_EQ(outcome.Error, "The file is in use by another program: " + pilot);
+    EXPECT_EQ(test::ReadBytes(pilot), held);
+    if (c.copied) {
+      ASSERT_FALSE(outcome.SavedAs.empty());
+      EXPECT_EQ(test::ReadBytes(outcome.SavedAs), held);
+    } else {
+      EXPECT_EQ(outcome.SavedAs, "");
+    }
+  }
 }
 
 }  // namespace
