@@ -148,6 +148,15 @@ PathKind KindOf(const std::string& path);
 // The path of what `path` names once links are followed; `path` itself when nothing is there
 // or the system cannot tell.
 std::string FollowLinks(const std::string& path);
+// True when `path` itself is a symbolic link (on Windows, any reparse point: a link or a
+// junction), whatever it points to.
+bool IsLink(const std::string& path);
+// A text that is the same for every path naming one file or folder and differs between
+// files: the device and inode on POSIX; the full path, case-folded, on Windows. Empty when
+// nothing is there.
+std::string IdentityOf(const std::string& path);
+// When the file `path` names, links followed, last changed, in seconds since 1970 (UTC).
+OsError ModifiedTime(const std::string& path, std::int64_t& seconds);
 
 // Reads up to `size` bytes from the start of the existing file `path` into `dest`, opening
 // it for reading only; `got` tells how many came. A file that cannot be read at positions (a
@@ -215,6 +224,19 @@ bool NamesImage(std::string_view commandPart, std::string_view image) noexcept;
 // one whose name or first argument NamesImage it (Wine shows a Windows program so), on Windows
 // one of that image name. False also when the system cannot tell.
 bool ProcessRunning(std::string_view image);
+
+// Windows' registry: the two hives the program reads and the view of it (the 64-bit one or
+// the 32-bit one that 32-bit programs see). Where there is no registry, every call fails.
+enum class RegistryHive { CurrentUser, LocalMachine };
+enum class RegistryView { Bits64, Bits32 };
+// The text value `name` of `key` ("SOFTWARE\\Valve\\Steam"), in UTF-8.
+OsError RegistryText(RegistryHive hive, const std::string& key, const std::string& name,
+                     RegistryView view, std::string& text);
+// The names of the subkeys of `key`.
+OsError RegistrySubkeys(RegistryHive hive, const std::string& key, RegistryView view,
+                        std::vector<std::string>& names);
+// The roots of the fixed drives ("C:\\"), in letter order; none where there are no drives.
+std::vector<std::string> FixedDrives();
 
 // Shows `folder` in the desktop's file manager (xdg-open on POSIX, the shell on Windows).
 OsError OpenInFileManager(const std::string& folder);

@@ -286,6 +286,24 @@ std::string FollowLinks(const std::string& path) {
   return followed;
 }
 
+bool IsLink(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::string IdentityOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {};
+  return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+}
+
+OsError ModifiedTime(const std::string& path, std::int64_t& seconds) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return FromErrno(errno);
+  seconds = static_cast<std::int64_t>(info.st_mtime);
+  return {};
+}
+
 namespace {
 
 // Reads `fd` in order to its end: its first `size` bytes (from `got` on) into `dest`, the rest
@@ -575,6 +593,20 @@ bool ProcessRunning(std::string_view image) {
   }
   ::closedir(processes);
   return running;
+}
+
+OsError RegistryText(RegistryHive, const std::string&, const std::string&, RegistryView,
+                     std::string&) {
+  return FromErrno(ENOSYS);
+}
+
+OsError RegistrySubkeys(RegistryHive, const std::string&, RegistryView,
+                        std::vector<std::string>&) {
+  return FromErrno(ENOSYS);
+}
+
+std::vector<std::string> FixedDrives() {
+  return {};
 }
 
 OsError OpenInFileManager(const std::string& folder) {

@@ -430,6 +430,40 @@ std::string FollowLinks(const std::string& path) {
   return path;
 }
 
+bool IsLink(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+std::string IdentityOf(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  if (::GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
+  const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return {};
+  std::wstring full(size, L'\0');
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return {};
+  full.resize(length);
+  while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
+  // The file system's own rule for letters of any script.
+  ::CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+  return Narrow(full.data(), full.size());
+}
+
+OsError ModifiedTime(const std::string& path, std::int64_t& seconds) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) {
+    return LastError();
+  }
+  // Hundreds of nanoseconds since 1601.
+  constexpr std::int64_t kTicksTo1970 = 116444736000000000;
+  const std::int64_t ticks = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+      data.ftLastWriteTime.dwLowDateTime);
+  seconds = (ticks - kTicksTo1970) / 10000000;
+  return {};
+}
+
 namespace {
 
 // Reads `file` in order to its end: its first `size` bytes (from `got` on) into `dest`, the rest
@@ -584,6 +618,82 @@ bool ProcessRunning(std::string_view image) {
   }
   ::CloseHandle(snapshot);
   return running;
+}
+
+namespace {
+
+// The opened key, closed when this goes; null when it could not be opened, with the reason.
+class RegistryKey {
+ public:
+  RegistryKey(RegistryHive hive, const std::string& key, RegistryView view) {
+    const HKEY root = hive == RegistryHive::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+    const REGSAM bits = view == RegistryView::Bits64 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
+    error_ = ::RegOpenKeyExW(root, Wide(key).c_str(), 0, KEY_READ | bits, &key_);
+    if (error_ != ERROR_SUCCESS) key_ = nullptr;
+  }
+  ~RegistryKey() {
+    if (key_ != nullptr) ::RegCloseKey(key_);
+  }
+  RegistryKey(const RegistryKey&) = delete;
+  RegistryKey& operator=(const RegistryKey&) = delete;
+  HKEY Handle() const { return key_; }
+  OsError Error() const { return FromWin32(static_cast<DWORD>(error_)); }
+
+ private:
+  HKEY key_ = nullptr;
+  LSTATUS error_ = ERROR_SUCCESS;
+};
+
+}  // namespace
+
+OsError RegistryText(RegistryHive hive, const std::string& key, const std::string& name,
+                     RegistryView view, std::string& text) {
+  const RegistryKey opened(hive, key, view);
+  if (opened.Handle() == nullptr) return opened.Error();
+  const std::wstring value = Wide(name);
+  DWORD type = 0;
+  DWORD bytes = 0;
+  LSTATUS status = ::RegQueryValueExW(opened.Handle(), value.c_str(), nullptr, &type, nullptr, &bytes);
+  if (status != ERROR_SUCCESS) return FromWin32(static_cast<DWORD>(status));
+  if (type != REG_SZ && type != REG_EXPAND_SZ) return FromWin32(ERROR_INVALID_DATA);
+  std::wstring wide(bytes / sizeof(wchar_t) + 1, L'\0');
+  bytes = static_cast<DWORD>(wide.size() * sizeof(wchar_t));
+  status = ::RegQueryValueExW(opened.Handle(), value.c_str(), nullptr, &type,
+                              reinterpret_cast<BYTE*>(wide.data()), &bytes);
+  if (status != ERROR_SUCCESS) return FromWin32(static_cast<DWORD>(status));
+  // A stored text need not end with its zero.
+  wide.resize(bytes / sizeof(wchar_t));
+  while (!wide.empty() && wide.back() == L'\0') wide.pop_back();
+  text = Narrow(wide.data(), wide.size());
+  return {};
+}
+
+OsError RegistrySubkeys(RegistryHive hive, const std::string& key, RegistryView view,
+                        std::vector<std::string>& names) {
+  names.clear();
+  const RegistryKey opened(hive, key, view);
+  if (opened.Handle() == nullptr) return opened.Error();
+  for (DWORD index = 0;; ++index) {
+    // A key's name is at most 255 characters.
+    wchar_t name[256];
+    DWORD length = 256;
+    const LSTATUS status =
+        ::RegEnumKeyExW(opened.Handle(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
+    if (status == ERROR_NO_MORE_ITEMS) return {};
+    if (status != ERROR_SUCCESS) return FromWin32(static_cast<DWORD>(status));
+    names.push_back(Narrow(name, length));
+  }
+}
+
+std::vector<std::string> FixedDrives() {
+  std::vector<std::string> drives;
+  const DWORD present = ::GetLogicalDrives();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if ((present & (1u << (letter - 'A'))) == 0) continue;
+    const std::string root = std::string(1, letter) + ":\\";
+    if (::GetDriveTypeW(Wide(root).c_str()) == DRIVE_FIXED) drives.push_back(root);
+  }
+  return drives;
 }
 
 OsError OpenInFileManager(const std::string& folder) {

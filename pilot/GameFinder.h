@@ -1,0 +1,69 @@
+// Where the game keeps its pilots: the folders holding the game, found in Steam's libraries,
+// the registry's install entries and the usual folders on Windows, and in Steam's, Wine's and
+// the launchers' folders on Linux; each with its pilot files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pilot/PilotFile.h"
+
+namespace quorvex {
+
+// The game's Steam app id. A folder holds the game when it holds kGameImage.
+inline constexpr char kSteamAppId[] = "361690";
+// Steam's files of its libraries and of one game in a library; larger ones are not Steam's.
+inline constexpr char kSteamLibraryList[] = "libraryfolders.vdf";
+inline constexpr std::uint64_t kSteamFileMaxSize = 1 << 20;
+
+// What the search depends on, gathered by the program's entry from its environment.
+struct GamePlaces {
+  std::string Home;          // HOME
+  std::string DataHome;      // XDG_DATA_HOME
+  std::string WinePrefix;    // WINEPREFIX
+  std::string LocalAppData;  // %LOCALAPPDATA%, for the VirtualStore
+};
+
+struct FoundPilot {
+  std::string FileName;
+  // Name and rating as the pilot reader reads them; Read is false for a file too short to
+  // hold them.
+  std::array<std::uint8_t, kNameSize> Name{};
+  std::uint8_t Rating = 0;
+  bool Read = false;
+  std::int64_t Modified = 0;  // seconds since 1970
+};
+
+struct FoundGame {
+  std::string Folder;
+  std::string Source;              // where it was found, in words, with its place
+  std::vector<FoundPilot> Pilots;  // by file name
+};
+
+struct SkippedSource {
+  std::string Source;
+  std::string Reason;
+};
+
+struct GameSearch {
+  std::vector<FoundGame> Games;  // in the order of the sources, each folder once
+  std::vector<SkippedSource> Skipped;
+};
+
+// Looks in every place this system's players keep the game. Follows the named roots and the
+// library paths Steam's files give, never a link met while walking inside them, and never
+// deeper than those places. Never throws; a source it cannot read is skipped with the reason.
+GameSearch FindGames(const GamePlaces& places);
+
+// The folder a new settings file starts the pilot dialog in: the found folder whose newest
+// pilot changed last, or with no pilots anywhere the first found; none fits the settings
+// record, an empty string.
+std::string FirstStartFolder(const GameSearch& search);
+
+// The folder Windows gives an old program that writes into `folder` without the rights to
+// (%LOCALAPPDATA%\VirtualStore\…), for a folder under Program Files; empty for any other.
+std::string VirtualStoreOf(const std::string& folder, const std::string& localAppData);
+
+}  // namespace quorvex
