@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "pilot/Backup.h"
+#include "pilot/GameFinder.h"
 #include "pilot/IoError.h"
 #include "pilot/OsFile.h"
 #include "pilot/Paths.h"
@@ -281,6 +282,22 @@ TEST_F(WindowsTest, ARestoreIntoAHeldPilotIsRefused) {
       EXPECT_EQ(outcome.SavedAs, "");
     }
   }
+}
+
+TEST(WindowsPaths, TheVirtualStoreOfAFolder) {
+  const std::string local = "C:\\Users\\k\\AppData\\Local";
+  const std::pair<std::string, std::string> cases[] = {
+      {"C:\\Program Files (x86)\\LucasArts\\XvT",
+       local + "\\VirtualStore\\Program Files (x86)\\LucasArts\\XvT"},
+      {"D:\\program files\\XvT", local + "\\VirtualStore\\program files\\XvT"},
+      {"C:\\Program Files", local + "\\VirtualStore\\Program Files"},
+      {"C:\\Program Filesmore\\XvT", ""},
+      {"C:\\GOG Games\\Star Wars - XvT", ""},
+      {"\\\\server\\Program Files\\XvT", ""},
+  };
+  for (const auto& [folder, store] : cases)
+    EXPECT_EQ(VirtualStoreOf(folder, local), store) << folder;
+  EXPECT_EQ(VirtualStoreOf("C:\\Program Files\\XvT", ""), "");
 }
 
 }  // namespace
