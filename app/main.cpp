@@ -14,6 +14,7 @@
 #include "behaviour/Arguments.h"
 #include "behaviour/Design.h"
 #include "pilot/Backup.h"
+#include "pilot/GameFinder.h"
 #include "pilot/OsFile.h"
 #include "pilot/Settings.h"
 #include "pilot/Version.h"
@@ -108,10 +109,14 @@ int main(int argc, char* argv[]) {
   }
   // Style and font before the first widget, so that nothing is polished twice.
   quorvex::PrepareWindowResources();
-  // Save Pilot's backups and its look for the game, as the CLI's.
-  quorvex::SaveSurroundings around{
+  // Save Pilot's backups and its look for the game, as the CLI's; a new settings file starts
+  // where the game is.
+  const quorvex::GamePlaces gamePlaces{Environment("HOME"), Environment("XDG_DATA_HOME"),
+                                       Environment("WINEPREFIX"), ""};
+  quorvex::Surroundings around{
       quorvex::BackupRoot({Environment("XDG_DATA_HOME"), Environment("HOME"), ""}),
-      [] { return quorvex::os::ProcessRunning(quorvex::kGameImage); }};
+      [] { return quorvex::os::ProcessRunning(quorvex::kGameImage); },
+      [&] { return quorvex::FirstStartFolder(quorvex::FindGames(gamePlaces)); }};
   TForm1 form(quorvex::ChooseCfgFileName(places), startFile, std::move(around));
   form.show();
   QApplication::exec();

@@ -37,7 +37,7 @@ std::string MissingFolderMessage(const std::string& path) {
 }
 
 WindowBehaviour::WindowBehaviour(WindowFace& face, std::string cfgFileName, std::string startFile,
-                                 SaveSurroundings around)
+                                 Surroundings around)
     : face_(face),
       around_(std::move(around)),
       cfgFileName_(std::move(cfgFileName)),
@@ -62,12 +62,19 @@ bool WindowBehaviour::Guarded(const std::function<void()>& work) {
   return RunGuarded(work, [this](const std::string& text) { face_.ShowError(text); });
 }
 
+std::string WindowBehaviour::GameFolderOnce() {
+  if (!gameFolder_) gameFolder_ = around_.GameFolder ? around_.GameFolder() : std::string();
+  return *gameFolder_;
+}
+
 void WindowBehaviour::FormCreate() {
   Guarded([&] {
-    const Settings first = LoadSettings(cfgFileName_, face_.CustomOnly(), face_.SkipEmpty());
+    const Settings first = LoadSettings(cfgFileName_, face_.CustomOnly(), face_.SkipEmpty(),
+                                        [this] { return GameFolderOnce(); });
     ApplySettings(first);
     EnterDirectory(first.Directory);
-    const Settings second = LoadSettings(cfgFileName_, face_.CustomOnly(), face_.SkipEmpty());
+    const Settings second = LoadSettings(cfgFileName_, face_.CustomOnly(), face_.SkipEmpty(),
+                                         [this] { return GameFolderOnce(); });
     ApplySettings(second);
     SetOpenDialogFolder(second.Directory);
     AutoLoadBlocked = false;
@@ -110,7 +117,8 @@ WindowBehaviour::LoadResult WindowBehaviour::LoadPilotOnce(const std::string& gi
   std::string fileName;
   bool chosen = false;
   const bool settled = Guarded([&] {
-    const Settings stored = LoadSettings(cfgFileName_, face_.CustomOnly(), face_.SkipEmpty());
+    const Settings stored = LoadSettings(cfgFileName_, face_.CustomOnly(), face_.SkipEmpty(),
+                                         [this] { return GameFolderOnce(); });
     ApplySettings(stored);
     SetOpenDialogFolder(stored.Directory);
     chosen = given.empty() ? ChooseOpenFile(fileName) : TakeGivenFile(given, fileName);

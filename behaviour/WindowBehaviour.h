@@ -61,11 +61,14 @@ class WindowFace {
   virtual void ShowMissionView() = 0;
 };
 
-// What Save Pilot depends on besides the pilot: the backup folder (empty when the environment
-// names none, so that no backup can be made) and whether the game runs (never, when not given).
-struct SaveSurroundings {
+// What the window depends on besides its settings file. Save Pilot: the backup folder (empty
+// when the environment names none, so that no backup can be made) and whether the game runs
+// (never, when not given). A new settings file: the folder its dialog starts in, the game's
+// where one is found (the current folder when not given or empty); asked at most once.
+struct Surroundings {
   std::string BackupRoot;
   std::function<bool()> GameRunning;
+  std::function<std::string()> GameFolder;
 };
 
 class WindowBehaviour {
@@ -73,7 +76,7 @@ class WindowBehaviour {
   // `cfgFileName` is the settings file for the whole run. A `startFile` is loaded in place of
   // the first automatic dialog, as if chosen in it. `face` must outlive the behaviour.
   WindowBehaviour(WindowFace& face, std::string cfgFileName, std::string startFile = {},
-                  SaveSurroundings around = {});
+                  Surroundings around = {});
 
   bool PilotLoaded = false;
   // Set while Load Pilot runs and after it: the timer starts it only once.
@@ -113,11 +116,14 @@ class WindowBehaviour {
   // Before a save writes: false when the player, asked, would rather not. The game's question
   // each time; the backup the first time after each load.
   bool ReadyToSave();
+  // The game's folder for a new settings file, looked for the first time it is asked.
+  std::string GameFolderOnce();
 
   WindowFace& face_;
-  SaveSurroundings around_;
+  Surroundings around_;
   // A copy of the loaded pilot as it was is among the backups.
   bool backedUp_ = false;
+  std::optional<std::string> gameFolder_;
   std::string cfgFileName_;
   std::string startFile_;
   PilotRecord pilot_;

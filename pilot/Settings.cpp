@@ -116,7 +116,8 @@ std::string ChooseCfgFileName(const SettingsPlaces& places) {
   return os::JoinPath(folder, kUserCfgName);
 }
 
-Settings LoadSettings(const std::string& cfgFileName, bool customOnly, bool skipEmpty) {
+Settings LoadSettings(const std::string& cfgFileName, bool customOnly, bool skipEmpty,
+                      const std::function<std::string()>& newFolder) {
   SettingsBytes bytes{};
   bool haveRecord = false;
   std::optional<IoError> failure;
@@ -133,9 +134,9 @@ Settings LoadSettings(const std::string& cfgFileName, bool customOnly, bool skip
     }
   }
   if (!haveRecord) {
-    std::string current;
-    os::CurrentDirectory(current);
-    bytes = EncodeSettings(current, customOnly, skipEmpty);
+    std::string folder = newFolder ? newFolder() : std::string();
+    if (folder.empty()) os::CurrentDirectory(folder);
+    bytes = EncodeSettings(folder, customOnly, skipEmpty);
     failure = WriteNewRecord(cfgFileName, bytes);
   }
   const Settings settings = DecodeSettings(bytes);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace quorvex {
@@ -43,9 +44,11 @@ struct SettingsPlaces {
 std::string ChooseCfgFileName(const SettingsPlaces& places);
 
 // Reads the first record of `cfgFileName`; when no whole record can be read, writes a new one
-// from the current folder and the two given flags. Then makes the stored folder current.
-// Throws IoError on a failure to write the new file or to change folder.
-Settings LoadSettings(const std::string& cfgFileName, bool customOnly, bool skipEmpty);
+// from the folder `newFolder` gives (the current folder when it gives none or is not given)
+// and the two given flags. Then makes the stored folder current. Throws IoError on a failure
+// to write the new file or to change folder.
+Settings LoadSettings(const std::string& cfgFileName, bool customOnly, bool skipEmpty,
+                      const std::function<std::string()>& newFolder = {});
 
 // Makes `directory` the current folder, as LoadSettings does with the stored one: an empty
 // folder changes nothing. Throws IoError (3 for a folder that does not exist).

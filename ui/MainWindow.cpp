@@ -113,7 +113,7 @@ void quorvex::BuildDesignedWindow(QMainWindow* window, Ui::TForm1& ui) {
   NameForScreenReaders(window, design);
 }
 
-TForm1::TForm1(std::string cfgFileName, std::string startFile, quorvex::SaveSurroundings around,
+TForm1::TForm1(std::string cfgFileName, std::string startFile, quorvex::Surroundings around,
                QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

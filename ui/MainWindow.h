@@ -32,7 +32,7 @@ class TForm1 : public QMainWindow, public quorvex::WindowFace {
   // `cfgFileName` is the settings file the window reads and writes for the whole run. A
   // `startFile` is loaded in place of the first automatic dialog, as if chosen in it.
   explicit TForm1(std::string cfgFileName, std::string startFile = {},
-                  quorvex::SaveSurroundings around = {}, QWidget* parent = nullptr);
+                  quorvex::Surroundings around = {}, QWidget* parent = nullptr);
   // Writes the settings once more (FormDestroy).
   ~TForm1() override;
 

@@ -128,7 +128,7 @@ int CommandId(std::string_view name) {
   return 0;
 }
 
-TForm1::TForm1(std::string cfgFileName, std::string startFile, SaveSurroundings around)
+TForm1::TForm1(std::string cfgFileName, std::string startFile, Surroundings around)
     : behaviour_(*this, std::move(cfgFileName), std::move(startFile), std::move(around)) {
   const WindowDesign& design = MainWindowDesign();
   HINSTANCE instance = GetModuleHandleW(nullptr);

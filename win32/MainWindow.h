@@ -22,7 +22,7 @@ int CommandId(std::string_view name);
 class TForm1 : private WindowFace {
  public:
   // Creates the window and its controls and runs FormCreate; Show() shows it.
-  TForm1(std::string cfgFileName, std::string startFile, SaveSurroundings around = {});
+  TForm1(std::string cfgFileName, std::string startFile, Surroundings around = {});
   ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;

@@ -14,6 +14,7 @@
 #include "behaviour/Arguments.h"
 #include "behaviour/Design.h"
 #include "pilot/Backup.h"
+#include "pilot/GameFinder.h"
 #include "pilot/OsFile.h"
 #include "pilot/Paths.h"
 #include "pilot/Settings.h"
@@ -106,10 +107,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   const quorvex::SettingsPlaces places{executable, installed ? folder : std::string(), "", "",
                                        Environment(L"APPDATA")};
   try {
-    // Save Pilot's backups and its look for the game, as the CLI's.
-    quorvex::SaveSurroundings around{
+    // Save Pilot's backups and its look for the game, as the CLI's; a new settings file
+    // starts where the game is.
+    const quorvex::GamePlaces gamePlaces{"", "", "", Environment(L"LOCALAPPDATA")};
+    quorvex::Surroundings around{
         quorvex::BackupRoot({"", "", Environment(L"LOCALAPPDATA")}),
-        [] { return quorvex::os::ProcessRunning(quorvex::kGameImage); }};
+        [] { return quorvex::os::ProcessRunning(quorvex::kGameImage); },
+        [&] { return quorvex::FirstStartFolder(quorvex::FindGames(gamePlaces)); }};
     quorvex::win32::TForm1 form(quorvex::ChooseCfgFileName(places), startFile, std::move(around));
     form.Show(showCommand);
     MSG message;

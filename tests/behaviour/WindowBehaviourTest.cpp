@@ -41,8 +41,13 @@ class WindowBehaviourTest : public testing::Test {
 
   WindowBehaviour& Create(const std::string& startFile = {}) {
     window_ = FakeWindow();
-    behaviour_ = std::make_unique<WindowBehaviour>(
-        window_, cfg_, startFile, SaveSurroundings{backups_, [this] { return gameRunning_; }});
+    behaviour_ =
+        std::make_unique<WindowBehaviour>(window_, cfg_, startFile,
+                                          Surroundings{backups_, [this] { return gameRunning_; },
+                                                       [this] {
+                                                         ++gameSearches_;
+                                                         return gameFolder_;
+                                                       }});
     behaviour_->FormCreate();
     return *behaviour_;
   }
@@ -72,6 +77,9 @@ class WindowBehaviourTest : public testing::Test {
   FakeWindow window_;
   std::string backups_ = dir_.File("backups");
   bool gameRunning_ = false;
+  // The game's folder as the search finds it, and how often it was asked.
+  std::string gameFolder_;
+  int gameSearches_ = 0;
   std::unique_ptr<WindowBehaviour> behaviour_;
 };
 
@@ -157,6 +165,44 @@ TEST_F(WindowBehaviourTest, StartUpToTheFirstPilot) {
       EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(dir_.Path() + kSep, 0, 1))
           << "the settings keep the pilot's folder";
     }
+    behaviour_.reset();
+  }
+}
+
+// A new settings file starts where the game was found, and its first dialog opens there; a
+// stored folder is the player's and stays. The search runs only for a new file, once.
+TEST_F(WindowBehaviourTest, TheFirstStartOpensWhereTheGameIs) {
+  const std::string game = dir_.File("game");
+  const std::string stored = dir_.File("stored");
+  std::filesystem::create_directories(game);
+  std::filesystem::create_directories(stored);
+  struct Case {
+    const char* label;
+    test::Bytes settings;  // none: no file
+    std::string found;
+    std::string folder;  // kept in the settings, and the dialog's
+    int searches;
+  };
+  const Case cases[] = {
+      {"no settings, the game found", {}, game, game, 1},
+      {"no settings, nothing found", {}, "", dir_.Path(), 1},
+      {"a settings file cut short is made anew", test::Bytes(20, 'x'), game, game, 1},
+      {"a stored folder stays", test::SettingsRecordBytes(stored, 0, 1), game, stored, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::current_path(dir_.Path());
+    std::filesystem::remove(cfg_);
+    if (!c.settings.empty()) test::WriteBytes(cfg_, c.settings);
+    gameFolder_ = c.found;
+    gameSearches_ = 0;
+    WindowBehaviour& behaviour = Create();
+    EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(c.folder, 0, 1));
+    window_.script = {kCancel, kAbort};
+    behaviour.Timer1Timer();
+    ASSERT_FALSE(window_.log.empty());
+    EXPECT_EQ(window_.log[0], "open " + c.folder + "|");
+    EXPECT_EQ(gameSearches_, c.searches);
     behaviour_.reset();
   }
 }

@@ -546,7 +546,7 @@ TEST(WriteOrder, ThePilotIsOpenedForWritingOnlyOnceItsBackupIsOnTheDisk) {
 
   FakeWindow window;
   WindowBehaviour behaviour(window, dir.File("quorvex.cfg"), pilot,
-                            SaveSurroundings{root, [] { return false; }});
+                            Surroundings{root, [] { return false; }, {}});
   behaviour.FormCreate();
   behaviour.Timer1Timer();
   ASSERT_TRUE(behaviour.PilotLoaded);

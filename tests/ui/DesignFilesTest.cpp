@@ -280,7 +280,7 @@ class BuiltWindowTest : public testing::Test {
 
   TForm1& Create() {
     form_ = std::make_unique<TForm1>(dir_.File("quorvex.cfg"), std::string(),
-                                     SaveSurroundings{dir_.File("backups"), {}});
+                                     Surroundings{dir_.File("backups"), {}, {}});
     form_->AutoLoadBlocked = true;
     form_->show();
     return *form_;

@@ -66,7 +66,7 @@ class MainWindowTest : public testing::Test {
 
   // The window, shown; unless `autoLoad`, its timer will not start Load Pilot.
   TForm1& Create(bool autoLoad = false) {
-    form_ = std::make_unique<TForm1>(cfg_, std::string(), SaveSurroundings{backups_, {}});
+    form_ = std::make_unique<TForm1>(cfg_, std::string(), Surroundings{backups_, {}, {}});
     if (!autoLoad) form_->AutoLoadBlocked = true;
     form_->show();
     return *form_;
@@ -479,7 +479,7 @@ TEST_F(MainWindowTest, SavePilotReadsTheNameAndRatingBoxes) {
 TEST_F(MainWindowTest, SavePilotWarnsWhileTheGameRuns) {
   const std::string pilot = WritePilot("ace.plt");
   form_ = std::make_unique<TForm1>(cfg_, std::string(),
-                                   SaveSurroundings{backups_, [] { return true; }});
+                                   Surroundings{backups_, [] { return true; }, {}});
   form_->AutoLoadBlocked = true;
   form_->show();
   LoadFromMenu(pilot);

@@ -537,7 +537,7 @@ class Win32WindowTest : public testing::Test {
   test::TempDir dir_;
   std::string cfg_ = dir_.File("quorvex.cfg");
   // Save Pilot's backups, in the test's own folder.
-  SaveSurroundings around_{dir_.File("backups"), {}};
+  Surroundings around_{dir_.File("backups"), {}};
 };
 
 // The design tests, one per aspect, each on a window made afresh and not shown.
@@ -936,7 +936,7 @@ TEST_F(Win32DesignTest, ToolTips) {
 TEST_F(Win32WindowTest, SavePilotWarnsWhileTheGameRuns) {
   const std::string pilot = dir_.File("ace.plt");
   Sample().WriteTo(pilot);
-  TForm1 form(cfg_, pilot, SaveSurroundings{dir_.File("backups"), [] { return true; }});
+  TForm1 form(cfg_, pilot, Surroundings{dir_.File("backups"), [] { return true; }, {}});
   ASSERT_TRUE(
       PumpUntil([&] { return TextOf(MainWindow()) == WideFromUtf8("Quorvex - " + pilot); }));
   SetWindowTextW(Control(kPilotName), L"Hobbie");
