@@ -17,12 +17,13 @@ struct Entry {
   std::string_view Name;
   int (*Main)(Run&, const Arguments&);
 };
-constexpr std::array<Entry, 5> kMains = {{
+constexpr std::array<Entry, 6> kMains = {{
     {"show", RunShow},
     {"report", RunReport},
     {"set", RunSet},
     {"backups", RunBackups},
     {"restore", RunRestore},
+    {"locate", RunLocate},
 }};
 
 constexpr char kFileHelpName[] = "FILE";
@@ -31,8 +32,11 @@ constexpr char kFileHelpName[] = "FILE";
 // each, so FILE is there for --help alone.
 CLI::App* AddCommand(CLI::App& app, const CommandSpec& command) {
   CLI::App* sub = app.add_subcommand(std::string(command.Name), std::string(command.Help));
-  CLI::Option* files = sub->add_option(kFileHelpName)->description(std::string(command.FilesHelp));
-  files->expected(command.Files == FileArguments::One ? 1 : -1);
+  if (command.Files != FileArguments::None) {
+    CLI::Option* files =
+        sub->add_option(kFileHelpName)->description(std::string(command.FilesHelp));
+    files->expected(command.Files == FileArguments::One ? 1 : -1);
+  }
   sub->footer(CommandNotes(command));
   for (const OptionSpec& option : command.Options) {
     const std::string name(option.Name);
@@ -165,8 +169,13 @@ int RunCli(std::span<const char* const> args, Console& console) {
   Arguments parsed;
   parsed.Command = command;
   parsed.Files = FileList(args, std::move(split.isFile));
-  if (parsed.Files.empty() && command->Files != FileArguments::Any) {
+  if (parsed.Files.empty() && command->Files != FileArguments::Any &&
+      command->Files != FileArguments::None) {
     return run.Usage(std::string(kFileHelpName) + " is required");
+  }
+  if (command->Files == FileArguments::None && !parsed.Files.empty()) {
+    return run.Usage(std::string(command->Name) + " takes no " + kFileHelpName + ", not \"" +
+                     ValidUtf8(parsed.Files.front()) + "\"");
   }
   if (command->Files == FileArguments::One && parsed.Files.size() > 1) {
     return run.Usage(std::string(command->Name) + " takes one " + kFileHelpName);
@@ -187,16 +196,20 @@ int RunCli(std::span<const char* const> args, Console& console) {
 }
 
 int RunCli(const std::vector<std::string>& args, std::string& out, std::string& err,
-           const std::string& input, const std::string& backupRoot, bool gameRunning) {
+           const std::string& input, const std::string& backupRoot, bool gameRunning,
+           const GamePlaces& gamePlaces) {
   StringSink outSink(out);
   StringSink errSink(err);
-  Console console{outSink, errSink,
+  Console console{outSink,
+                  errSink,
                   [&input](std::uint8_t* dest, std::size_t size, std::size_t& got, std::string&) {
                     got = std::min(size, input.size());
                     std::copy_n(input.begin(), got, dest);
                     return true;
                   },
-                  backupRoot, [gameRunning] { return gameRunning; }};
+                  backupRoot,
+                  [gameRunning] { return gameRunning; },
+                  gamePlaces};
   std::vector<const char*> pointers;
   for (const std::string& arg : args) pointers.push_back(arg.c_str());
   const int status = RunCli(pointers, console);

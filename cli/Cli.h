@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pilot/GameFinder.h"
+
 namespace quorvex::cli {
 
 inline constexpr int kExitSuccess = 0;
@@ -94,6 +96,8 @@ struct Console {
   std::string backupRoot;
   // True while the game runs, which would write its pilots again when it ends.
   std::function<bool()> gameRunning;
+  // Where locate looks for the game.
+  GamePlaces gamePlaces;
 };
 
 // Runs the program on `args` (the program's name first, as in argv, in UTF-8), which it reads
@@ -104,9 +108,10 @@ struct Console {
 // not be written, 2 for a usage error, 3 and 4 when set refused (kExitGameRunning, kExitNoBackup).
 int RunCli(std::span<const char* const> args, Console& console);
 // The same with standard output and error kept in strings and `input` as standard input, set's
-// backups in `backupRoot`, and the game running where `gameRunning` says.
+// backups in `backupRoot`, the game running where `gameRunning` says, and locate looking in
+// `gamePlaces`.
 int RunCli(const std::vector<std::string>& args, std::string& out, std::string& err,
            const std::string& input = {}, const std::string& backupRoot = {},
-           bool gameRunning = false);
+           bool gameRunning = false, const GamePlaces& gamePlaces = {});
 
 }  // namespace quorvex::cli

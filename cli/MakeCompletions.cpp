@@ -101,9 +101,15 @@ _quorvex_cli() {
     out += "      " + std::string(command.Name) + ") COMPREPLY=($(compgen -W " +
            Quoted(options + "--help") + " -- \"$cur\")) ;;\n";
   }
+  out += "    esac\n    return\n  fi\n";
+  for (const CommandSpec& command : Commands()) {
+    if (command.Files == FileArguments::None) {
+      out += "  [[ $command == " + std::string(command.Name) + " ]] && return\n";
+    }
+  }
   out +=
-      "    esac\n    return\n  fi\n  # Pilot files, .plt in any letter case, and the folders "
-      "that may hold them.\n  _quorvex_cli_files pilots\n}\ncomplete -F _quorvex_cli quorvex-cli\n";
+      "  # Pilot files, .plt in any letter case, and the folders that may hold them.\n"
+      "  _quorvex_cli_files pilots\n}\ncomplete -F _quorvex_cli quorvex-cli\n";
   return out;
 }
 
@@ -153,10 +159,12 @@ std::string Zsh() {
       }
       out += " \\\n      " + Quoted(described);
     }
-    out += std::string(" \\\n      ") +
-           (command.Files != FileArguments::One ? "'*:pilot file:_quorvex_cli_pilots'"
-                                                : "':pilot file:_quorvex_cli_pilots'") +
-           " ;;\n";
+    if (command.Files != FileArguments::None) {
+      out += std::string(" \\\n      ") + (command.Files != FileArguments::One
+                                               ? "'*:pilot file:_quorvex_cli_pilots'"
+                                               : "':pilot file:_quorvex_cli_pilots'");
+    }
+    out += " ;;\n";
   }
   out += "esac\n";
   return out;
@@ -214,7 +222,9 @@ complete -c quorvex-cli -n "not __fish_seen_subcommand_from $commands" -l versio
         line += " -d " + Quoted(option.Help);
       out += line + "\n";
     }
-    out += "complete -c quorvex-cli " + when + " -a '(__quorvex_cli_pilots)'\n";
+    if (command.Files != FileArguments::None) {
+      out += "complete -c quorvex-cli " + when + " -a '(__quorvex_cli_pilots)'\n";
+    }
   }
   return out;
 }

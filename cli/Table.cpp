@@ -143,6 +143,28 @@ constexpr std::array kRestoreNotes = {
                      "file holds could be made. Nothing is written then."),
 };
 
+constexpr std::array kLocateOptions = {
+    OptionSpec{"--format", Takes::OneOf, "FORMAT", "", kShowFormats},
+    OptionSpec{"--output", Takes::OutputFile, "FILE", kOutputHelp},
+};
+constexpr std::array kLocateNotes = {
+    std::string_view("Looks where players keep XvT: on Linux in Steam's libraries (~/.steam/steam, "
+                     "$XDG_DATA_HOME/Steam, the Flatpak and Snap Steams), in $WINEPREFIX and "
+                     "~/.wine, and in Heroic's, Lutris's and Bottles' folders; on Windows in "
+                     "Steam's libraries, the registry's Steam, GOG and CD entries, C:\\GOG "
+                     "Games and the VirtualStore. A folder holds the game when it holds "
+                     "z_xvt__.exe."),
+    std::string_view("text: per pilot file (.plt) a line of the folder, where it was found, the "
+                     "file's name, the pilot's name, the rating byte and its name (or none), "
+                     "separated by tabs; a folder with no pilots has a line with the last four "
+                     "empty, a file too short to hold a name and rating \"not a complete pilot "
+                     "file\" in the last."),
+    std::string_view("json: an array with an object per folder: folder, source and pilots, each "
+                     "with file, name, rating and ratingName (null for a file too short)."),
+    std::string_view("Each place that gave nothing is named on standard error with the reason. "
+                     "Exit status 0: a folder was found; 1: none was."),
+};
+
 constexpr std::string_view kPilotFiles = "Pilot files; - reads one from standard input";
 constexpr std::array kCommands = {
     CommandSpec{"show", "Shows each pilot's name and rating.", FileArguments::Many, kPilotFiles,
@@ -157,6 +179,8 @@ constexpr std::array kCommands = {
     CommandSpec{"restore", "Puts a backup back into its pilot file.", FileArguments::Many,
                 "The backup, then the pilot file to put it into when not its own", kRestoreOptions,
                 kRestoreNotes},
+    CommandSpec{"locate", "Lists the folders holding XvT and the pilots in them.",
+                FileArguments::None, "", kLocateOptions, kLocateNotes},
 };
 
 constexpr std::size_t kHelpColumns = 80;

@@ -46,7 +46,7 @@ struct OptionSpec {
 };
 
 // What a command takes besides its options.
-enum class FileArguments { Many, One, Any };
+enum class FileArguments { Many, One, Any, None };
 
 struct CommandSpec {
   std::string_view Name;

@@ -51,7 +51,8 @@ int main(int argc, char* argv[]) {
   quorvex::cli::StandardSink out(quorvex::os::StandardStream::Output);
   quorvex::cli::StandardSink err(quorvex::os::StandardStream::Error);
   quorvex::cli::Console console{
-      out, err,
+      out,
+      err,
       [](std::uint8_t* dest, std::size_t size, std::size_t& got, std::string& reason) {
         const quorvex::os::OsError error = quorvex::os::ReadStandardInputStart(dest, size, got);
         if (error.Failed()) reason = quorvex::os::ErrorText(error);
@@ -59,7 +60,9 @@ int main(int argc, char* argv[]) {
       },
       quorvex::BackupRoot(
           {Environment("XDG_DATA_HOME"), Environment("HOME"), Environment("LOCALAPPDATA")}),
-      [] { return quorvex::os::ProcessRunning(quorvex::kGameImage); }};
+      [] { return quorvex::os::ProcessRunning(quorvex::kGameImage); },
+      {Environment("HOME"), Environment("XDG_DATA_HOME"), Environment("WINEPREFIX"),
+       Environment("LOCALAPPDATA")}};
   int status = quorvex::cli::RunCli(given, console);
   // A failure the program met while writing it has told already.
   const bool told = out.HasFailed();

@@ -19,6 +19,7 @@
 
 #include "cli/WindowsArguments.h"
 #include "pilot/Backup.h"
+#include "pilot/GameFinder.h"
 #include "pilot/OsFile.h"
 #include "pilot/Version.h"
 #include "tests/support/PilotImage.h"
@@ -46,14 +47,15 @@ const std::string& TestBackups() {
 struct Around {
   std::string backupRoot = TestBackups();
   bool gameRunning = false;
+  GamePlaces gamePlaces = {};
 };
 
 Result Cli(std::vector<std::string> args, const std::string& input = {},
            const Around& around = {}) {
   args.insert(args.begin(), "quorvex-cli");
   Result result;
-  result.status =
-      cli::RunCli(args, result.out, result.err, input, around.backupRoot, around.gameRunning);
+  result.status = cli::RunCli(args, result.out, result.err, input, around.backupRoot,
+                              around.gameRunning, around.gamePlaces);
   return result;
 }
 
@@ -430,6 +432,62 @@ TEST_F(CliTest, RestorePutsABackupBackAndCanBeUndone) {
 
 // A path with characters outside any single-byte code page, given as UTF-8 (on Windows the
 // program's entry makes it so from the UTF-16 command line).
+#ifndef _WIN32
+// The folders holding the game in a home folder, with their pilots, each place that gave
+// nothing named on standard error; 1, as grep ends, when nothing was found.
+TEST_F(CliTest, LocateListsTheGamesFoldersAndTheirPilots) {
+  const test::TempDir home;
+  const std::string gog = home.Path() + "/.wine/drive_c/GOG Games/XvT";
+  const std::string heroic = home.Path() + "/Games/Heroic/XvT";
+  for (const std::string& folder : {gog, heroic}) {
+    std::filesystem::create_directories(folder);
+    test::WriteBytes(folder + "/z_xvt__.exe", {'M', 'Z'});
+  }
+  Fixture().WriteTo(gog + "/ace.plt");
+  PilotImage(100).WriteTo(gog + "/short.PLT");
+  const Around around{TestBackups(), false, {home.Path(), "", "", ""}};
+
+  Result text = Cli({"locate"}, {}, around);
+  EXPECT_EQ(text.status, 0);
+  const std::string fromWine = gog + "\tWine prefix " + home.Path() + "/.wine\t";
+  EXPECT_EQ(text.out, fromWine + "ace.plt\tAnt, \"Lee\"\xC3\xA9\t9\tVeteran 3rd Grade\n" +
+                          fromWine + "short.PLT\t\t\tnot a complete pilot file\n" + heroic +
+                          "\tHeroic " + home.Path() + "/Games/Heroic\t\t\t\t\n");
+  const std::string skipped =
+      "quorvex-cli: skipped Steam " + home.Path() + "/.steam/steam: not there\n";
+  EXPECT_EQ(text.err.substr(0, skipped.size()), skipped);
+  EXPECT_NE(text.err.find("quorvex-cli: skipped Bottles " + home.Path() +
+                          "/.local/share/bottles/bottles: not there\n"),
+            std::string::npos);
+
+  const Result json = Cli({"locate", "--format", "json"}, {}, around);
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(
+      json.out,
+      "[\n  {\n    \"folder\": " + nlohmann::json(gog).dump() +
+          ",\n    \"source\": " + nlohmann::json("Wine prefix " + home.Path() + "/.wine").dump() +
+          ",\n    \"pilots\": [\n      {\"file\": \"ace.plt\", \"name\": \"Ant, "
+          "\\\"Lee\\\"\xC3\xA9\", \"rating\": 9, \"ratingName\": \"Veteran 3rd Grade\"},\n"
+          "      {\"file\": \"short.PLT\", \"name\": null, \"rating\": null, "
+          "\"ratingName\": null}\n    ]\n  },\n  {\n    \"folder\": " +
+          nlohmann::json(heroic).dump() +
+          ",\n    \"source\": " + nlohmann::json("Heroic " + home.Path() + "/Games/Heroic").dump() +
+          ",\n    \"pilots\": []\n  }\n]\n");
+  EXPECT_EQ(json.err, text.err);
+
+  const test::TempDir empty;
+  const Around nowhere{TestBackups(), false, {empty.Path(), "", "", ""}};
+  text = Cli({"locate"}, {}, nowhere);
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(text.out, "");
+  EXPECT_EQ(Cli({"locate", "--format", "json"}, {}, nowhere).out, "[]\n");
+  const Result given = Cli({"locate", "ace.plt"}, {}, around);
+  EXPECT_EQ(given.status, 2);
+  EXPECT_EQ(given.err.substr(0, given.err.find('\n')),
+            "quorvex-cli: locate takes no FILE, not \"ace.plt\"");
+}
+#endif
+
 TEST_F(CliTest, PathsInUtf8) {
   const std::string folder = dir_.File("\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82");
   ASSERT_FALSE(os::MakeDirectories(folder).Failed());

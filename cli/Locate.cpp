@@ -1,0 +1,98 @@
+// quorvex-cli locate: the folders holding the game, where each was found, and its pilots; the
+// places that gave nothing, and why, on standard error.
+#include "cli/Commands.h"
+#include "cli/Formats.h"
+#include "cli/Output.h"
+#include "pilot/GameFinder.h"
+
+namespace quorvex::cli {
+namespace {
+
+constexpr char kUnread[] = "not a complete pilot file";
+
+PilotRecord RecordOf(const FoundPilot& found) {
+  PilotRecord pilot;
+  pilot.Name = found.Name;
+  pilot.Rating = found.Rating;
+  return pilot;
+}
+
+void AppendTextLines(std::string& lines, const FoundGame& game) {
+  const std::string start = PathField(game.Folder) + '\t' + Escaped(ShownPath(game.Source)) + '\t';
+  if (game.Pilots.empty()) lines += start + "\t\t\t\n";
+  for (const FoundPilot& found : game.Pilots) {
+    lines += start + PathField(found.FileName) + '\t';
+    if (!found.Read) {
+      lines += std::string("\t\t") + kUnread + "\n";
+      continue;
+    }
+    const PilotRecord pilot = RecordOf(found);
+    const auto ratingName = RatingName(pilot.Rating);
+    lines += Escaped(NameUtf8(pilot));
+    lines += '\t';
+    AppendDecimal(lines, pilot.Rating);
+    lines += '\t';
+    lines += ratingName ? *ratingName : "none";
+    lines += '\n';
+  }
+}
+
+void AppendJsonObject(std::string& object, const FoundGame& game) {
+  object += "  {\n";
+  AppendJsonKey(object, 4, "folder");
+  AppendJsonString(object, ShownPath(game.Folder));
+  object += ",\n";
+  AppendJsonKey(object, 4, "source");
+  AppendJsonString(object, ShownPath(game.Source));
+  object += ",\n";
+  AppendJsonKey(object, 4, "pilots");
+  object += "[";
+  bool first = true;
+  for (const FoundPilot& found : game.Pilots) {
+    object += first ? "\n      {\"file\": " : ",\n      {\"file\": ";
+    first = false;
+    AppendJsonString(object, ShownPath(found.FileName));
+    if (found.Read) {
+      const PilotRecord pilot = RecordOf(found);
+      object += ", \"name\": ";
+      AppendJsonString(object, NameUtf8(pilot));
+      object += ", \"rating\": ";
+      AppendDecimal(object, pilot.Rating);
+      object += ", \"ratingName\": ";
+      AppendJsonRatingName(object, pilot.Rating);
+    } else {
+      object += ", \"name\": null, \"rating\": null, \"ratingName\": null";
+    }
+    object += "}";
+  }
+  object += first ? "]\n  }" : "\n    ]\n  }";
+}
+
+}  // namespace
+
+int RunLocate(Run& run, const Arguments& args) {
+  const Format format = FormatOf(args.Value("--format")).value_or(Format::Text);
+  std::unique_ptr<OutputFile> output;
+  if (const auto status = SendOutput(run, args, output)) return *status;
+  const GameSearch search = FindGames(run.Surroundings().gamePlaces);
+  for (const SkippedSource& skipped : search.Skipped) {
+    run.Say(std::string(kProgram) + ": skipped " + ShownPath(skipped.Source) + ": " +
+            ShownPath(skipped.Reason) + "\n");
+  }
+  JsonArray all(run);
+  for (const FoundGame& game : search.Games) {
+    if (format == Format::Json) {
+      AppendJsonObject(all.Next(), game);
+    } else {
+      AppendTextLines(run.Pending(), game);
+    }
+    if (!run.Commit()) return run.Status();
+  }
+  if (format == Format::Json && !all.Close()) return run.Status();
+  run.EndOutput();
+  if (run.Status() != kExitSuccess) return run.Status();
+  // As grep: 1 when nothing was found.
+  return search.Games.empty() ? kExitFileFailed : kExitSuccess;
+}
+
+}  // namespace quorvex::cli
