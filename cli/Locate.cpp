@@ -18,7 +18,7 @@ PilotRecord RecordOf(const FoundPilot& found) {
 }
 
 void AppendTextLines(std::string& lines, const FoundGame& game) {
-  const std::string start = PathField(game.Folder) + '\t' + Escaped(ShownPath(game.Source)) + '\t';
+  const std::string start = PathField(game.Folder) + '\t' + PathField(game.Source) + '\t';
   if (game.Pilots.empty()) lines += start + "\t\t\t\n";
   for (const FoundPilot& found : game.Pilots) {
     lines += start + PathField(found.FileName) + '\t';

@@ -537,7 +537,7 @@ class Win32WindowTest : public testing::Test {
   test::TempDir dir_;
   std::string cfg_ = dir_.File("quorvex.cfg");
   // Save Pilot's backups, in the test's own folder.
-  Surroundings around_{dir_.File("backups"), {}};
+  Surroundings around_{dir_.File("backups"), {}, {}};
 };
 
 // The design tests, one per aspect, each on a window made afresh and not shown.
