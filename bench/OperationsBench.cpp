@@ -10,11 +10,13 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "pilot/Backup.h"
+#include "pilot/GameFinder.h"
 #include "pilot/MissionReport.h"
 #include "pilot/PilotFile.h"
 #include "tests/support/PilotImage.h"
@@ -343,6 +345,54 @@ void BM_SaveFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFloor);
 
+// A home as a player's may be: Steam with a second library holding the game and its pilots,
+// another game beside it, three Wine prefixes with programs installed, and 10,000 files that
+// are not the game's, most where the finder looks.
+struct PlayersHome {
+  quorvex::test::TempDir dir;
+  static constexpr int kOtherFiles = 10000;
+  PlayersHome() {
+    const std::string home = dir.Path();
+    const std::string library = home + "/SteamLibrary";
+    const std::string list = "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + home +
+                             "/.local/share/Steam\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
+                             library + "\"\n\t}\n}\n";
+    Write(home + "/.local/share/Steam/steamapps/libraryfolders.vdf", list);
+    Write(library + "/steamapps/appmanifest_361690.acf",
+          "\"AppState\"\n{\n\t\"appid\"\t\t\"361690\"\n\t\"installdir\"\t\t\"XvT\"\n}\n");
+    Write(library + "/steamapps/common/XvT/z_xvt__.exe", "MZ");
+    for (int i = 0; i < 5; ++i) {
+      BenchPilot().WriteTo(library + "/steamapps/common/XvT/pilot" + std::to_string(i) + ".plt");
+    }
+    const std::string prefixes[] = {home + "/.wine", home + "/Games/Heroic/Prefixes/default/Game",
+                                    home + "/.local/share/bottles/bottles/Games"};
+    int made = 0;
+    for (const std::string& prefix : prefixes) {
+      for (int app = 0; app < 10; ++app) {
+        const std::string folder =
+            prefix + "/drive_c/Program Files/App" + std::to_string(app) + "/bin";
+        for (int file = 0; file < 300; ++file, ++made) {
+          Write(folder + "/file" + std::to_string(file) + ".dll", "");
+        }
+      }
+    }
+    for (; made < kOtherFiles; ++made) {
+      Write(library + "/steamapps/common/Other/data" + std::to_string(made) + ".pak", "");
+    }
+  }
+  static void Write(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    quorvex::test::WriteBytes(path, quorvex::test::Bytes(text.begin(), text.end()));
+  }
+};
+
+void BM_FindGames(benchmark::State& state) {
+  static PlayersHome home;
+  const quorvex::GamePlaces places{home.dir.Path(), "", "", ""};
+  for (auto _ : state) benchmark::DoNotOptimize(quorvex::FindGames(places));
+}
+BENCHMARK(BM_FindGames)->Unit(benchmark::kMillisecond);
+
 // Keeps the median of each benchmark for the table, and prints the usual lines as well.
 class TableReporter : public benchmark::ConsoleReporter {
  public:
@@ -393,6 +443,13 @@ class TableReporter : public benchmark::ConsoleReporter {
       }
       std::printf("%-20s %12.0f %12.0f %6.2fx %5.2fx %s\n", row.figure, measured->second,
                   floor->second, ratio, row.goal, ratio <= row.goal ? "met" : "MISSED");
+    }
+    // Run once, at a first start: its time alone, for information.
+    if (medians_.count("BM_FindGames")) {
+      std::printf(
+          "\nthe game's folders found in a home of 2 Steam libraries, 3 Wine prefixes and "
+          "%d other files: %.2f ms\n",
+          PlayersHome::kOtherFiles, medians_.at("BM_FindGames"));
     }
   }
 
@@ -445,6 +502,15 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   if (!FloorsFillTheLibrarysRecord()) return 1;
+  {
+    // The finder's figure is of a search that finds the game, with its five pilots.
+    const PlayersHome home;
+    const quorvex::GameSearch search = quorvex::FindGames({home.dir.Path(), "", "", ""});
+    if (search.Games.size() != 1 || search.Games[0].Pilots.size() != 5) {
+      std::fprintf(stderr, "the players' home does not show its one game folder\n");
+      return 1;
+    }
+  }
   // Interleaved repetitions and medians hold up on a busy machine.
   std::vector<char*> args(argv, argv + argc);
   char repetitions[] = "--benchmark_repetitions=9";
