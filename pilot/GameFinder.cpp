@@ -111,7 +111,13 @@ std::vector<FoundPilot> PilotsIn(const std::string& folder) {
   return pilots;
 }
 
+// The expansion's folder inside the game's: its pilots have a layout of their own (.pl2).
+constexpr char kExpansionFolder[] = "BalanceOfPower";
+
 bool HoldsTheGame(const std::string& folder) {
+  if (SameLetters(std::string_view(folder).substr(os::NameStart(folder)), kExpansionFolder)) {
+    return false;
+  }
   const std::string program = ChildNamed(folder, kGameImage);
   return !program.empty() && os::KindOf(program) == os::PathKind::Regular;
 }

@@ -240,6 +240,12 @@ TEST(GameFinder, EachPlaceOnLinux) {
              .Link(".wine/drive_c/GOG Games", home.At(".wine/drive_c/GOG Games"));
        },
        {}},
+      {"the expansion's folder is not the game's",
+       [](FakeHome& home) {
+         home.Game(".wine/drive_c/GOG Games/XvT")
+             .Game(".wine/drive_c/GOG Games/XvT/BalanceOfPower", {"bop.pl2"}, "Z_XVT__.EXE");
+       },
+       {"~/.wine/drive_c/GOG Games/XvT from Wine prefix ~/.wine: test0.plt Keyan 3"}},
       {"a short pilot is listed, unread",
        [](FakeHome& home) {
          home.Game(".wine/drive_c/GOG Games/XvT", {});
