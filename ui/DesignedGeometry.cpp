@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QImage>
 #include <QComboBox>
+#include <QImage>
 #include <QItemDelegate>
 #include <QPainter>
 #include <QProxyStyle>

@@ -129,6 +129,14 @@ void ApplyDesign(QWidget* top, const WindowDesign& design) {
   }
 }
 
+void ApplyDesignWithin(QWidget* top, QWidget* part, const WindowDesign& design) {
+  for (const Control& control : design.Controls) {
+    if (auto* widget = part->findChild<QWidget*>(Text(control.Name))) {
+      ApplyToControl(top, widget, control, design);
+    }
+  }
+}
+
 void ApplyMenuDesign(QWidget* window) {
   for (const MenuItem& item : MainMenuDesign()) {
     if (item.Menu.empty()) {

@@ -15,6 +15,8 @@ namespace quorvex {
 // Gives each control of `design` under `top` what the table says of it; fonts where they
 // differ from the window's. Call once the .ui has made the widgets, before they are shown.
 void ApplyDesign(QWidget* top, const WindowDesign& design);
+// The same for the controls of `part` alone, a part of `top` made after it.
+void ApplyDesignWithin(QWidget* top, QWidget* part, const WindowDesign& design);
 // The main menu's captions, from MainMenuDesign().
 void ApplyMenuDesign(QWidget* window);
 

@@ -27,6 +27,7 @@
 #include "ui/Resources.h"
 #include "ui/Windows1252.h"
 #include "ui/ui_MainWindow.h"
+#include "ui/ui_MissionView.h"
 
 using namespace quorvex;
 
@@ -113,6 +114,14 @@ void quorvex::BuildDesignedWindow(QMainWindow* window, Ui::TForm1& ui) {
   NameForScreenReaders(window, design);
 }
 
+void quorvex::BuildMissionView(QMainWindow* window, Ui::TForm1& ui, Ui::TMissionView& page) {
+  page.setupUi(ui.MissionViewPage);
+  const WindowDesign& design = MainWindowDesign();
+  ApplyDesignWithin(window, ui.MissionViewPage, design);
+  KeepTextReadable(ui.MissionViewPage, design);
+  NameForScreenReaders(ui.MissionViewPage, design);
+}
+
 TForm1::TForm1(std::string cfgFileName, std::string startFile, quorvex::Surroundings around,
                QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -128,6 +137,9 @@ TForm1::TForm1(std::string cfgFileName, std::string startFile, quorvex::Surround
   };
   ConnectCommands(this, MainWindowDesign(), run);
   ConnectMenuCommands(this, run);
+  connect(ui_->tabs, &QTabWidget::currentChanged, this, [this](int index) {
+    if (ui_->tabs->widget(index) == ui_->MissionViewPage) MissionView();
+  });
 
   // The timer runs from the window's creation; its ticks come once a message loop runs.
   Timer1 = new QTimer(this);
@@ -153,6 +165,23 @@ void TForm1::PlaceOnScreen() {
     place = quorvex::PlaceOnScreen(place, {area.x(), area.y(), area.width(), area.height()});
   }
   move(place.Left, place.Top);
+}
+
+Ui::TMissionView& TForm1::MissionView() {
+  if (!missionView_) {
+    missionView_ = std::make_unique<Ui::TMissionView>();
+    BuildMissionView(this, *ui_, *missionView_);
+    // Children made on a page that is shown already stay hidden until told.
+    for (QWidget* control :
+         ui_->MissionViewPage->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      control->show();
+    }
+    ConnectCommands(ui_->MissionViewPage, MainWindowDesign(),
+                    [this](Command command, std::optional<MissionCategory> category) {
+                      Run(command, category);
+                    });
+  }
+  return *missionView_;
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -322,11 +351,13 @@ void TForm1::SetRatingEntry(int entry) {
 }
 
 std::string TForm1::ReportText() {
-  return MemoBytesFromText(ui_->Memo1->document()->toRawText());
+  // A page not made yet holds no report.
+  if (!missionView_) return {};
+  return MemoBytesFromText(missionView_->Memo1->document()->toRawText());
 }
 
 void TForm1::SetReportText(const std::string& text) {
-  ui_->Memo1->setPlainText(MemoTextFromBytes(text));
+  MissionView().Memo1->setPlainText(MemoTextFromBytes(text));
 }
 
 void TForm1::ShowMissionView() {

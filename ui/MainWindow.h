@@ -14,12 +14,17 @@ class TAboutBox;
 
 namespace Ui {
 class TForm1;
-}
+class TMissionView;
+}  // namespace Ui
 
 namespace quorvex {
 // Builds the window as designed into `window`: its controls with their fonts, texts, colours
-// and names, its icon and its size; none of what the program does.
+// and names, its icon and its size; none of what the program does. The Mission View page stays
+// empty until BuildMissionView fills it.
 void BuildDesignedWindow(QMainWindow* window, Ui::TForm1& ui);
+// Fills the Mission View page of a window BuildDesignedWindow built, as designed; nothing of
+// what the program does.
+void BuildMissionView(QMainWindow* window, Ui::TForm1& ui, Ui::TMissionView& page);
 }  // namespace quorvex
 
 class TForm1 : public QMainWindow, public quorvex::WindowFace {
@@ -56,6 +61,9 @@ class TForm1 : public QMainWindow, public quorvex::WindowFace {
   // What a designed control or menu item gives: the behaviour's commands, Exit and About.
   void Run(quorvex::Command command, std::optional<quorvex::MissionCategory> category);
   void PlaceOnScreen();
+  // The Mission View page's controls, made when the page is first shown or written to: it
+  // alone needs the report's font.
+  Ui::TMissionView& MissionView();
   QFileDialog* MakeDialog(const QString& name, QFileDialog::AcceptMode mode,
                           const QStringList& filters);
   QFileDialog* OpenDialog();
@@ -85,6 +93,7 @@ class TForm1 : public QMainWindow, public quorvex::WindowFace {
   void ShowMissionView() override;
 
   std::unique_ptr<Ui::TForm1> ui_;
+  std::unique_ptr<Ui::TMissionView> missionView_;
   QFileDialog* OpenDialog1 = nullptr;
   QFileDialog* SaveDialog2 = nullptr;
   QTimer* Timer1 = nullptr;

@@ -19,13 +19,12 @@ QString Text(std::string_view text) {
 class DesignedBox : public QMessageBox {
  public:
   DesignedBox(const BoxDesign& design, const QString& text)
-      : QMessageBox(
-            design.Icon == BoxIcon::Error     ? QMessageBox::Critical
-            : design.Icon == BoxIcon::Warning ? QMessageBox::Warning
-                                              : QMessageBox::Information,
-            design.Title == kProgramTitle ? QCoreApplication::applicationName()
-                                          : Text(design.Title),
-            text),
+      : QMessageBox(design.Icon == BoxIcon::Error     ? QMessageBox::Critical
+                    : design.Icon == BoxIcon::Warning ? QMessageBox::Warning
+                                                      : QMessageBox::Information,
+                    design.Title == kProgramTitle ? QCoreApplication::applicationName()
+                                                  : Text(design.Title),
+                    text),
         design_(design) {
     // One role for all: every platform lays out the buttons of one action role in the order
     // they were added, where a Yes and a Reject role swap places on GNOME.

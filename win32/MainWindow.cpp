@@ -327,14 +327,32 @@ void TForm1::CreateControls() {
     pages_[i] = page;
     SetWindowLongPtrW(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    // In tab order, the group boxes' controls after their box and placed by it.
-    for (const Control* control : CreationOrder(design, pages[i]->Name)) AddControl(page, *control);
+    // The first page's controls now; the others' when the page is first needed.
+    if (i == 0) MakePageControls(i);
   }
   PilotName_ = Find("PilotName");
   RatingBox_ = Find("RatingBox");
   RTCheck_ = Find("RTCheck");
   RMCheck_ = Find("RMCheck");
-  Memo1_ = Find("Memo1");
+}
+
+void TForm1::MakePageControls(std::size_t index) {
+  if (pageMade_[index]) return;
+  pageMade_[index] = true;
+  const WindowDesign& design = MainWindowDesign();
+  const std::vector<const Control*> pages = CreationOrder(design, FindControl(design, "tabs")->Name);
+  // In tab order, the group boxes' controls after their box and placed by it.
+  for (const Control* control : CreationOrder(design, pages[index]->Name)) {
+    AddControl(pages_[index], *control);
+  }
+}
+
+HWND TForm1::MissionReport() {
+  if (Memo1_ == nullptr) {
+    MakePageControls(kMissionViewPage);
+    Memo1_ = Find("Memo1");
+  }
+  return Memo1_;
 }
 
 void TForm1::ApplyDpi(int dpi, const RECT& suggested) {
@@ -375,6 +393,7 @@ void TForm1::ApplyDpi(int dpi, const RECT& suggested) {
 }
 
 void TForm1::ShowPage(int index) {
+  if (index == static_cast<int>(kMissionViewPage)) MissionReport();
   SendMessageW(tabs_, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
   for (int i = 0; i < 2; ++i) {
     ShowWindow(pages_[static_cast<std::size_t>(i)], i == index ? SW_SHOW : SW_HIDE);
@@ -632,15 +651,16 @@ void TForm1::SetRatingEntry(int entry) {
 }
 
 std::string TForm1::ReportText() {
-  return Windows1252FromWide(TextOf(Memo1_));
+  // A page not made yet holds no report.
+  return Memo1_ == nullptr ? std::string() : Windows1252FromWide(TextOf(Memo1_));
 }
 
 void TForm1::SetReportText(const std::string& text) {
-  SetWindowTextW(Memo1_, WideFromWindows1252(text).c_str());
+  SetWindowTextW(MissionReport(), WideFromWindows1252(text).c_str());
 }
 
 void TForm1::ShowMissionView() {
-  ShowPage(1);
+  ShowPage(static_cast<int>(kMissionViewPage));
 }
 
 }  // namespace quorvex::win32

@@ -36,6 +36,10 @@ class TForm1 : private WindowFace {
   static LRESULT CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
+  // Makes the controls of page `index` once, when it is first needed.
+  void MakePageControls(std::size_t index);
+  // The report's memo, its page's controls made first when they are not yet.
+  HWND MissionReport();
   HWND AddControl(HWND page, const Control& control);
   void AddToolTip(HWND control, const std::wstring& text);
   // The made control of that name.
@@ -77,6 +81,9 @@ class TForm1 : private WindowFace {
   HWND window_ = nullptr;
   HWND tabs_ = nullptr;
   std::array<HWND, 2> pages_{};
+  std::array<bool, 2> pageMade_{};
+  // The page of the report, whose controls are made when it is first shown or written to.
+  static constexpr std::size_t kMissionViewPage = 1;
   HWND toolTips_ = nullptr;
   HWND PilotName_ = nullptr;
   HWND RatingBox_ = nullptr;

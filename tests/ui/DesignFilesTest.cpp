@@ -29,6 +29,7 @@
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
 #include "tests/ui/ModalScript.h"
+#include "tests/ui/Pages.h"
 #include "ui/AboutBox.h"
 #include "ui/DesignedWidgets.h"
 #include "ui/MainWindow.h"
@@ -37,6 +38,7 @@
 #include "ui/Windows1252.h"
 #include "ui/ui_AboutBox.h"
 #include "ui/ui_MainWindow.h"
+#include "ui/ui_MissionView.h"
 
 namespace quorvex {
 namespace {
@@ -262,6 +264,9 @@ TEST(DesignFiles, MainWindowUiIsTheDesign) {
   QMainWindow window;
   Ui::TForm1 ui;
   ui.setupUi(&window);
+  // The Mission View page's controls are a design of their own, made into its page.
+  Ui::TMissionView page;
+  page.setupUi(ui.MissionViewPage);
   // uic gives a top-level window its size alone; the place is the window's business.
   EXPECT_EQ(window.size(), QSize(MainWindowDesign().ClientWidth, MainWindowDesign().ClientHeight));
   ExpectMainWindowAsDesigned(window, Form::UiFile);
@@ -283,6 +288,7 @@ class BuiltWindowTest : public testing::Test {
                                      Surroundings{dir_.File("backups"), {}, {}});
     form_->AutoLoadBlocked = true;
     form_->show();
+    test::MakeEveryPage(*form_);
     return *form_;
   }
   template <class T>

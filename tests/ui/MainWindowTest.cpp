@@ -36,6 +36,7 @@
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
 #include "tests/ui/ModalScript.h"
+#include "tests/ui/Pages.h"
 #include "ui/AboutBox.h"
 #include "ui/Windows1252.h"
 
@@ -69,6 +70,7 @@ class MainWindowTest : public testing::Test {
     form_ = std::make_unique<TForm1>(cfg_, std::string(), Surroundings{backups_, {}, {}});
     if (!autoLoad) form_->AutoLoadBlocked = true;
     form_->show();
+    test::MakeEveryPage(*form_);
     return *form_;
   }
 
@@ -482,6 +484,7 @@ TEST_F(MainWindowTest, SavePilotWarnsWhileTheGameRuns) {
                                    Surroundings{backups_, [] { return true; }, {}});
   form_->AutoLoadBlocked = true;
   form_->show();
+  test::MakeEveryPage(*form_);
   LoadFromMenu(pilot);
   Find<QLineEdit>("PilotName")->setText("Hobbie");
   for (const bool yes : {false, true}) {
@@ -657,6 +660,39 @@ TEST_F(MainWindowTest, TimerStacksNoSecondDialog) {
 
 // Each button asks for its own category, with the check boxes as they stand, on the report's
 // page.
+// What no one sees at start is made when first needed: the Mission View page's controls when
+// the page is first shown or given a report, the About box when it is first opened.
+TEST_F(MainWindowTest, TheMissionViewPageAndTheAboutBoxAreMadeOnFirstUse) {
+  const std::string path = WritePilot("ace.plt");
+  for (const bool byTab : {true, false}) {
+    SCOPED_TRACE(byTab ? "its tab chosen" : "a report given");
+    form_ = std::make_unique<TForm1>(cfg_, std::string(), Surroundings{backups_, {}, {}});
+    form_->AutoLoadBlocked = true;
+    form_->show();
+    EXPECT_EQ(form_->findChild<QPlainTextEdit*>("Memo1"), nullptr);
+    EXPECT_EQ(form_->findChild<QPushButton*>("Button5"), nullptr);
+    EXPECT_EQ(form_->findChild<QDialog*>("AboutBox"), nullptr);
+    if (byTab) {
+      Find<QTabWidget>("tabs")->setCurrentIndex(1);
+    } else {
+      LoadFromMenu(path);
+      Find<QPushButton>("Button2")->click();
+      EXPECT_EQ(MemoBytes(), test::WindowSampleReport(MissionCategory::RebelTraining, false));
+    }
+    auto* memo = Find<QPlainTextEdit>("Memo1");
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->geometry(), QRect(92, 5, 436, 276));
+    EXPECT_EQ(memo->accessibleName(), "Mission report");
+    EXPECT_EQ(memo->font().family(), "Liberation Serif");
+    for (const char* name : {"Memo1", "Button5", "Button4"}) {
+      EXPECT_TRUE(Find<QWidget>(name)->isVisible()) << name;
+    }
+    // Its buttons work once made.
+    Find<QPushButton>("Button4")->click();
+    EXPECT_EQ(memo->toPlainText(), "");
+  }
+}
+
 TEST_F(MainWindowTest, CategoryButtonsShowTheirReports) {
   const std::string path = WritePilot("ace.plt");
   Create();

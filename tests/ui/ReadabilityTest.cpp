@@ -18,6 +18,7 @@
 #include "behaviour/Design.h"
 #include "tests/support/ExpectedTexts.h"
 #include "tests/support/TestFiles.h"
+#include "tests/ui/Pages.h"
 #include "ui/AboutBox.h"
 #include "ui/MainWindow.h"
 #include "ui/Readability.h"
@@ -76,6 +77,7 @@ struct BothWindows {
     std::filesystem::current_path(dir.Path());
     form = std::make_unique<TForm1>(dir.File("quorvex.cfg"));
     form->AutoLoadBlocked = true;
+    test::MakeEveryPage(*form);
     about = std::make_unique<TAboutBox>(form.get());
   }
   ~BothWindows() {
