@@ -522,6 +522,18 @@ class Win32WindowTest : public testing::Test {
     ADD_FAILURE() << "no control " << id;
     return nullptr;
   }
+  // Chooses page `index` as a click on its tab does.
+  void ChoosePage(int index) {
+    HWND tabs = FindWindowExW(MainWindow(), nullptr, WC_TABCONTROLW, nullptr);
+    SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    NMHDR notice{tabs, static_cast<UINT_PTR>(GetDlgCtrlID(tabs)), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(MainWindow(), WM_NOTIFY, notice.idFrom, reinterpret_cast<LPARAM>(&notice));
+  }
+  // The pages made on first use made, as a player's look at each makes them; the first shown.
+  void MakeEveryPage() {
+    ChoosePage(1);
+    ChoosePage(0);
+  }
   void Command(int id) { SendMessageW(MainWindow(), WM_COMMAND, static_cast<WPARAM>(id), 0); }
   void Click(int id) { SendMessageW(Control(id), BM_CLICK, 0, 0); }
 
@@ -548,6 +560,7 @@ class Win32DesignTest : public Win32WindowTest {
     form_ = std::make_unique<TForm1>(cfg_, std::string(), around_);
     window_ = MainWindow();
     ASSERT_NE(window_, nullptr);
+    MakeEveryPage();
     pages_[0] = GetParent(Control(kButton2));
     pages_[1] = GetParent(Control(kMemo1));
     ASSERT_NE(pages_[0], nullptr);
@@ -1014,6 +1027,40 @@ TEST_F(Win32WindowTest, TheEndWritesTheSettings) {
   EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(dir_.Path(), 1, 1));
 }
 
+// The Mission View page's controls are made when the page is first shown or given a report,
+// as designed; until then the page is empty.
+TEST_F(Win32WindowTest, TheMissionViewPageIsMadeOnFirstUse) {
+  const std::string pilot = dir_.File("ace.plt");
+  test::WindowSample().WriteTo(pilot);
+  const auto made = [&](int id) {
+    for (HWND page = FindWindowExW(MainWindow(), nullptr, L"QuorvexPage", nullptr); page != nullptr;
+         page = FindWindowExW(MainWindow(), page, L"QuorvexPage", nullptr)) {
+      if (GetDlgItem(page, id) != nullptr) return true;
+    }
+    return false;
+  };
+  for (const bool byTab : {true, false}) {
+    SCOPED_TRACE(byTab ? "its tab chosen" : "a report given");
+    TForm1 form(cfg_, byTab ? std::string() : pilot, around_);
+    for (const int id : {kMemo1, kButton5, kButton4}) EXPECT_FALSE(made(id)) << id;
+    if (byTab) {
+      ChoosePage(1);
+    } else {
+      ASSERT_TRUE(
+          PumpUntil([&] { return TextOf(MainWindow()) == WideFromUtf8("Quorvex - " + pilot); }));
+      Click(kButton2);
+      EXPECT_EQ(Windows1252FromWide(TextOf(Control(kMemo1))),
+                test::WindowSampleReport(MissionCategory::RebelTraining, false));
+    }
+    for (const int id : {kMemo1, kButton5, kButton4}) {
+      EXPECT_TRUE(made(id)) << id;
+      EXPECT_TRUE(GetWindowLongPtrW(Control(id), GWL_STYLE) & WS_VISIBLE) << id;
+    }
+    Click(kButton4);
+    EXPECT_EQ(TextOf(Control(kMemo1)), L"");
+  }
+}
+
 TEST_F(Win32WindowTest, ADroppedFileIsLoaded) {
   const std::string pilot = dir_.File("dropped.plt");
   Sample().Name("Dropped").WriteTo(pilot);
@@ -1133,6 +1180,7 @@ TEST_F(Win32DesignTest, TheMainWindowIsTheTable) {
 // every memo.
 TEST_F(Win32WindowTest, TheMemosTakeEnterAsTheTableSays) {
   TForm1 form(cfg_, {}, around_);
+  MakeEveryPage();
   for (const quorvex::Control& control : MainWindowDesign().Controls) {
     if (control.Kind != ControlKind::Memo) continue;
     SCOPED_TRACE(std::string(control.Name));
@@ -1163,6 +1211,7 @@ TEST_F(Win32WindowTest, EveryCommandOfTheTable) {
   ASSERT_TRUE(
       PumpUntil([&] { return TextOf(MainWindow()) == WideFromUtf8("Quorvex - " + pilot); }));
   HWND tabs = FindWindowExW(MainWindow(), nullptr, WC_TABCONTROLW, nullptr);
+  MakeEveryPage();
   for (const quorvex::Control& control : MainWindowDesign().Controls) {
     if (control.Click == Command::None) continue;
     SCOPED_TRACE(std::string(control.Name));
