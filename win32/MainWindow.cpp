@@ -182,6 +182,7 @@ TForm1::TForm1(std::string cfgFileName, std::string startFile, Surroundings arou
 }
 
 TForm1::~TForm1() {
+  ForgetNotebookPicture();
   FormDestroy();
   if (window_ != nullptr && !destroyed_) DestroyWindow(window_);
 }
@@ -340,7 +341,8 @@ void TForm1::MakePageControls(std::size_t index) {
   if (pageMade_[index]) return;
   pageMade_[index] = true;
   const WindowDesign& design = MainWindowDesign();
-  const std::vector<const Control*> pages = CreationOrder(design, FindControl(design, "tabs")->Name);
+  const std::vector<const Control*> pages =
+      CreationOrder(design, FindControl(design, "tabs")->Name);
   // In tab order, the group boxes' controls after their box and placed by it.
   for (const Control* control : CreationOrder(design, pages[index]->Name)) {
     AddControl(pages_[index], *control);
@@ -450,17 +452,57 @@ LRESULT CALLBACK TForm1::PageProc(HWND page, UINT message, WPARAM wParam, LPARAM
   return DefWindowProcW(page, message, wParam, lParam);
 }
 
-void TForm1::PaintNotebookBehind(HWND child, HDC dc) const {
+void TForm1::PaintNotebookBehind(HWND child, HDC dc) {
+  RECT notebook;
+  GetClientRect(tabs_, &notebook);
+  const SIZE size{notebook.right, notebook.bottom};
+  if (notebookPicture_ != nullptr &&
+      (size.cx != notebookPictureSize_.cx || size.cy != notebookPictureSize_.cy)) {
+    ForgetNotebookPicture();
+  }
   RECT area;
   GetClientRect(child, &area);
   POINT origin{0, 0};
   MapWindowPoints(child, tabs_, &origin, 1);
+  // Every page and every control on one asks at each paint; a themed notebook paints slowly
+  // (about 10 ms a time under Wine), and its body is the same for all of them.
+  if (notebookPicture_ == nullptr) {
+    HDC screen = GetDC(tabs_);
+    notebookPicture_ = CreateCompatibleDC(screen);
+    notebookBitmap_ = CreateCompatibleBitmap(screen, size.cx, size.cy);
+    ReleaseDC(tabs_, screen);
+    if (notebookPicture_ != nullptr && notebookBitmap_ != nullptr) {
+      notebookOldBitmap_ = SelectObject(notebookPicture_, notebookBitmap_);
+      notebookPictureSize_ = size;
+      SendMessageW(tabs_, WM_ERASEBKGND, reinterpret_cast<WPARAM>(notebookPicture_), 0);
+      SendMessageW(tabs_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(notebookPicture_), PRF_CLIENT);
+    } else {
+      ForgetNotebookPicture();
+    }
+  }
+  if (notebookPicture_ != nullptr) {
+    BitBlt(dc, 0, 0, area.right, area.bottom, notebookPicture_, origin.x, origin.y, SRCCOPY);
+    return;
+  }
+  // No memory for the picture: the notebook paints itself behind the child.
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   OffsetViewportOrgEx(dc, -origin.x, -origin.y, nullptr);
   SendMessageW(tabs_, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
   SendMessageW(tabs_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
   RestoreDC(dc, saved);
+}
+
+void TForm1::ForgetNotebookPicture() {
+  if (notebookPicture_ != nullptr) {
+    if (notebookOldBitmap_ != nullptr) SelectObject(notebookPicture_, notebookOldBitmap_);
+    DeleteDC(notebookPicture_);
+  }
+  if (notebookBitmap_ != nullptr) DeleteObject(notebookBitmap_);
+  notebookPicture_ = nullptr;
+  notebookBitmap_ = nullptr;
+  notebookOldBitmap_ = nullptr;
+  notebookPictureSize_ = {};
 }
 
 LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -495,8 +537,15 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == kTimerId) behaviour_.Timer1Timer();
       return 0;
     case WM_DPICHANGED:  // moved to a monitor of another DPI, or its DPI changed
+      ForgetNotebookPicture();
       ApplyDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
+    case WM_THEMECHANGED:
+    case WM_SYSCOLORCHANGE:
+      // The notebook's look changed with them: its picture is made again at the next paint.
+      ForgetNotebookPicture();
+      InvalidateRect(window_, nullptr, TRUE);
+      return DefWindowProcW(window_, message, wParam, lParam);
     case WM_DROPFILES: {
       const auto drop = reinterpret_cast<HDROP>(wParam);
       if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {

@@ -45,8 +45,11 @@ class TForm1 : private WindowFace {
   // The made control of that name.
   HWND Find(std::string_view name) const;
   void ShowPage(int index);
-  // Paints into `dc`, over `child`'s client area, the notebook as it lies behind that child.
-  void PaintNotebookBehind(HWND child, HDC dc) const;
+  // Paints into `dc`, over `child`'s client area, the notebook as it lies behind that child,
+  // from a picture of the notebook made once for its size and theme.
+  void PaintNotebookBehind(HWND child, HDC dc);
+  // The picture goes: the next paint makes it again (a new size, DPI, theme or colours).
+  void ForgetNotebookPicture();
   void OnCommand(int id);
   // Lays the window out again at `dpi`, in the place Windows suggests.
   void ApplyDpi(int dpi, const RECT& suggested);
@@ -82,6 +85,11 @@ class TForm1 : private WindowFace {
   HWND tabs_ = nullptr;
   std::array<HWND, 2> pages_{};
   std::array<bool, 2> pageMade_{};
+  // The notebook as it paints itself, in a memory DC, and the size it was made at.
+  HDC notebookPicture_ = nullptr;
+  HBITMAP notebookBitmap_ = nullptr;
+  HGDIOBJ notebookOldBitmap_ = nullptr;
+  SIZE notebookPictureSize_{};
   // The page of the report, whose controls are made when it is first shown or written to.
   static constexpr std::size_t kMissionViewPage = 1;
   HWND toolTips_ = nullptr;

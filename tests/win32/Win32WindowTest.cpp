@@ -711,9 +711,11 @@ TEST_F(Win32DesignTest, ADpiChangeLaysTheWindowOutAgain) {
 // A notebook whose theme paints its body a colour of its own, as Windows 10 and 11 paint it
 // lighter than the button face.
 constexpr COLORREF kThemedBody = RGB(0x30, 0xA0, 0x50);
+// `painted`, when given, counts the notebook's paints of its body.
 LRESULT CALLBACK ThemedNotebook(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                DWORD_PTR) {
+                                DWORD_PTR painted) {
   if (message == WM_ERASEBKGND || message == WM_PRINTCLIENT) {
+    if (message == WM_PRINTCLIENT && painted != 0) ++*reinterpret_cast<int*>(painted);
     RECT all;
     GetClientRect(window, &all);
     HBRUSH body = CreateSolidBrush(kThemedBody);
@@ -725,11 +727,16 @@ LRESULT CALLBACK ThemedNotebook(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 // The pages, and the check boxes, group boxes and buttons on them, show the notebook's body
-// behind them, not the button face.
+// behind them, not the button face; the notebook paints that body once for all of them, and
+// again when the theme changes.
 TEST_F(Win32DesignTest, PagesShowTheNotebooksOwnBody) {
   HWND tabs = FindWindowExW(window_, nullptr, WC_TABCONTROLW, nullptr);
   ASSERT_NE(tabs, nullptr);
-  ASSERT_TRUE(SetWindowSubclass(tabs, ThemedNotebook, 1, 0));
+  // Painted first in the notebook's own look.
+  { const Printed before(pages_[0]); }
+  int painted = 0;
+  ASSERT_TRUE(SetWindowSubclass(tabs, ThemedNotebook, 1, reinterpret_cast<DWORD_PTR>(&painted)));
+  SendMessageW(window_, WM_THEMECHANGED, 0, 0);
   const auto share = [](const Printed& printed) {
     int body = 0;
     for (int y = 0; y < printed.Height(); ++y) {
@@ -746,6 +753,7 @@ TEST_F(Win32DesignTest, PagesShowTheNotebooksOwnBody) {
     const Printed printed(Control(id));
     EXPECT_GT(share(printed), 50) << "control " << id << " paints the button face";
   }
+  EXPECT_EQ(painted, 1) << "the notebook painted its body for each page and control";
   RemoveWindowSubclass(tabs, ThemedNotebook, 1);
 }
 
