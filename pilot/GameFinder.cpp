@@ -214,6 +214,11 @@ class Search {
       if (!quiet) Skip(source, os::Exists(prefix) ? "no drive_c" : "not there");
       return false;
     }
+    std::vector<std::string> names;
+    if (const os::OsError error = os::ListFolder(drive, names); error.Failed()) {
+      if (!quiet) Skip(source, drive + ": " + os::ErrorText(error));
+      return false;
+    }
     bool found = false;
     for (const std::string& base : SubfoldersOf(drive)) {
       const std::string_view name = std::string_view(base).substr(os::NameStart(base));

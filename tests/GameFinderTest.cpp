@@ -342,8 +342,7 @@ TEST(GameFinder, AnUnreadableFolderIsSkipped) {
       Found(search, home.Path()),
       std::vector<std::string>{"~/Games/Heroic/XvT from Heroic ~/Games/Heroic: test0.plt Keyan 3"});
   EXPECT_EQ(SkippedAs(search, ".wine", home.Path()),
-            std::vector<std::string>{
-                "Wine prefix ~/.wine: no game in drive_c's GOG Games or Program Files"});
+            std::vector<std::string>{"Wine prefix ~/.wine: ~/.wine/drive_c: File access denied"});
 }
 
 // The first start's folder: the one whose newest pilot changed last, the first found when no
