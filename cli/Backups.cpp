@@ -46,14 +46,9 @@ std::string UtcText(const UtcTime& time) {
 }
 
 void AppendTextLine(std::string& line, const Copy& copy, const PilotRecord& pilot) {
-  const auto ratingName = RatingName(pilot.Rating);
   line += os::LocalTimeText(SecondsSinceEpoch(copy.Name.Time));
   line += '\t';
-  line += Escaped(NameUtf8(pilot));
-  line += '\t';
-  AppendDecimal(line, pilot.Rating);
-  line += '\t';
-  line += ratingName ? *ratingName : "none";
+  AppendTextNameAndRating(line, pilot);
   line += '\t';
   line += PathField(copy.Pilot);
   line += '\t';

@@ -119,6 +119,15 @@ void AppendJsonPilotOpening(std::string& out, std::string_view path, const Pilot
   AppendJsonNameAndRating(out, pilot);
 }
 
+void AppendTextNameAndRating(std::string& line, const PilotRecord& pilot) {
+  const auto ratingName = RatingName(pilot.Rating);
+  line += Escaped(NameUtf8(pilot));
+  line += '\t';
+  AppendDecimal(line, pilot.Rating);
+  line += '\t';
+  line += ratingName ? *ratingName : "none";
+}
+
 void AppendJsonNameAndRating(std::string& out, const PilotRecord& pilot) {
   AppendJsonKey(out, 4, "name");
   AppendJsonString(out, NameUtf8(pilot));

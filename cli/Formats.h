@@ -34,6 +34,9 @@ void AppendJsonString(std::string& out, std::string_view utf8);
 void AppendJsonKey(std::string& out, int indent, std::string_view key);
 // The rating's name as a json string, or null for a rating without one.
 void AppendJsonRatingName(std::string& out, std::uint8_t rating);
+// The text formats' fields of a pilot: its name (escaped), the rating byte and the rating's
+// name (or none), separated by tabs.
+void AppendTextNameAndRating(std::string& line, const PilotRecord& pilot);
 // A pilot's name, rating and ratingName lines of a json object, each ending in a comma, four
 // spaces in.
 void AppendJsonNameAndRating(std::string& out, const PilotRecord& pilot);

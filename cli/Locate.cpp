@@ -26,13 +26,7 @@ void AppendTextLines(std::string& lines, const FoundGame& game) {
       lines += std::string("\t\t") + kUnread + "\n";
       continue;
     }
-    const PilotRecord pilot = RecordOf(found);
-    const auto ratingName = RatingName(pilot.Rating);
-    lines += Escaped(NameUtf8(pilot));
-    lines += '\t';
-    AppendDecimal(lines, pilot.Rating);
-    lines += '\t';
-    lines += ratingName ? *ratingName : "none";
+    AppendTextNameAndRating(lines, RecordOf(found));
     lines += '\n';
   }
 }

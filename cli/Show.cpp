@@ -8,14 +8,9 @@ namespace quorvex::cli {
 namespace {
 
 void AppendTextLine(std::string& line, std::string_view path, const PilotRecord& pilot) {
-  const auto ratingName = RatingName(pilot.Rating);
   line += PathField(path);
   line += '\t';
-  line += Escaped(NameUtf8(pilot));
-  line += '\t';
-  AppendDecimal(line, pilot.Rating);
-  line += '\t';
-  line += ratingName ? *ratingName : "none";
+  AppendTextNameAndRating(line, pilot);
   line += "\t0\n";
 }
 
