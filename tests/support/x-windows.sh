@@ -24,6 +24,20 @@ _wait_for_windows() {
   return 1
 }
 
+# Waits until process $pid shows a visible window other than those given; prints it. A window
+# that is closing may still be listed for a moment, so the wait is for a new one, not a count.
+wait_for_window_besides() {
+  local deadline=$((SECONDS + 30)) found known
+  while ((SECONDS < deadline)); do
+    found=$(visible_windows)
+    for known in "$@"; do found=$(grep -vx "$known" <<<"$found" || true); done
+    found=$(head -n 1 <<<"$found")
+    [[ -n "$found" ]] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 # Waits until window `window` is titled `title`.
 wait_for_title() {
   local window=$1 title=$2 deadline=$((SECONDS + 30))
