@@ -116,7 +116,8 @@ int main(int argc, char* argv[]) {
   quorvex::Surroundings around{
       quorvex::BackupRoot({Environment("XDG_DATA_HOME"), Environment("HOME"), ""}),
       [] { return quorvex::os::ProcessRunning(quorvex::kGameImage); },
-      [&] { return quorvex::FirstStartFolder(quorvex::FindGames(gamePlaces)); }};
+      [&] { return quorvex::FirstStartFolder(quorvex::FindGames(gamePlaces)); },
+      Environment("HOME")};
   TForm1 form(quorvex::ChooseCfgFileName(places), startFile, std::move(around));
   form.show();
   QApplication::exec();

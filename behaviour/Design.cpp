@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "behaviour/Contacts.h"
+#include "pilot/Windows1252.h"
 
 namespace quorvex {
 namespace {
@@ -317,6 +319,32 @@ Rect CentreOnScreen(const Rect& box, const Rect& area) {
   return PlaceOnScreen({area.Left + (area.Width - box.Width) / 2,
                         area.Top + (area.Height - box.Height) / 2, box.Width, box.Height},
                        area);
+}
+
+std::string MissingFolderNote(std::string_view folder, std::string_view reason,
+                              std::string_view instead) {
+  return "The pilot dialog cannot open in the folder it opened in last time:\n" +
+         std::string(folder) + "\n(" + std::string(reason) + ").\nIt opens in " +
+         std::string(instead) + " instead.";
+}
+
+std::string SettingsNote(std::string_view file, std::string_view reason) {
+  return "The settings file cannot be written:\n" + std::string(file) + "\n(" +
+         std::string(reason) +
+         ").\nQuorvex works on, but the folder and the options are not kept for the next start.";
+}
+
+std::string UnheldNameNote(char32_t character) {
+  // The character and its number, since some of them look like others.
+  char number[16];
+  std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(character));
+  return "The name holds \"" + Utf8Of(character) + "\" (" + number +
+         "), which XvT's pilot names cannot hold: they are written in Windows-1252.\n"
+         "Nothing was saved.";
+}
+
+std::string BusyPilotNote(std::string_view pilot) {
+  return "Another program is writing " + std::string(pilot) + ".\nNothing was saved.";
 }
 
 }  // namespace quorvex

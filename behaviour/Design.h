@@ -210,6 +210,17 @@ inline constexpr char kGameRunningQuestion[] =
     "Save anyway?";
 inline constexpr char kNoBackupQuestion[] = "Save without a backup?";
 
+// The notes a run shows at most once each, in the information box: the folder the pilot dialog
+// opened in last time cannot be opened now (for `reason`), so it opens in `instead`; the
+// settings file cannot be written.
+std::string MissingFolderNote(std::string_view folder, std::string_view reason,
+                              std::string_view instead);
+std::string SettingsNote(std::string_view file, std::string_view reason);
+// What stops a save before anything is written: a name holding `character`, which the game's
+// character set cannot hold; another program writing the pilot.
+std::string UnheldNameNote(char32_t character);
+std::string BusyPilotNote(std::string_view pilot);
+
 // The help text's 26 lines, joined by "\n": Windows-1252 bytes, as the game's texts are.
 std::string HelpText();
 

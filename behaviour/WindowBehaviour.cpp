@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "pilot/Backup.h"
+#include "pilot/GameFinder.h"
 #include "pilot/OsFile.h"
 #include "pilot/Paths.h"
 
@@ -68,23 +69,75 @@ std::string WindowBehaviour::GameFolderOnce() {
 }
 
 void WindowBehaviour::FormCreate() {
-  Guarded([&] {
-    const Settings first = LoadSettings(cfgFileName_, face_.CustomOnly(), face_.SkipEmpty(),
-                                        [this] { return GameFolderOnce(); });
-    ApplySettings(first);
-    EnterDirectory(first.Directory);
-    const Settings second = LoadSettings(cfgFileName_, face_.CustomOnly(), face_.SkipEmpty(),
-                                         [this] { return GameFolderOnce(); });
-    ApplySettings(second);
-    SetOpenDialogFolder(second.Directory);
-    AutoLoadBlocked = false;
-  });
+  // Read, entered once more, and read again, as the window always started.
+  (void)EnterFolder(ReadStoredSettings());
+  ReadStoredSettings();
+  AutoLoadBlocked = false;
 }
 
 void WindowBehaviour::FormDestroy() {
-  Guarded([&] {
-    SaveSettings(cfgFileName_, openDialogFolder_, face_.CustomOnly(), face_.SkipEmpty());
-  });
+  // The window is gone from the screen: a note shows at once.
+  windowShown_ = true;
+  WriteSettings(lastChosenFolder_.empty() ? openDialogFolder_ : lastChosenFolder_);
+}
+
+std::string WindowBehaviour::ReadStoredSettings() {
+  const LoadedSettings loaded = LoadSettings(cfgFileName_, face_.CustomOnly(), face_.SkipEmpty(),
+                                             [this] { return GameFolderOnce(); });
+  if (!loaded.WriteFailure.empty()) NoteSettings(loaded.WriteFailure);
+  ApplySettings(loaded.Values);
+  const std::string folder = StartFolder(loaded.Values.Directory);
+  SetOpenDialogFolder(folder);
+  return folder;
+}
+
+std::string WindowBehaviour::StartFolder(const std::string& stored) {
+  // No folder stored: the dialog starts where the program is.
+  if (stored.empty()) return stored;
+  const std::string failed = EnterFolder(stored);
+  if (failed.empty()) {
+    if (HoldsPilotFile(stored)) return stored;
+    // The home folder of a first start before the game was installed, say.
+    const std::string game = GameFolderOnce();
+    if (!game.empty() && HoldsPilotFile(game) && EnterFolder(game).empty()) return game;
+    return stored;
+  }
+  // An unmounted drive, a deleted prefix, a moved game: this run opens elsewhere.
+  std::string instead = GameFolderOnce();
+  if (instead.empty() || !EnterFolder(instead).empty()) instead = around_.Home;
+  if (instead.empty() || !EnterFolder(instead).empty()) os::CurrentDirectory(instead);
+  if (!folderNoted_) {
+    folderNoted_ = true;
+    Note(MissingFolderNote(stored, failed, instead));
+  }
+  return instead;
+}
+
+void WindowBehaviour::Note(std::string text) {
+  if (windowShown_) {
+    face_.ShowInformation(text);
+  } else {
+    waitingNotes_.push_back(std::move(text));
+  }
+}
+
+void WindowBehaviour::ShowWaitingNotes() {
+  windowShown_ = true;
+  for (const std::string& text : std::exchange(waitingNotes_, {})) face_.ShowInformation(text);
+}
+
+void WindowBehaviour::NoteSettings(const std::string& reason) {
+  if (settingsNoted_) return;
+  settingsNoted_ = true;
+  Note(SettingsNote(cfgFileName_, reason));
+}
+
+void WindowBehaviour::WriteSettings(const std::string& folder) {
+  if (const std::string failed =
+          SaveSettings(cfgFileName_, folder, face_.CustomOnly(), face_.SkipEmpty());
+      !failed.empty()) {
+    NoteSettings(failed);
+  }
 }
 
 void WindowBehaviour::Timer1Timer() {
@@ -100,6 +153,8 @@ void WindowBehaviour::FormDragDrop(const std::string& fileName) {
 }
 
 void WindowBehaviour::LoadPilotLoop(std::string given) {
+  // The window is on the screen by now: what was noted at the start shows over it.
+  ShowWaitingNotes();
   // Each Yes starts the command afresh; a loop, so that any number of them costs no stack.
   for (;;) {
     if (LoadPilotOnce(given) != LoadResult::NotLoaded) return;
@@ -114,26 +169,24 @@ void WindowBehaviour::LoadPilotLoop(std::string given) {
 WindowBehaviour::LoadResult WindowBehaviour::LoadPilotOnce(const std::string& given) {
   PilotLoaded = false;
   AutoLoadBlocked = true;
+  // Neither settings that cannot be read or written nor a stored folder that is gone keep a
+  // pilot from loading.
+  ReadStoredSettings();
   std::string fileName;
-  bool chosen = false;
-  const bool settled = Guarded([&] {
-    const Settings stored = LoadSettings(cfgFileName_, face_.CustomOnly(), face_.SkipEmpty(),
-                                         [this] { return GameFolderOnce(); });
-    ApplySettings(stored);
-    SetOpenDialogFolder(stored.Directory);
-    chosen = given.empty() ? ChooseOpenFile(fileName) : TakeGivenFile(given, fileName);
-    if (!chosen) return;
-    // The chosen pilot's folder is where the player works from now on, as a plain open dialog
-    // makes it: Save TXT starts there, not in the program's own folder, which may be read-only.
-    os::ChangeDirectory(os::ParentFolder(fileName));
-    SaveSettings(cfgFileName_, FolderOfFile(fileName), face_.CustomOnly(), face_.SkipEmpty());
-  });
-  if (!settled) return LoadResult::Stopped;
+  const bool chosen = given.empty() ? ChooseOpenFile(fileName) : TakeGivenFile(given, fileName);
   if (!chosen) return LoadResult::NotLoaded;
+  // The chosen pilot's folder is where the player works from now on, as a plain open dialog
+  // makes it: Save TXT starts there, not in the program's own folder, which may be read-only.
+  os::ChangeDirectory(os::ParentFolder(fileName));
+  lastChosenFolder_ = FolderOfFile(fileName);
+  WriteSettings(lastChosenFolder_);
 
   // Read into a copy, so that the shown pilot, the record and the file Save Pilot writes
   // stay one pilot when the load fails.
   PilotRecord loaded = pilot_;
+  // Taken before the read: a change while it reads shows as a change at the next save.
+  os::FileStamp stamp;
+  (void)os::StampOf(fileName, stamp);
   const unsigned failed = ReadPilotFile(fileName, loaded);
   if (failed > 0) {
     face_.ShowInformation(std::to_string(failed) + " Errors while loading file!");
@@ -141,6 +194,7 @@ WindowBehaviour::LoadResult WindowBehaviour::LoadPilotOnce(const std::string& gi
   }
   pilot_ = loaded;
   loadedFileName_ = fileName;
+  loadedStamp_ = stamp;
   backedUp_ = false;
   face_.SetTitle(std::string(kProgramTitle) + " - " + fileName);
   PilotLoaded = true;
@@ -187,32 +241,44 @@ void WindowBehaviour::SetOpenDialogFolder(const std::string& folder) {
 }
 
 void WindowBehaviour::SavePilot1Click() {
-  const auto name = NameBytes(face_.PilotName());
-  // A typed text that names no entry, in the same letter case, keeps the stored rating.
-  const std::string typed = face_.RatingText();
-  int entry = -1;
-  for (int i = 0; i < static_cast<int>(RatingNames.size()); ++i) {
-    if (RatingNames[i] == typed) entry = i;
+  // Nothing the player typed is changed on the way to the file.
+  if (const std::optional<char32_t> unheld = face_.PilotNameUnheld()) {
+    face_.ShowInformation(UnheldNameNote(*unheld));
+    return;
   }
-  const std::uint8_t rating = RatingToSave(entry, pilot_.Rating);
-  if (!ReadyToSave()) return;
+  const auto name = NameBytes(face_.PilotName());
+  // A typed text that names no entry, in any letter case, keeps the stored rating.
+  const std::optional<std::uint8_t> named = RatingNamed(face_.RatingText());
+  const std::uint8_t rating = RatingToSave(named ? *named : -1, pilot_.Rating);
+  PilotHold hold;
+  if (!ReadyToSave(hold)) return;
   pilot_.Name = name;
   pilot_.Rating = rating;
   // Before any pilot was loaded there is no file: the empty name opens nothing and the save
   // fails every step.
   const unsigned failed = WritePilotFields(loadedFileName_, name, rating);
+  // What this save wrote is no other program's change.
+  if (hold.Held()) (void)os::StampOf(loadedFileName_, loadedStamp_);
   if (failed > 0) {
     face_.ShowInformation(std::to_string(failed) + " Errors while saving file!");
     PilotLoaded = false;
   }
 }
 
-bool WindowBehaviour::ReadyToSave() {
+bool WindowBehaviour::ReadyToSave(PilotHold& hold) {
   // Before any pilot was loaded there is nothing to keep: the save fails as it always did.
   if (loadedFileName_.empty()) return true;
   if (around_.GameRunning && around_.GameRunning() && !face_.AskYesOrNo(kGameRunningQuestion)) {
     return false;
   }
+  // One writer at a time, from the backup to the write. A pilot that cannot be opened is not
+  // held: the save fails and says so, as it did.
+  if (hold.Take(loadedFileName_) == AnotherWriterText(loadedFileName_)) {
+    face_.ShowInformation(BusyPilotNote(loadedFileName_));
+    return false;
+  }
+  // Another program wrote it since it was loaded: those bytes are in no backup yet.
+  if (hold.Held() && hold.Stamp() != loadedStamp_) backedUp_ = false;
   if (backedUp_) return true;
   const BackupOutcome backup = BackUpPilot(around_.BackupRoot, loadedFileName_, UtcNow());
   if (backup.What != BackupOutcome::Result::Failed) {

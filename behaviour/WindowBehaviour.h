@@ -7,10 +7,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "behaviour/Design.h"
 #include "pilot/MissionReport.h"
+#include "pilot/OsFile.h"
 #include "pilot/PilotFile.h"
+#include "pilot/PilotHold.h"
 #include "pilot/Settings.h"
 
 namespace quorvex {
@@ -49,7 +52,10 @@ class WindowFace {
   virtual void SetCustomOnly(bool checked) = 0;
   virtual bool SkipEmpty() = 0;
   virtual void SetSkipEmpty(bool checked) = 0;
+  // The name field's text as Windows-1252 bytes (a character the set cannot hold as "?").
   virtual std::string PilotName() = 0;
+  // The first character of the name field the set cannot hold, or none.
+  virtual std::optional<char32_t> PilotNameUnheld() = 0;
   virtual void SetPilotName(const std::string& name) = 0;
   // The rating box's text, typed or chosen; SetRatingEntry(-1) selects none and empties it.
   virtual std::string RatingText() = 0;
@@ -63,12 +69,15 @@ class WindowFace {
 
 // What the window depends on besides its settings file. Save Pilot: the backup folder (empty
 // when the environment names none, so that no backup can be made) and whether the game runs
-// (never, when not given). A new settings file: the folder its dialog starts in, the game's
-// where one is found (the current folder when not given or empty); asked at most once.
+// (never, when not given). The game's folder, where one is found (none when not given or
+// empty), asked at most once: where a new settings file starts the dialog, and where it opens
+// when the stored folder is gone or holds no pilot file. The player's home folder, where it
+// opens when the stored folder is gone and no game was found.
 struct Surroundings {
   std::string BackupRoot;
   std::function<bool()> GameRunning;
   std::function<std::string()> GameFolder;
+  std::string Home;
 };
 
 class WindowBehaviour {
@@ -83,7 +92,8 @@ class WindowBehaviour {
   bool AutoLoadBlocked = false;
 
   void FormCreate();
-  // Writes the settings once more; the window has been hidden.
+  // Writes the settings once more, with the folder of the pilot chosen last; the window has
+  // been hidden.
   void FormDestroy();
   void Timer1Timer();
   void LoadPilot1Click();
@@ -102,28 +112,54 @@ class WindowBehaviour {
   const std::string& OpenDialogFolder() const { return openDialogFolder_; }
 
  private:
-  enum class LoadResult { Loaded, NotLoaded, Stopped };
+  enum class LoadResult { Loaded, NotLoaded };
 
   void LoadPilotLoop(std::string given);
   LoadResult LoadPilotOnce(const std::string& given);
   bool ChooseOpenFile(std::string& fileName);
   bool TakeGivenFile(const std::string& given, std::string& fileName);
+  // Reads the settings, sets the check boxes from them and the dialog's start folder: the
+  // stored one, or what stands in for it (StartFolder), which it returns.
+  std::string ReadStoredSettings();
+  // The folder the dialog starts in for a stored one, entered: the stored one while it can be
+  // opened and holds a pilot file; else a found game folder holding one; a gone folder gives
+  // way to the game's or the home folder, with a note.
+  std::string StartFolder(const std::string& stored);
   void ApplySettings(const Settings& settings);
   void SetOpenDialogFolder(const std::string& folder);
   // RunGuarded with the window's error box.
   bool Guarded(const std::function<void()>& work);
 
-  // Before a save writes: false when the player, asked, would rather not. The game's question
-  // each time; the backup the first time after each load.
-  bool ReadyToSave();
-  // The game's folder for a new settings file, looked for the first time it is asked.
+  // Shows `text` in the information box, once the window is on the screen; until then it
+  // waits, for the first Load Pilot.
+  void Note(std::string text);
+  void ShowWaitingNotes();
+  // The settings file could not be written, for `reason`: told once a run.
+  void NoteSettings(const std::string& reason);
+  void WriteSettings(const std::string& folder);
+
+  // Before a save writes: false when the player, asked, would rather not, or another program
+  // writes the pilot. The game's question each time; the pilot then held for writing (`hold`)
+  // and backed up the first time after each load, and again when another program changed it
+  // since.
+  bool ReadyToSave(PilotHold& hold);
+  // The game's folder, looked for the first time it is asked.
   std::string GameFolderOnce();
 
   WindowFace& face_;
   Surroundings around_;
   // A copy of the loaded pilot as it was is among the backups.
   bool backedUp_ = false;
+  // The loaded pilot as it was read, to see another program's change before a save.
+  os::FileStamp loadedStamp_;
   std::optional<std::string> gameFolder_;
+  // Notes made before the window was on the screen; once it is, they show at once.
+  std::vector<std::string> waitingNotes_;
+  bool windowShown_ = false;
+  bool settingsNoted_ = false;
+  bool folderNoted_ = false;
+  // The folder of the pilot chosen last, which the end stores.
+  std::string lastChosenFolder_;
   std::string cfgFileName_;
   std::string startFile_;
   PilotRecord pilot_;

@@ -7,6 +7,7 @@
 #include "cli/Formats.h"
 #include "cli/Output.h"
 #include "pilot/Backup.h"
+#include "pilot/FileBeside.h"
 #include "pilot/MissionReport.h"
 #include "pilot/OsFile.h"
 #include "pilot/Windows1252.h"
@@ -107,6 +108,8 @@ int Prune(Run& run, const Arguments& args, const std::string& root) {
   }
   for (const std::string& folderName : FoldersOf(root, args.Files)) {
     const std::string folder = os::JoinPath(root, folderName);
+    // What killed runs left half written goes first.
+    RemoveAbandonedTemporaries(folder);
     std::vector<std::string> names;
     if (os::ListFolder(folder, names).Failed()) continue;
     const std::string pilot = PilotOfFolder(folder, folderName);
@@ -145,8 +148,10 @@ int RunBackups(Run& run, const Arguments& args) {
   if (const auto status = SendOutput(run, args, output)) return *status;
   std::vector<Copy> copies;
   for (const std::string& folder : FoldersOf(root, args.Files)) AddCopiesIn(root, folder, copies);
+  // By the time in their names; one pilot's of one second by their order.
   std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
     if (a.Name.Time != b.Name.Time) return a.Name.Time > b.Name.Time;
+    if (a.Name.Sequence != b.Name.Sequence) return a.Name.Sequence > b.Name.Sequence;
     if (a.Name.Nth != b.Name.Nth) return a.Name.Nth > b.Name.Nth;
     return a.Path < b.Path;
   });

@@ -71,6 +71,9 @@ int RunSet(Run& run, const Arguments& args);
 // True, the refusal told and the run's status 3, when the game runs and --force is not given:
 // set and restore then write nothing to `path`.
 bool RefusedWhileTheGameRuns(Run& run, const Arguments& args, std::string_view path);
+// Why `path` is no file set or restore may write: a folder, a FIFO or a device; none for a
+// regular file or nothing at all.
+std::optional<std::string> NotAFileToWrite(const std::string& path);
 int RunBackups(Run& run, const Arguments& args);
 int RunRestore(Run& run, const Arguments& args);
 int RunLocate(Run& run, const Arguments& args);

@@ -1,22 +1,10 @@
 #include "cli/Output.h"
 
-#include <algorithm>
-#include <functional>
-
 #include "cli/Commands.h"
 #include "cli/Formats.h"
 #include "cli/Table.h"
-#include "pilot/Paths.h"
 
 namespace quorvex::cli {
-namespace {
-
-unsigned NextSerial() {
-  static unsigned serial = static_cast<unsigned>(std::hash<const void*>{}(&serial));
-  return ++serial;
-}
-
-}  // namespace
 
 bool OutputFile::Open() {
   // What the shell gave the program already: written as it stands, where a shell's ">>"
@@ -30,48 +18,26 @@ bool OutputFile::Open() {
   if (kind == os::PathKind::Other) return Made(file_.Create(path_));
   target_ = target;
   replacing_ = kind == os::PathKind::Regular;
-  // A name of our own in the target's folder, so that the rename stays on one file system.
-  const std::string folder = FolderOfFile(target_);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary_ = folder + "." + std::string(kProgram) + "-" + std::to_string(NextSerial()) + ".tmp";
-    const os::OsError made = file_.CreateNew(temporary_);
-    if (!made.Failed()) {
-      os::RemoveOnSignal(temporary_);
-      return true;
-    }
-    if (os::KindOf(temporary_) == os::PathKind::Absent) {
-      temporary_.clear();
-      return Made(made);
-    }
-  }
-  temporary_.clear();
-  return Fail("no name is free beside it for the new file");
+  // In the target's folder, so that the move stays on one file system.
+  return Made(beside_.Open(os::ParentFolder(target_)));
 }
 
 bool OutputFile::Finish() {
   if (!Flush()) return false;
-  if (const os::OsError closed = file_.Close(); closed.Failed()) return Made(closed);
-  if (temporary_.empty()) return true;
-  if (replacing_) os::CopyAccessRights(target_, temporary_);
-  if (const os::OsError moved = os::MoveIntoPlace(temporary_, target_); moved.Failed()) {
-    return Made(moved);
-  }
-  temporary_.clear();
-  os::RemoveOnSignal({});
-  return true;
+  if (!Replaces()) return Made(file_.Close());
+  if (replacing_) os::CopyAccessRights(target_, beside_.Temporary());
+  if (const os::OsError finished = beside_.Finish(); finished.Failed()) return Made(finished);
+  return Made(beside_.MoveInto(target_, true).Error);
 }
 
 void OutputFile::Abandon() {
   file_.Close();
-  if (temporary_.empty()) return;
-  os::RemoveFile(temporary_);
-  temporary_.clear();
-  os::RemoveOnSignal({});
+  beside_.Abandon();
 }
 
 bool OutputFile::Write(std::string_view text, bool) {
   const os::Transfer written =
-      file_.Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+      Out().Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   return !written.Error.Failed() || Made(written.Error);
 }
 

@@ -1,13 +1,13 @@
 // The file --output names, as a sink. A regular file (or one a link points to) is written
-// beside itself under a name of its own and put in its place once whole, with the earlier
-// file's rights and owner; what the program holds open already (standard output or error,
-// /dev/fd/N) is written as it stands, from where it is, never emptied; a device or FIFO is
-// written straight.
+// beside itself (FileBeside) and put in its place once whole, with the earlier file's rights
+// and owner; what the program holds open already (standard output or error, /dev/fd/N) is
+// written as it stands, from where it is, never emptied; a device or FIFO is written straight.
 #pragma once
 
 #include <string>
 
 #include "cli/Cli.h"
+#include "pilot/FileBeside.h"
 #include "pilot/OsFile.h"
 
 namespace quorvex::cli {
@@ -24,7 +24,7 @@ class OutputFile : public TextSink {
   std::string Failure() const override { return failure_; }
 
   // True when the output takes an earlier file's place, which it can keep instead.
-  bool Replaces() const { return !temporary_.empty(); }
+  bool Replaces() const { return !beside_.Temporary().empty(); }
   // Keeps the earlier file as it was: the temporary one goes.
   void Abandon();
 
@@ -34,12 +34,14 @@ class OutputFile : public TextSink {
  private:
   bool Made(const os::OsError& error);
   bool Fail(std::string reason);
+  // What the text is written to: the temporary beside the target, or the file itself.
+  os::File& Out() { return Replaces() ? beside_.File() : file_; }
 
   std::string path_;
   std::string target_;
-  std::string temporary_;
   bool replacing_ = false;
   os::File file_;
+  FileBeside beside_;
   std::string failure_;
 };
 

@@ -9,6 +9,15 @@ namespace quorvex::cli {
 int RunRestore(Run& run, const Arguments& args) {
   if (args.Files.size() > 2) return run.Usage("restore takes a BACKUP and at most one FILE");
   const std::string backup(args.Files.front());
+  // The backup is named as what is missing, before the pilot it would go into.
+  if (os::KindOf(backup) == os::PathKind::Absent) {
+    run.Fail(backup, "File not found");
+    return run.Status();
+  }
+  if (const auto refused = NotAFileToWrite(backup)) {
+    run.Fail(backup, *refused);
+    return run.Status();
+  }
   std::string pilot;
   for (const std::string_view file : args.Files) pilot = std::string(file);
   if (args.Files.size() == 1) {
@@ -18,9 +27,12 @@ int RunRestore(Run& run, const Arguments& args) {
       return run.Status();
     }
   }
-  if (os::KindOf(pilot) != os::PathKind::Regular) {
-    run.Fail(pilot, os::KindOf(pilot) == os::PathKind::Absent ? "File not found"
-                                                              : "not a file to restore into");
+  if (os::KindOf(pilot) == os::PathKind::Absent) {
+    run.Fail(pilot, "File not found");
+    return run.Status();
+  }
+  if (const auto refused = NotAFileToWrite(pilot)) {
+    run.Fail(pilot, *refused);
     return run.Status();
   }
   if (RefusedWhileTheGameRuns(run, args, pilot)) return run.Status();
@@ -28,6 +40,9 @@ int RunRestore(Run& run, const Arguments& args) {
                                                UtcNow(), args.Given("--no-backup"));
   switch (restored.What) {
     case RestoreOutcome::Result::Restored:
+      break;
+    case RestoreOutcome::Result::Busy:
+      run.Fail(restored.Error);
       break;
     case RestoreOutcome::Result::NoBackup:
       run.Refuse(kExitNoBackup, pilot,

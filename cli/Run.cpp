@@ -54,6 +54,11 @@ void Run::Fail(std::string_view file, const std::string& reason) {
   status_ = kExitFileFailed;
 }
 
+void Run::Fail(const std::string& message) {
+  Say(std::string(kProgram) + ": " + message + "\n");
+  status_ = kExitFileFailed;
+}
+
 void Run::Refuse(int status, std::string_view file, const std::string& reason) {
   Say(std::string(kProgram) + ": " + PathField(file) + ": " + reason + "\n");
   status_ = status;
@@ -109,6 +114,24 @@ bool Run::ReadPilot(std::string_view path, PilotRecord& pilot) {
       Fail(path, folder ? "Is a directory" : os::ErrorText(error));
       return false;
     }
+  }
+  if (DecodePilotStart(bytes.data(), got, pilot) > 0) {
+    Fail(path, IncompleteMessage(got));
+    return false;
+  }
+  return true;
+}
+
+bool Run::ReadPilot(std::string_view path, os::File& file, PilotRecord& pilot) {
+  thread_local std::vector<std::uint8_t> bytes(kPilotBytesNeeded);
+  std::size_t got = 0;
+  if (!file.Seek(0).Failed()) {
+    const os::Transfer read = file.Read(bytes.data(), bytes.size());
+    if (read.Error.Failed()) {
+      Fail(path, os::ErrorText(read.Error));
+      return false;
+    }
+    got = read.Count;
   }
   if (DecodePilotStart(bytes.data(), got, pilot) > 0) {
     Fail(path, IncompleteMessage(got));

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/Cli.h"
+#include "pilot/OsFile.h"
 #include "pilot/PilotFile.h"
 
 namespace quorvex::cli {
@@ -33,6 +34,8 @@ class Run {
 
   // Tells that `file` failed for `reason`; the run ends with 1.
   void Fail(std::string_view file, const std::string& reason);
+  // Tells `message`, which names its file itself; the run ends with 1.
+  void Fail(const std::string& message);
   // Tells that set refused to write `file` for `reason`; the run ends with `status`.
   void Refuse(int status, std::string_view file, const std::string& reason);
   // Tells of a usage error; returns its status, 2.
@@ -42,6 +45,8 @@ class Run {
   // Reads `path` ("-": standard input) for reading only into `pilot`; on failure says why and
   // returns false.
   bool ReadPilot(std::string_view path, PilotRecord& pilot);
+  // The same through `file`, the open file `path` names, from its start.
+  bool ReadPilot(std::string_view path, os::File& file, PilotRecord& pilot);
 
   int Status() const { return status_; }
   const Console& Surroundings() const { return console_; }

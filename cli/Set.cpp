@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "cli/Commands.h"
+#include "cli/Formats.h"
 #include "pilot/Backup.h"
 #include "pilot/OsFile.h"
+#include "pilot/PilotHold.h"
 #include "pilot/Windows1252.h"
 
 namespace quorvex::cli {
@@ -61,44 +63,82 @@ bool RefusedWhileTheGameRuns(Run& run, const Arguments& args, std::string_view p
   return true;
 }
 
+std::optional<std::string> NotAFileToWrite(const std::string& path) {
+  switch (os::KindOf(path)) {
+    case os::PathKind::Directory:
+      return "Is a directory";
+    case os::PathKind::Other:
+      // A FIFO or a device: nothing to read back, and a FIFO would wait for its writer.
+      return "not a regular file";
+    default:
+      return std::nullopt;
+  }
+}
+
+namespace {
+
+bool HoldForWriting(Run& run, const std::string& path, PilotHold& hold) {
+  const std::string failed = hold.Take(path);
+  if (failed.empty()) return true;
+  if (failed == AnotherWriterText(path)) {
+    run.Fail(failed);
+  } else {
+    run.Fail(path, failed);
+  }
+  return false;
+}
+
+}  // namespace
+
 int RunSet(Run& run, const Arguments& args) {
   SetValues values;
   if (const auto wrong = CheckSet(args, values)) return run.Usage(*wrong);
   const std::string path(args.Files.front());
-  if (os::KindOf(path) == os::PathKind::Directory) {
-    run.Fail(path, "Is a directory");
+  if (const auto refused = NotAFileToWrite(path)) {
+    run.Fail(path, *refused);
     return run.Status();
   }
+  // One writer at a time, from the read to the write: what is not given is written back as
+  // this run read it, and nobody else's change comes between.
+  PilotHold hold;
+  if (!HoldForWriting(run, path, hold)) return run.Status();
   // Read as show and report read it, with their words for a file that is no pilot.
   PilotRecord pilot;
-  if (!run.ReadPilot(path, pilot)) return run.Status();
+  if (!run.ReadPilot(path, hold.File(), pilot)) return run.Status();
   if (RefusedWhileTheGameRuns(run, args, path)) return run.Status();
-  // Opened for writing only once the copy is on the disk, and then only to look: a pilot it
-  // refuses is named with the reason, whether or not a copy could be made.
-  const auto cannotWrite = [&] {
-    os::File probe;
-    const os::OsError error = probe.OpenExisting(path);
-    if (error.Failed()) run.Fail(path, os::ErrorText(error));
-    return error.Failed();
-  };
+  // A write that cannot happen needs no copy; asked without opening the pilot for writing,
+  // which waits until the copy is on the disk.
+  if (const os::OsError error = os::MayWrite(path); error.Failed()) {
+    run.Fail(path, os::ErrorText(error));
+    return run.Status();
+  }
   // A whole copy is on the disk before the first byte of the pilot changes.
   const BackupOutcome backup = BackUpPilot(run.Surroundings().backupRoot, path, UtcNow());
   if (backup.What == BackupOutcome::Result::Failed) {
-    if (cannotWrite()) return run.Status();
     if (!args.Given("--no-backup")) {
       run.Refuse(kExitNoBackup, path,
                  "no backup could be made (" + backup.Error +
                      "); nothing written (--no-backup writes without one)");
       return run.Status();
     }
-    run.Say(std::string(kProgram) + ": " + path + ": written without a backup (" + backup.Error +
-            ")\n");
-  } else {
-    if (!backup.Error.empty()) run.Say(std::string(kProgram) + ": " + backup.Error + "\n");
-    if (cannotWrite()) return run.Status();
+    run.Say(std::string(kProgram) + ": " + PathField(path) + ": written without a backup (" +
+            backup.Error + ")\n");
+  } else if (!backup.Error.empty()) {
+    run.Say(std::string(kProgram) + ": " + backup.Error + "\n");
+  }
+  os::File writer;
+  if (const os::OsError error = writer.OpenExisting(path); error.Failed()) {
+    run.Fail(path, os::ErrorText(error));
+    return run.Status();
+  }
+  // Into the file read, as it was read: a file replaced or changed meanwhile is no one's to
+  // overwrite with these fields.
+  if (!hold.StillTheFile(writer)) {
+    run.Fail(path, kChangedSinceRead);
+    return run.Status();
   }
   // What is not given is written back as it was read, every byte of the name included.
-  const unsigned failed = WritePilotFields(path, values.name.value_or(pilot.Name),
+  const unsigned failed = WritePilotFields(writer, values.name.value_or(pilot.Name),
                                            values.rating.value_or(pilot.Rating));
   if (failed > 0) run.Fail(path, std::to_string(failed) + " errors while saving file");
   return run.Status();

@@ -218,14 +218,6 @@ std::string RatingNamesInOrder() {
   return names;
 }
 
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
-}
-
 }  // namespace
 
 std::span<const CommandSpec> Commands() {
@@ -326,10 +318,7 @@ std::optional<std::uint8_t> ParseRating(std::string_view text) {
     if (value >= 0 && value <= kHighestRating) return static_cast<std::uint8_t>(value);
     return std::nullopt;
   }
-  for (std::size_t i = 0; i < RatingNames.size(); ++i) {
-    if (Lowered(RatingNames[i]) == Lowered(text)) return static_cast<std::uint8_t>(i);
-  }
-  return std::nullopt;
+  return RatingNamed(text);
 }
 
 std::string RatingsInWords() {

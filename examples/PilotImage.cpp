@@ -22,6 +22,10 @@ PilotImage& PilotImage::Name(std::string_view text) {
 
 PilotImage& PilotImage::NameBytes(const std::array<std::uint8_t, kNameSize>& bytes) {
   Put(kNameOffset, bytes.data(), bytes.size());
+  // The rest of the game's 14-byte name field, as the game leaves it after a name of 12 or
+  // fewer characters.
+  const std::uint8_t end[2] = {0, 0};
+  Put(kNameThirteenthOffset, end, sizeof end);
   return *this;
 }
 

@@ -18,7 +18,8 @@ class PilotImage {
  public:
   explicit PilotImage(std::size_t length = kGamePilotFileSize, std::uint32_t seed = 1);
 
-  // Writes the 12 name bytes: the text, then zero bytes (text longer than 12 is cut).
+  // Writes the 12 name bytes: the text, then zero bytes (text longer than 12 is cut); the two
+  // bytes after them, the rest of the game's name field, become zero.
   PilotImage& Name(std::string_view text);
   PilotImage& NameBytes(const std::array<std::uint8_t, kNameSize>& bytes);
   PilotImage& Rating(std::uint8_t rating);

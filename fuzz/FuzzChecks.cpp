@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "pilot/IoError.h"
 #include "pilot/KeyValues.h"
 #include "pilot/MissionReport.h"
 #include "pilot/PilotFile.h"
@@ -61,12 +60,6 @@ std::string CheckReports(const PilotRecord& pilot, const Input& input, Reports r
   return {};
 }
 
-bool MessageBelongsToCode(const IoError& error) {
-  const std::string message = error.what();
-  return message == IoMessage(error.Code()) ||
-         message == "I/O error " + std::to_string(error.Code());
-}
-
 }  // namespace
 
 const std::string& ScratchDir() {
@@ -97,9 +90,12 @@ std::string CheckPilotFile(const Input& input, Reports reports) {
     return "write count " + std::to_string(written);
   }
   // The file as it must be: the input, grown with zeros to hold the rating, name and rating
-  // in place; compared whole.
+  // in place, and a 13th name character gone where the name changed; compared whole.
   test::Bytes expected = input;
   expected.resize(std::max<std::size_t>(input.size(), kRatingOffset + 1), 0);
+  const bool nameChanges = input.size() <= kNameThirteenthOffset ||
+                           !std::equal(name.begin(), name.end(), input.begin() + kNameOffset);
+  if (input.size() > kNameThirteenthOffset && nameChanges) expected[kNameThirteenthOffset] = 0;
   std::copy(name.begin(), name.end(), expected.begin() + kNameOffset);
   expected[kRatingOffset] = rating;
   const test::Bytes after = test::ReadBytes(path);
@@ -119,32 +115,31 @@ std::string CheckSettingsFile(const Input& input) {
   std::string broken;
   // A short file is replaced by a new record; a whole one is only read.
   const bool rewritten = input.size() < kSettingsRecordSize;
-  try {
-    const Settings settings = LoadSettings(cfg, true, false);
-    if (rewritten) {
-      if (test::ReadBytes(cfg) != test::SettingsRecordBytes(ScratchDir(), 1, 0)) {
-        broken = "new record";
-      }
-    } else if (test::ReadBytes(cfg) != input ||
-               settings.Directory != std::string(input.begin() + kDirectoryTextOffset,
-                                                 input.begin() + kDirectoryTextOffset +
-                                                     input[kDirectoryLengthOffset]) ||
-               settings.CustomOnly != (input[kCustomOnlyOffset] != 0) ||
-               settings.SkipEmpty != (input[kSkipEmptyOffset] != 0)) {
-      broken = "record read back";
+  const LoadedSettings loaded = LoadSettings(cfg, true, false);
+  const Settings& settings = loaded.Values;
+  if (!loaded.WriteFailure.empty()) {
+    broken = "new record not written: " + loaded.WriteFailure;
+  } else if (rewritten) {
+    if (test::ReadBytes(cfg) != test::SettingsRecordBytes(ScratchDir(), 1, 0)) {
+      broken = "new record";
     }
-    if (broken.empty()) {
-      SaveSettings(cfg, settings.Directory, settings.CustomOnly, settings.SkipEmpty);
-      if (test::ReadBytes(cfg) !=
-          test::SettingsRecordBytes(settings.Directory, settings.CustomOnly, settings.SkipEmpty)) {
-        broken = "saved record";
-      }
-    }
-  } catch (const IoError& error) {
-    if (!MessageBelongsToCode(error)) broken = std::string("message ") + error.what();
-    const test::Bytes now = test::ReadBytes(cfg);
-    if (rewritten ? now.size() != kSettingsRecordSize : now != input) {
-      broken = "settings file after an error";
+  } else if (test::ReadBytes(cfg) != input ||
+             settings.Directory != std::string(input.begin() + kDirectoryTextOffset,
+                                               input.begin() + kDirectoryTextOffset +
+                                                   input[kDirectoryLengthOffset]) ||
+             settings.CustomOnly != (input[kCustomOnlyOffset] != 0) ||
+             settings.SkipEmpty != (input[kSkipEmptyOffset] != 0)) {
+    broken = "record read back";
+  }
+  if (broken.empty()) {
+    if (const std::string failed =
+            SaveSettings(cfg, settings.Directory, settings.CustomOnly, settings.SkipEmpty);
+        !failed.empty()) {
+      broken = "not saved: " + failed;
+    } else if (test::ReadBytes(cfg) != test::SettingsRecordBytes(settings.Directory,
+                                                                 settings.CustomOnly,
+                                                                 settings.SkipEmpty)) {
+      broken = "saved record";
     }
   }
   std::filesystem::current_path(before);

@@ -5,16 +5,21 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "pilot/FileBeside.h"
 #include "pilot/IoError.h"
 #include "pilot/OsFile.h"
+#include "pilot/PilotHold.h"
 
 namespace quorvex {
 namespace {
 
 // "yyyy-mm-dd hhmmss"
 constexpr std::size_t kTimeTextSize = 17;
-// A backup in the making: no backup's name begins so.
-constexpr char kPartialPrefix[] = ".partial ";
+// Before " #" and a copy's number; a copy of an earlier version had " (n)" or nothing there.
+constexpr std::string_view kSequenceMark = " #";
+// Numbers taken in turn before giving up: each is taken only by a writer of another spelling of
+// the pilot's name, which the writers' lock keeps from writing at the same time.
+constexpr unsigned kNumbersTried = 1000;
 
 bool IsDigits(std::string_view text) {
   return !text.empty() &&
@@ -67,58 +72,33 @@ os::OsError ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes)
   return {};
 }
 
-// Every byte, or the error that stopped them: the OS layer's write goes on past short writes.
-os::OsError WriteAll(os::File& file, const std::vector<std::uint8_t>& bytes) {
-  return file.Write(bytes.data(), bytes.size()).Error;
-}
-
-// An error and the file it happened to.
-struct Placed {
-  os::OsError Error;
-  std::string Where;
-};
-
-// `bytes` written beside `name` in `folder`, flushed, closed and moved into that name; a part
-// never stays under either name. The folder itself is the caller's to flush.
-Placed WriteBeside(const std::string& folder, std::string_view name,
-                   const std::vector<std::uint8_t>& bytes) {
-  const std::string partial = os::JoinPath(folder, kPartialPrefix + std::string(name));
-  const std::string target = os::JoinPath(folder, std::string(name));
-  os::RemoveOnSignal(partial);
-  const auto abandon = [&](const os::OsError& error, const std::string& where) {
-    (void)os::RemoveFile(partial);
-    os::RemoveOnSignal({});
-    return Placed{error, where};
-  };
-  {
-    os::File file;
-    if (const os::OsError error = file.Create(partial); error.Failed())
-      return abandon(error, partial);
-    if (const os::OsError error = WriteAll(file, bytes); error.Failed())
-      return abandon(error, partial);
-    if (const os::OsError error = file.Flush(); error.Failed()) return abandon(error, partial);
-    if (const os::OsError error = file.Close(); error.Failed()) return abandon(error, partial);
-  }
-  if (const os::OsError error = os::MoveIntoPlace(partial, target, true); error.Failed()) {
-    return abandon(error, target);
-  }
-  os::RemoveOnSignal({});
-  return {};
-}
-
 std::string Failure(const os::OsError& error, const std::string& where) {
   return (error.Number == 0 ? IoMessage(error.Kind) : os::ErrorText(error)) + ": " + where;
 }
 
-// The path a pilot's backups are known by: absolute, links followed, so that every way of
-// naming one file finds the same backups.
-std::string FullPath(const std::string& path) {
-  std::string full = os::FollowLinks(path);
-  std::string current;
-  if (!os::IsAbsolutePath(full) && !os::CurrentDirectory(current).Failed()) {
-    full = os::JoinPath(current, full);
+char Folded(char c) {
+  return os::kWindowsConventions && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// True when two names are one name where Windows' conventions hold (ASCII letter case aside)
+// and elsewhere alike byte for byte.
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Folded(x) == Folded(y); });
+}
+
+// The pilot's file name as the backups' names hold it: whole, or cut within
+// kLongestPilotNameInBackups bytes between two UTF-8 characters, its extension kept.
+std::string NameInBackups(std::string_view fileName) {
+  if (fileName.size() <= kLongestPilotNameInBackups) return std::string(fileName);
+  auto [stem, extension] = StemAndExtension(fileName);
+  if (extension.size() > kLongestPilotNameInBackups / 4) extension = {};
+  std::size_t keep = std::min(stem.size(), kLongestPilotNameInBackups - extension.size());
+  while (keep > 0 && keep < stem.size() &&
+         (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) {
+    --keep;
   }
-  return full;
+  return std::string(stem.substr(0, keep)) + std::string(extension);
 }
 
 BackupOutcome Failed(std::string error) {
@@ -142,13 +122,10 @@ std::string BackupRoot(const BackupPlaces& places) {
 std::string PilotBackupFolderName(std::string_view pilotPath) {
   // FNV-1a, over the path as Windows compares names there: without regard to letter case.
   std::uint32_t hash = 2166136261u;
-  for (char c : pilotPath) {
-    if (os::kHasDriveLetters && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
-  }
+  for (const char c : pilotPath) hash = (hash ^ static_cast<std::uint8_t>(Folded(c))) * 16777619u;
   char digits[9];
   std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(hash));
-  return std::string(FileNameOf(pilotPath)) + " " + digits;
+  return NameInBackups(FileNameOf(pilotPath)) + " " + digits;
 }
 
 std::string ShowBackupFolder(const std::string& root) {
@@ -156,14 +133,14 @@ std::string ShowBackupFolder(const std::string& root) {
   if (const os::OsError error = os::MakeDirectories(root); error.Failed()) {
     return Failure(error, root);
   }
-  if (const os::OsError error = os::OpenInFileManager(root); error.Failed()) {
-    return "No file manager could show " + root + " (" + os::ErrorText(error) + ")";
+  if (const std::string failed = os::OpenInFileManager(root); !failed.empty()) {
+    return "No file manager could show " + root + " (" + failed + ")";
   }
   return {};
 }
 
 std::string BackupFolderOf(const std::string& root, const std::string& pilotPath) {
-  return os::JoinPath(root, PilotBackupFolderName(FullPath(pilotPath)));
+  return os::JoinPath(root, PilotBackupFolderName(os::FullPathOf(pilotPath)));
 }
 
 std::string PilotFileNameOfFolder(std::string_view folderName) {
@@ -192,14 +169,13 @@ UtcTime UtcNow() {
           static_cast<int>(time.seconds().count())};
 }
 
-std::string BackupFileName(std::string_view pilotFileName, const UtcTime& time, int nth) {
+std::string BackupFileName(std::string_view pilotFileName, const UtcTime& time, unsigned sequence) {
   const auto [stem, extension] = StemAndExtension(pilotFileName);
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d%02d%02d", time.Year, time.Month, time.Day,
                 time.Hour, time.Minute, time.Second);
-  std::string name = std::string(stem) + " " + stamp;
-  if (nth > 1) name += " (" + std::to_string(nth) + ")";
-  return name + std::string(extension);
+  return std::string(stem) + " " + stamp + std::string(kSequenceMark) + std::to_string(sequence) +
+         std::string(extension);
 }
 
 std::vector<BackupName> BackupsOf(const std::vector<std::string>& names,
@@ -209,26 +185,31 @@ std::vector<BackupName> BackupsOf(const std::vector<std::string>& names,
   for (const std::string& name : names) {
     std::string_view rest = name;
     if (rest.size() < stem.size() + 1 + kTimeTextSize + extension.size() ||
-        rest.substr(0, stem.size()) != stem || rest[stem.size()] != ' ' ||
-        rest.substr(rest.size() - extension.size()) != extension) {
+        !SameName(rest.substr(0, stem.size()), stem) || rest[stem.size()] != ' ' ||
+        !SameName(rest.substr(rest.size() - extension.size()), extension)) {
       continue;
     }
     rest = rest.substr(stem.size() + 1, rest.size() - stem.size() - 1 - extension.size());
     const std::optional<UtcTime> time = ParseTime(rest.substr(0, kTimeTextSize));
     if (!time) continue;
     rest = rest.substr(kTimeTextSize);
-    int nth = 1;
-    if (!rest.empty()) {
+    BackupName backup{name, *time};
+    if (rest.substr(0, kSequenceMark.size()) == kSequenceMark) {
+      const std::string_view digits = rest.substr(kSequenceMark.size());
+      if (!IsDigits(digits) || digits.size() > 9 || Number(digits) < 1) continue;
+      backup.Sequence = static_cast<unsigned>(Number(digits));
+    } else if (!rest.empty()) {
       if (rest.size() < 4 || rest.substr(0, 2) != " (" || rest.back() != ')' ||
-          !IsDigits(rest.substr(2, rest.size() - 3))) {
+          !IsDigits(rest.substr(2, rest.size() - 3)) || rest.size() > 12) {
         continue;
       }
-      nth = Number(rest.substr(2, rest.size() - 3));
-      if (nth < 2) continue;
+      backup.Nth = Number(rest.substr(2, rest.size() - 3));
+      if (backup.Nth < 2) continue;
     }
-    backups.push_back({name, *time, nth});
+    backups.push_back(std::move(backup));
   }
   std::sort(backups.begin(), backups.end(), [](const BackupName& a, const BackupName& b) {
+    if (a.Sequence != b.Sequence) return a.Sequence < b.Sequence;
     return a.Time != b.Time ? a.Time < b.Time : a.Nth < b.Nth;
   });
   return backups;
@@ -244,17 +225,19 @@ std::vector<std::string> BackupsToPrune(const std::vector<BackupName>& oldestFir
 
 BackupOutcome BackUpPilot(const std::string& root, const std::string& givenPath,
                           const UtcTime& now) {
-  const std::string pilotPath = FullPath(givenPath);
+  const std::string pilotPath = os::FullPathOf(givenPath);
   std::vector<std::uint8_t> bytes;
   if (const os::OsError error = ReadWhole(pilotPath, bytes); error.Failed()) {
     return Failed(Failure(error, pilotPath));
   }
   if (root.empty()) return Failed("No folder for backups: neither HOME nor XDG_DATA_HOME is set");
-  const std::string folder = BackupFolderOf(root, pilotPath);
+  const std::string folderName = PilotBackupFolderName(pilotPath);
+  const std::string folder = os::JoinPath(root, folderName);
   if (const os::OsError error = os::MakeDirectories(folder); error.Failed()) {
     return Failed(Failure(error, folder));
   }
-  const std::string fileName(FileNameOf(pilotPath));
+  // The copies are matched by the name the folder holds, which may be shortened.
+  const std::string fileName = PilotFileNameOfFolder(folderName);
   std::vector<std::string> names;
   if (const os::OsError error = os::ListFolder(folder, names); error.Failed()) {
     return Failed(Failure(error, folder));
@@ -263,7 +246,7 @@ BackupOutcome BackUpPilot(const std::string& root, const std::string& givenPath,
   // cut short by a crash would name another file, so it comes into its name whole.
   if (std::find(names.begin(), names.end(), kBackupOriginFile) == names.end()) {
     const std::string line = pilotPath + "\n";
-    (void)WriteBeside(folder, kBackupOriginFile, {line.begin(), line.end()});
+    (void)WriteBeside(os::JoinPath(folder, kBackupOriginFile), {line.begin(), line.end()});
   }
   const std::vector<BackupName> backups = BackupsOf(names, fileName);
   if (!backups.empty()) {
@@ -273,20 +256,33 @@ BackupOutcome BackUpPilot(const std::string& root, const std::string& givenPath,
       return {BackupOutcome::Result::SameAsNewest, newest, {}};
     }
   }
-  int nth = 1;
-  std::string target;
-  do {
-    target = os::JoinPath(folder, BackupFileName(fileName, now, nth++));
-  } while (std::find(names.begin(), names.end(), FileNameOf(target)) != names.end());
 
-  if (const Placed written = WriteBeside(folder, FileNameOf(target), bytes);
-      written.Error.Failed()) {
-    return Failed(Failure(written.Error, written.Where));
-  }
-  if (const os::OsError error = os::FlushFolder(folder); error.Failed()) {
-    // Named, but perhaps not yet on the disk: not a backup to count on.
-    (void)os::RemoveFile(target);
+  FileBeside beside;
+  if (const os::OsError error = beside.Open(folder); error.Failed()) {
     return Failed(Failure(error, folder));
+  }
+  if (const os::OsError error = beside.File().Write(bytes.data(), bytes.size()).Error;
+      error.Failed()) {
+    return Failed(Failure(error, beside.Temporary()));
+  }
+  if (const os::OsError error = beside.Finish(); error.Failed()) {
+    return Failed(Failure(error, beside.Temporary()));
+  }
+  // The next number after the newest's, into a name nothing holds: no copy ever takes the
+  // place of another.
+  unsigned sequence = backups.empty() ? 1 : backups.back().Sequence + 1;
+  std::string target;
+  Placed moved;
+  for (unsigned tried = 0; tried < kNumbersTried; ++tried, ++sequence) {
+    target = os::JoinPath(folder, BackupFileName(fileName, now, sequence));
+    moved = beside.MoveInto(target, false);
+    if (!os::IsTaken(moved.Error)) break;
+    names.push_back(std::string(FileNameOf(target)));
+  }
+  if (moved.Error.Failed()) {
+    // Named, but perhaps not yet on the disk: not a backup to count on.
+    if (moved.Where == folder) (void)os::RemoveFile(target);
+    return Failed(Failure(moved.Error, moved.Where));
   }
 
   // Only now that the new one is whole may old ones go.
@@ -319,6 +315,17 @@ RestoreOutcome RestorePilot(const std::string& root, const std::string& backupPa
     outcome.Error = Failure(error, backupPath);
     return outcome;
   }
+  PilotHold hold;
+  if (const std::string failed = hold.Take(pilotPath); !failed.empty()) {
+    const bool busy = failed == AnotherWriterText(pilotPath);
+    outcome.What = busy ? RestoreOutcome::Result::Busy : RestoreOutcome::Result::Failed;
+    outcome.Error = busy ? failed : failed + ": " + pilotPath;
+    return outcome;
+  }
+  if (const os::OsError error = os::MayWrite(pilotPath); error.Failed()) {
+    outcome.Error = Failure(error, pilotPath);
+    return outcome;
+  }
   if (!withoutBackup) {
     const BackupOutcome saved = BackUpPilot(root, pilotPath, now);
     if (saved.What == BackupOutcome::Result::Failed) {
@@ -332,7 +339,14 @@ RestoreOutcome RestorePilot(const std::string& root, const std::string& backupPa
     return outcome;
   };
   if (const os::OsError error = file.OpenExisting(pilotPath); error.Failed()) return failed(error);
-  if (const os::OsError error = WriteAll(file, bytes); error.Failed()) return failed(error);
+  // What was backed up is what is overwritten, or nothing is.
+  if (!hold.StillTheFile(file)) {
+    outcome.Error = std::string(kChangedSinceRead) + ": " + pilotPath;
+    return outcome;
+  }
+  if (const os::OsError error = file.Write(bytes.data(), bytes.size()).Error; error.Failed()) {
+    return failed(error);
+  }
   if (const os::OsError error = file.SetLength(bytes.size()); error.Failed()) return failed(error);
   if (const os::OsError error = file.Flush(); error.Failed()) return failed(error);
   if (const os::OsError error = file.Close(); error.Failed()) return failed(error);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pilot/OsFile.h"
+
 namespace quorvex {
 
 // The game's program, whose process writes its pilots again when it ends.
@@ -31,11 +33,18 @@ std::string BackupRoot(const BackupPlaces& places);
 // and where, in words, or empty.
 std::string ShowBackupFolder(const std::string& root);
 
-// The subfolder of one pilot: its file name, a space and 8 hex digits of a hash of its full
-// path ("test0.plt 1b3c5d7e"), so that two pilots of one name in two folders keep apart.
+// The longest pilot file name the backups' names hold whole; a longer one is shortened there
+// (its extension kept), so that every backup's name and path stays within the system's limits.
+// Windows' paths stop at 260 characters, the backup folder's own taking some 50 of them.
+inline constexpr std::size_t kLongestPilotNameInBackups = os::kWindowsConventions ? 80 : 225;
+
+// The subfolder of one pilot: its file name (shortened as above), a space and 8 hex digits of
+// a hash of its full path ("test0.plt 1b3c5d7e"), so that two pilots of one name in two
+// folders keep apart. The hash takes the path without regard to ASCII letter case where
+// Windows' conventions hold, as Windows compares names.
 std::string PilotBackupFolderName(std::string_view pilotPath);
 // The subfolder of `root` that holds the backups of the pilot `pilotPath`, however that pilot
-// is named (its full path, links followed).
+// is named (os::FullPathOf).
 std::string BackupFolderOf(const std::string& root, const std::string& pilotPath);
 // The pilot's file name a subfolder's name begins with ("test0.plt" of "test0.plt 1b3c5d7e").
 std::string PilotFileNameOfFolder(std::string_view folderName);
@@ -58,17 +67,23 @@ UtcTime UtcNow();
 std::int64_t SecondsSinceEpoch(const UtcTime& time);
 
 // A backup's name: the pilot's file name without its extension, a space, the time as
-// "yyyy-mm-dd hhmmss", " (n)" for the nth made in one second (n from 2), then the pilot's
-// own extension: "test0 2026-12-26 101500.plt", "test0 2026-12-26 101500 (2).plt".
-std::string BackupFileName(std::string_view pilotFileName, const UtcTime& time, int nth = 1);
+// "yyyy-mm-dd hhmmss", " #" and the copy's number among the pilot's copies, then the pilot's
+// own extension: "test0 2026-12-26 101500 #12.plt". The number, not the clock, orders them.
+std::string BackupFileName(std::string_view pilotFileName, const UtcTime& time, unsigned sequence);
 
 // One backup of a pilot, known by its name.
 struct BackupName {
   std::string Name;
   UtcTime Time;
+  // Its number among the pilot's copies; 0 for a name made before copies had numbers
+  // ("test0 2026-12-26 101500.plt", "… (2).plt" for the second of one second, Nth 2), which
+  // is older than every numbered one.
+  unsigned Sequence = 0;
   int Nth = 1;
 };
-// The names among `names` that are backups of the pilot `pilotFileName`, oldest first.
+// The names among `names` that are backups of the pilot `pilotFileName` (its name as the
+// folder holds it), oldest first: the unnumbered by their time, then the numbered by number.
+// Names are matched without regard to ASCII letter case where Windows' conventions hold.
 std::vector<BackupName> BackupsOf(const std::vector<std::string>& names,
                                   std::string_view pilotFileName);
 // How many backups stay beside the first one ever made.
@@ -87,18 +102,18 @@ struct BackupOutcome {
   std::string Error;
 };
 
-// Copies the whole pilot file `pilotPath` into its subfolder of `root` (the subfolder of its
-// full path, links followed, however it is named), unless
-// its bytes equal the newest backup there. The copy is durable before this returns: written
-// under a name of its own, flushed, closed, moved into its backup name and the folder flushed.
-// Then the subfolder is thinned to the first backup and the newest kNewestBackupsKept; files
-// that are not backups of this pilot are never touched. Nothing is written to the pilot.
+// Copies the whole pilot file `pilotPath` into its subfolder of `root` (BackupFolderOf),
+// unless its bytes equal the newest backup there. The copy is durable before this returns:
+// written beside (FileBeside.h), moved into a name no backup holds, the folder flushed. Then
+// the subfolder is thinned to the first backup and the newest kNewestBackupsKept; files that
+// are not backups of this pilot are never touched. Nothing is written to the pilot.
 BackupOutcome BackUpPilot(const std::string& root, const std::string& pilotPath,
                           const UtcTime& now);
 
 // What putting a backup back came to.
 struct RestoreOutcome {
-  enum class Result { Restored, NoBackup, Failed };
+  // Busy: another program kept the pilot for writing (AnotherWriterText).
+  enum class Result { Restored, NoBackup, Busy, Failed };
   Result What = Result::Failed;
   // The backup made of what the pilot held before, when one was made (or was there).
   std::string SavedAs;
@@ -108,8 +123,10 @@ struct RestoreOutcome {
 
 // Puts the bytes of the backup `backupPath` into the existing file `pilotPath`, in place (the
 // file opened, written whole from its start, cut to that length, flushed, closed), so that its
-// links, owner and rights stay; first, unless `withoutBackup`, backs up what it holds, so that a
-// restore can be undone. NoBackup: that backup could not be made, and nothing was written.
+// links, owner and rights stay. The pilot is held for writing first (PilotHold), then, unless
+// `withoutBackup`, what it holds is backed up, so that a restore can be undone, and it is
+// written only while it is still the file held, unchanged. NoBackup: that backup could not be
+// made, and nothing was written.
 RestoreOutcome RestorePilot(const std::string& root, const std::string& backupPath,
                             const std::string& pilotPath, const UtcTime& now, bool withoutBackup);
 // The pilot the folder of a pilot's backups names in its note, or empty.

@@ -111,6 +111,19 @@ std::vector<FoundPilot> PilotsIn(const std::string& folder) {
   return pilots;
 }
 
+}  // namespace
+
+bool HoldsPilotFile(const std::string& folder) {
+  std::vector<std::string> names;
+  if (os::ListFolder(folder, names).Failed()) return false;
+  return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+    return EndsWithLetters(name, kPilotExtension) &&
+           os::KindOf(os::JoinPath(folder, name)) == os::PathKind::Regular;
+  });
+}
+
+namespace {
+
 // The expansion's folder inside the game's: its pilots have a layout of their own (.pl2).
 constexpr char kExpansionFolder[] = "BalanceOfPower";
 

@@ -57,6 +57,9 @@ struct GameSearch {
 // deeper than those places. Never throws; a source it cannot read is skipped with the reason.
 GameSearch FindGames(const GamePlaces& places);
 
+// True when `folder` holds a pilot file: a file whose name ends in ".plt" in any letter case.
+bool HoldsPilotFile(const std::string& folder);
+
 // The folder a new settings file starts the pilot dialog in: the found folder whose newest
 // pilot changed last, or with no pilots anywhere the first found; none fits the settings
 // record, an empty string.

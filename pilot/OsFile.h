@@ -34,6 +34,16 @@ struct Piece {
   std::size_t Size;
 };
 
+// What tells whether a file is still the one read: its identity (the device and inode, or the
+// volume and file index), its length and the moment it last changed, to the nanosecond where
+// the system keeps it.
+struct FileStamp {
+  std::string Identity;
+  std::uint64_t Length = 0;
+  std::int64_t Modified = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 // One open file. It is closed when the object goes, so no path leaves a descriptor behind.
 class File {
  public:
@@ -46,10 +56,15 @@ class File {
 
   // Opens an existing file for reading and writing at position 0. Closes any file held first.
   OsError OpenExisting(const std::string& path);
+  // Opens an existing file for reading only, at position 0.
+  OsError OpenForReading(const std::string& path);
   // Creates the file, or empties it when it exists, for reading and writing at position 0.
   OsError Create(const std::string& path);
   // Creates the file for writing; fails when something is there already.
   OsError CreateNew(const std::string& path);
+  // CreateNew for a temporary of this program's: while it is open, others can tell that a
+  // writer uses it (it holds the file's lock; on Windows nobody may delete it).
+  OsError CreateTemporary(const std::string& path);
   // Writes, from now on, to the descriptor `stream` (DescriptorNamed's) as it stands: from its
   // own position (a shell's ">>" appends), never emptied. Closes any file held first.
   OsError Adopt(int stream);
@@ -75,6 +90,16 @@ class File {
   OsError Length(std::uint64_t& length) const;
   // Makes the file `length` bytes long: cut there, or grown with zero bytes.
   OsError SetLength(std::uint64_t length);
+  // The open file's stamp.
+  OsError Stamp(FileStamp& stamp) const;
+
+  // Takes the lock every writer of pilot files of this program takes, for as long as the file
+  // is open: flock on POSIX (never fcntl's locks, which any close in the process drops), on
+  // Windows one byte far past any data (Windows' locks are mandatory, so the file's own bytes
+  // stay free for other opens and for the game). Readers are never stopped by it. Waits up
+  // to `waitMilliseconds` while another holds it, then fails with an error IsHeldByAnother
+  // knows. On a file system that has no locks it succeeds, holding none.
+  OsError LockForWriting(int waitMilliseconds);
 
  private:
 #ifdef _WIN32
@@ -91,6 +116,15 @@ class File {
 
 // True where paths begin with a drive letter and a colon.
 inline constexpr bool kHasDriveLetters =
+#ifdef _WIN32
+    true;
+#else
+    false;
+#endif
+
+// True where Windows' conventions hold: file names compared without regard to letter case,
+// its folders for a user's data, its limits on paths.
+inline constexpr bool kWindowsConventions =
 #ifdef _WIN32
     true;
 #else
@@ -142,6 +176,14 @@ OsError MakeDirectories(const std::string& folder);
 
 // The length in bytes of the file `path` names, links followed.
 OsError FileLength(const std::string& path, std::uint64_t& length);
+// The stamp of the file `path` names, links followed.
+OsError StampOf(const std::string& path, FileStamp& stamp);
+// True for the error of a lock another holder kept past the wait.
+bool IsHeldByAnother(const OsError& error);
+// True when this process may write the existing file `path`, asked without opening it (the
+// effective rights, a read-only file system and the immutable mark included); the error says
+// why not.
+OsError MayWrite(const std::string& path);
 // What a path names once links are followed.
 enum class PathKind { Absent, Regular, Directory, Other };
 PathKind KindOf(const std::string& path);
@@ -151,6 +193,11 @@ std::string FollowLinks(const std::string& path);
 // True when `path` itself is a symbolic link (on Windows, any reparse point: a link or a
 // junction), whatever it points to.
 bool IsLink(const std::string& path);
+// The one name of the file or folder `path` names, whatever way it is typed: absolute, links
+// followed (POSIX), or Windows' full path (GetFullPathNameW: "." and ".." and "/" resolved)
+// in the letter case its file system holds for the parts that exist. Of a path that cannot be
+// resolved, the path made absolute.
+std::string FullPathOf(const std::string& path);
 // A text that is the same for every path naming one file or folder and differs between
 // files: the device and inode on POSIX; the full path, case-folded, on Windows. Empty when
 // nothing is there.
@@ -182,9 +229,19 @@ OsError CopyAccessRights(const std::string& model, const std::string& path);
 // for `from`'s contents. Both lie in one folder. `durable`: on the disk when it returns where
 // the system can say so in the call (Windows' write-through); elsewhere FlushFolder does it.
 OsError MoveIntoPlace(const std::string& from, const std::string& to, bool durable = false);
+// MoveIntoPlace into a name nothing holds: where something is there already it fails, with
+// an error IsTaken knows, and both stay as they were.
+OsError MoveIntoFreeName(const std::string& from, const std::string& to, bool durable = false);
+// True for the error of a name something holds already.
+bool IsTaken(const OsError& error);
 // Has the system put the folder's entries (names made, moved, removed) on the disk: fsync of
-// the folder on POSIX; Windows has no such call and its durable moves need none.
+// the folder on POSIX; Windows has no such call and its durable moves need none. A file
+// system that cannot flush a folder (it refuses the call as unsupported) has nothing more to
+// do: that is a success; any other failure is one.
 OsError FlushFolder(const std::string& folder);
+// Removes the file `path` when it is a temporary nobody writes any more (no open holds it as
+// CreateTemporary's do) and it last changed over `olderThanSeconds` ago; true when removed.
+bool RemoveIfAbandoned(const std::string& path, std::int64_t olderThanSeconds);
 // The names in `folder`, its files and folders alike, "." and ".." left out, in no order.
 OsError ListFolder(const std::string& folder, std::vector<std::string>& names);
 OsError RemoveFile(const std::string& path);
@@ -220,9 +277,11 @@ bool SameFile(const std::string& first, const std::string& second);
 // True when `commandPart` (a process's name, or its first argument as a path with either
 // separator) names the program `image`, letters compared without regard to case (ASCII).
 bool NamesImage(std::string_view commandPart, std::string_view image) noexcept;
-// True when a process of this user's sight runs the program `image` ("z_xvt__.exe"): on POSIX
-// one whose name or first argument NamesImage it (Wine shows a Windows program so), on Windows
-// one of that image name. False also when the system cannot tell.
+// True when a process of this user runs the program `image` ("z_xvt__.exe"): on POSIX one
+// whose name or first argument NamesImage it (Wine shows a Windows program so) and whose real
+// user is this process's, on Windows one of that image name whose token's user is this
+// process's. A process whose user cannot be read (the game run as administrator) counts as
+// this user's. False also when the system cannot tell.
 bool ProcessRunning(std::string_view image);
 
 // Windows' registry: the two hives the program reads and the view of it (the 64-bit one or
@@ -238,8 +297,11 @@ OsError RegistrySubkeys(RegistryHive hive, const std::string& key, RegistryView 
 // The roots of the fixed drives ("C:\\"), in letter order; none where there are no drives.
 std::vector<std::string> FixedDrives();
 
-// Shows `folder` in the desktop's file manager (xdg-open on POSIX, the shell on Windows).
-OsError OpenInFileManager(const std::string& folder);
+// Shows `folder` in the desktop's file manager (xdg-open on POSIX, the shell on Windows),
+// waiting at most two seconds for the opener to end and leaving the file manager running.
+// What failed in that time, in words ("no file manager found", "xdg-open ended with status
+// 4"), or empty.
+std::string OpenInFileManager(const std::string& folder);
 
 // A moment given in seconds since 1970 in UTC, as "yyyy-mm-dd hh:mm:ss" in the local time
 // zone.

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -68,6 +70,27 @@ int OpenRetrying(const std::string& path, int flags) {
   return fd;
 }
 
+void SleepMilliseconds(long milliseconds) {
+  timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000};
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+FileStamp StampFrom(const struct stat& info) {
+  return {std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino),
+          static_cast<std::uint64_t>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+// flock, its interruptions retried.
+int FlockRetrying(int fd, int operation) {
+  int result;
+  do {
+    result = ::flock(fd, operation);
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
+
 }  // namespace
 
 File::~File() {
@@ -85,6 +108,13 @@ OsError File::OpenExisting(const std::string& path) {
   return fd_ < 0 ? FromOpenErrno(errno, path) : OsError{};
 }
 
+OsError File::OpenForReading(const std::string& path) {
+  Close();
+  fd_ = OpenRetrying(path, O_RDONLY);
+  position_ = 0;
+  return fd_ < 0 ? FromOpenErrno(errno, path) : OsError{};
+}
+
 OsError File::Create(const std::string& path) {
   Close();
   fd_ = OpenRetrying(path, O_RDWR | O_CREAT | O_TRUNC);
@@ -97,6 +127,14 @@ OsError File::CreateNew(const std::string& path) {
   fd_ = OpenRetrying(path, O_RDWR | O_CREAT | O_EXCL);
   position_ = 0;
   return fd_ < 0 ? FromErrno(errno) : OsError{};
+}
+
+OsError File::CreateTemporary(const std::string& path) {
+  if (const OsError error = CreateNew(path); error.Failed()) return error;
+  // A new file nobody else holds: the lock is ours at once. A file system without locks
+  // leaves the temporary unmarked, which only keeps others from taking it as abandoned.
+  (void)FlockRetrying(fd_, LOCK_EX | LOCK_NB);
+  return {};
 }
 
 OsError File::Adopt(int stream) {
@@ -219,6 +257,26 @@ OsError File::Length(std::uint64_t& length) const {
   return {};
 }
 
+OsError File::Stamp(FileStamp& stamp) const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return FromErrno(errno);
+  stamp = StampFrom(info);
+  return {};
+}
+
+OsError File::LockForWriting(int waitMilliseconds) {
+  if (fd_ < 0) return FromErrno(EBADF);
+  constexpr int kStepMilliseconds = 25;
+  for (int waited = 0;; waited += kStepMilliseconds) {
+    if (FlockRetrying(fd_, LOCK_EX | LOCK_NB) == 0) return {};
+    // A file system without locks leaves nobody to wait for.
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return {};
+    if (errno != EWOULDBLOCK) return FromErrno(errno);
+    if (waited >= waitMilliseconds) return FromErrno(EWOULDBLOCK);
+    SleepMilliseconds(kStepMilliseconds);
+  }
+}
+
 OsError CurrentDirectory(std::string& path) {
   std::vector<char> buffer(PATH_MAX);
   while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
@@ -266,8 +324,25 @@ OsError MakeDirectories(const std::string& folder) {
 
 OsError FileLength(const std::string& path, std::uint64_t& length) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return FromErrno(errno);
+  if (::stat(path.c_str(), &info) != 0) return FromOpenErrno(errno, path);
   length = static_cast<std::uint64_t>(info.st_size);
+  return {};
+}
+
+OsError StampOf(const std::string& path, FileStamp& stamp) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return FromOpenErrno(errno, path);
+  stamp = StampFrom(info);
+  return {};
+}
+
+bool IsHeldByAnother(const OsError& error) {
+  return error.Number == EWOULDBLOCK;
+}
+
+OsError MayWrite(const std::string& path) {
+  // The effective rights, as an open would meet them (root's dropped capabilities included).
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return FromOpenErrno(errno, path);
   return {};
 }
 
@@ -289,6 +364,13 @@ std::string FollowLinks(const std::string& path) {
 bool IsLink(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::string FullPathOf(const std::string& path) {
+  std::string full = FollowLinks(path);
+  std::string current;
+  if (!IsAbsolutePath(full) && !CurrentDirectory(current).Failed()) full = JoinPath(current, full);
+  return full;
 }
 
 std::string IdentityOf(const std::string& path) {
@@ -326,28 +408,34 @@ OsError ReadInOrder(int fd, std::uint8_t* dest, std::size_t size, std::size_t& g
 OsError ReadStart(const std::string& path, std::uint8_t* dest, std::size_t size, std::size_t& got,
                   void (*beforeWaiting)(void*), void* context) {
   got = 0;
-  // Not waiting for a FIFO's writer yet: a file read at positions never waits.
-  int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK);
+  // The kind before any open: a FIFO is opened once, waiting for its writer, and read in order.
+  // Opened without waiting first, a writer that connected before a second open would write
+  // into a pipe whose reader then went, and the second open would wait for ever.
+  struct stat info {};
+  const bool fifo = ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+  if (fifo && beforeWaiting != nullptr) beforeWaiting(context);
+  const int fd = OpenRetrying(path, O_RDONLY);
   if (fd < 0) return FromOpenErrno(errno, path);
   OsError error;
-  while (got < size) {
-    const ssize_t read = ::pread(fd, dest + got, size - got, static_cast<off_t>(got));
-    if (read < 0 && errno == EINTR) continue;
-    if (read < 0 && errno == ESPIPE && got == 0) {
-      // A pipe, a FIFO or a terminal: opened again to wait for its writer, then read in order.
-      if (beforeWaiting != nullptr) beforeWaiting(context);
-      ::close(fd);
-      fd = OpenRetrying(path, O_RDONLY);
-      if (fd < 0) return FromOpenErrno(errno, path);
-      error = ReadInOrder(fd, dest, size, got);
-      break;
+  if (fifo) {
+    error = ReadInOrder(fd, dest, size, got);
+  } else {
+    while (got < size) {
+      const ssize_t read = ::pread(fd, dest + got, size - got, static_cast<off_t>(got));
+      if (read < 0 && errno == EINTR) continue;
+      if (read < 0 && errno == ESPIPE && got == 0) {
+        // A terminal, or a pipe by another name: read in order from here.
+        if (beforeWaiting != nullptr) beforeWaiting(context);
+        error = ReadInOrder(fd, dest, size, got);
+        break;
+      }
+      if (read < 0) {
+        error = FromErrno(errno);
+        break;
+      }
+      if (read == 0) break;
+      got += static_cast<std::size_t>(read);
     }
-    if (read < 0) {
-      error = FromErrno(errno);
-      break;
-    }
-    if (read == 0) break;
-    got += static_cast<std::size_t>(read);
   }
   if (::close(fd) != 0 && errno != EINTR && !error.Failed()) error = FromErrno(errno);
   return error;
@@ -409,13 +497,46 @@ OsError MoveIntoPlace(const std::string& from, const std::string& to, bool durab
   return ::rename(from.c_str(), to.c_str()) != 0 ? FromErrno(errno) : OsError{};
 }
 
+OsError MoveIntoFreeName(const std::string& from, const std::string& to, bool durable) {
+  (void)durable;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS) return FromErrno(errno);
+  // A file system that cannot rename without replacing: a second name, then the first gone.
+  if (::link(from.c_str(), to.c_str()) != 0) return FromErrno(errno);
+  (void)::unlink(from.c_str());
+  return {};
+}
+
+bool IsTaken(const OsError& error) {
+  return error.Number == EEXIST;
+}
+
 OsError FlushFolder(const std::string& folder) {
   const int fd = OpenRetrying(folder, O_RDONLY | O_DIRECTORY);
   if (fd < 0) return FromErrno(errno);
   const bool flushed = ::fsync(fd) == 0;
   const int number = errno;
   ::close(fd);
+  // Some file systems cannot flush a folder at all; what they hold is as safe as they make it.
+  if (!flushed && (number == EINVAL || number == ENOTSUP || number == EOPNOTSUPP)) return {};
   return flushed ? OsError{} : FromErrno(number);
+}
+
+bool RemoveIfAbandoned(const std::string& path, std::int64_t olderThanSeconds) {
+  const int fd = OpenRetrying(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  bool removed = false;
+  struct stat info {};
+  struct stat named {};
+  // Its writer holds the lock while it lives, and a killed writer's lock went with it.
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      ::time(nullptr) - info.st_mtime > olderThanSeconds &&
+      FlockRetrying(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+      named.st_dev == info.st_dev && named.st_ino == info.st_ino) {
+    removed = ::unlink(path.c_str()) == 0;
+  }
+  ::close(fd);
+  return removed;
 }
 
 OsError ListFolder(const std::string& folder, std::vector<std::string>& names) {
@@ -572,6 +693,19 @@ std::string ProcText(const std::string& path, std::size_t size) {
   return text;
 }
 
+// True when the process whose /proc folder is `base` runs as another real user than this
+// process. A process whose user cannot be read is taken for this user's.
+bool OfAnotherUser(const std::string& base) {
+  const std::string status = ProcText(base + "status", 4096);
+  const std::size_t line = status.find("\nUid:");
+  if (line == std::string::npos) return false;
+  const char* start = status.c_str() + line + 5;
+  char* end = nullptr;
+  const unsigned long real = std::strtoul(start, &end, 10);
+  if (end == start) return false;
+  return real != static_cast<unsigned long>(::getuid());
+}
+
 }  // namespace
 
 bool ProcessRunning(std::string_view image) {
@@ -585,8 +719,9 @@ bool ProcessRunning(std::string_view image) {
     std::string comm = ProcText(base + "comm", 64);
     if (!comm.empty() && comm.back() == '\n') comm.pop_back();
     const std::string command = ProcText(base + "cmdline", 4096);
-    // The first argument ends at its zero byte.
-    if (NamesImage(comm, image) || NamesImage(command.c_str(), image)) {
+    // The first argument ends at its zero byte. Another user's game writes only that user's
+    // pilots.
+    if ((NamesImage(comm, image) || NamesImage(command.c_str(), image)) && !OfAnotherUser(base)) {
       running = true;
       break;
     }
@@ -600,8 +735,7 @@ OsError RegistryText(RegistryHive, const std::string&, const std::string&, Regis
   return FromErrno(ENOSYS);
 }
 
-OsError RegistrySubkeys(RegistryHive, const std::string&, RegistryView,
-                        std::vector<std::string>&) {
+OsError RegistrySubkeys(RegistryHive, const std::string&, RegistryView, std::vector<std::string>&) {
   return FromErrno(ENOSYS);
 }
 
@@ -609,20 +743,33 @@ std::vector<std::string> FixedDrives() {
   return {};
 }
 
-OsError OpenInFileManager(const std::string& folder) {
+std::string OpenInFileManager(const std::string& folder) {
   char command[] = "xdg-open";
   std::string argument = folder;
   char* const arguments[] = {command, argument.data(), nullptr};
   pid_t child = 0;
   if (const int error = ::posix_spawnp(&child, command, nullptr, nullptr, arguments, environ)) {
-    return FromErrno(error);
+    return error == ENOENT ? "no file manager found: xdg-open is not installed"
+                           : "xdg-open could not be started: " + ErrorText(FromErrno(error));
   }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return FromErrno(errno);
+  // Some openers end once the file manager shows, others stay as long as it does.
+  constexpr int kWaitMilliseconds = 2000;
+  constexpr int kStepMilliseconds = 20;
+  for (int waited = 0; waited < kWaitMilliseconds; waited += kStepMilliseconds) {
+    int status = 0;
+    const pid_t ended = ::waitpid(child, &status, WNOHANG);
+    if (ended < 0 && errno == EINTR) continue;
+    if (ended < 0) return {};
+    if (ended == child) {
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+      // xdg-open's own word for a desktop with nothing to open a folder with.
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 3) return "no file manager found";
+      return WIFEXITED(status) ? "xdg-open ended with status " + std::to_string(WEXITSTATUS(status))
+                               : "xdg-open ended by signal " + std::to_string(WTERMSIG(status));
+    }
+    SleepMilliseconds(kStepMilliseconds);
   }
-  // xdg-open's own failure: no file manager could be started.
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? OsError{} : FromErrno(ENOENT);
+  return {};
 }
 
 std::string LocalTimeText(std::int64_t secondsSinceEpoch) {

@@ -94,6 +94,21 @@ OsError File::OpenExisting(const std::string& path) {
   return Open(path, OPEN_EXISTING);
 }
 
+OsError File::OpenForReading(const std::string& path) {
+  Close();
+  position_ = 0;
+  // Sharing everything: the game may write, rename or replace the file meanwhile.
+  handle_ = ::CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return IsOpen() ? OsError{} : LastError();
+}
+
+OsError File::CreateTemporary(const std::string& path) {
+  // Open without delete sharing, so that nobody takes it for abandoned while it is written.
+  return CreateNew(path);
+}
+
 OsError File::Create(const std::string& path) {
   return Open(path, CREATE_ALWAYS);
 }
@@ -216,6 +231,51 @@ OsError File::Length(std::uint64_t& length) const {
   return {};
 }
 
+namespace {
+
+// Hundreds of nanoseconds since 1601, as seconds since 1970.
+constexpr std::int64_t kTicksTo1970 = 116444736000000000;
+
+std::int64_t Ticks(const FILETIME& time) {
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) |
+                                   time.dwLowDateTime);
+}
+
+FileStamp StampFrom(const BY_HANDLE_FILE_INFORMATION& info) {
+  const std::uint64_t index =
+      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return {std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(index),
+          (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
+          (Ticks(info.ftLastWriteTime) - kTicksTo1970) * 100};
+}
+
+}  // namespace
+
+OsError File::Stamp(FileStamp& stamp) const {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(AsHandle(handle_), &info)) return LastError();
+  stamp = StampFrom(info);
+  return {};
+}
+
+OsError File::LockForWriting(int waitMilliseconds) {
+  // The highest byte a lock can name: no file holds data there.
+  OVERLAPPED pastTheData{};
+  pastTheData.Offset = 0xFFFFFFFE;
+  pastTheData.OffsetHigh = 0x7FFFFFFF;
+  constexpr int kStepMilliseconds = 25;
+  for (int waited = 0;; waited += kStepMilliseconds) {
+    if (::LockFileEx(AsHandle(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1,
+                     0, &pastTheData)) {
+      return {};
+    }
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) return FromWin32(error);
+    if (waited >= waitMilliseconds) return FromWin32(ERROR_LOCK_VIOLATION);
+    ::Sleep(kStepMilliseconds);
+  }
+}
+
 OsError CurrentDirectory(std::string& path) {
   const DWORD needed = ::GetCurrentDirectoryW(0, nullptr);
   if (needed == 0) return LastError();
@@ -230,7 +290,7 @@ OsError ChangeDirectory(const std::string& path) {
   if (::SetCurrentDirectoryW(Wide(path).c_str())) return {};
   const DWORD error = ::GetLastError();
   // A folder that is not there is a path not found, whichever part of it is missing.
-  if (error == ERROR_FILE_NOT_FOUND) return {static_cast<int>(error), kIoPathNotFound};
+  if (error == ERROR_FILE_NOT_FOUND) return FromWin32(ERROR_PATH_NOT_FOUND);
   return FromWin32(error);
 }
 
@@ -410,6 +470,33 @@ std::string ErrorText(const OsError& error) {
   return words.empty() ? "System error " + std::to_string(error.Number) : words;
 }
 
+bool IsHeldByAnother(const OsError& error) {
+  return error.Number == static_cast<int>(ERROR_LOCK_VIOLATION);
+}
+
+OsError MayWrite(const std::string& path) {
+  // Windows tells by asking for the right: an open that writes nothing.
+  const HANDLE handle = ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  ::CloseHandle(handle);
+  return {};
+}
+
+OsError StampOf(const std::string& path, FileStamp& stamp) {
+  const HANDLE handle =
+      ::CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  BY_HANDLE_FILE_INFORMATION info{};
+  const BOOL known = ::GetFileInformationByHandle(handle, &info);
+  const OsError error = known ? OsError{} : LastError();
+  ::CloseHandle(handle);
+  if (known) stamp = StampFrom(info);
+  return error;
+}
+
 OsError FileLength(const std::string& path, std::uint64_t& length) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) {
@@ -435,6 +522,50 @@ bool IsLink(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+namespace {
+
+// Windows' full path of `path`: "." and ".." resolved, "/" as "\\", the current folder and
+// drive put in front of what needs them.
+std::wstring FullPathName(const std::wstring& path) {
+  const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return {};
+  std::wstring full(size, L'\0');
+  const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return {};
+  full.resize(length);
+  return full;
+}
+
+}  // namespace
+
+std::string FullPathOf(const std::string& path) {
+  std::wstring full = FullPathName(Wide(path));
+  if (full.empty()) return path;
+  // Each part that exists as its folder spells it, from the drive's root on.
+  if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') {
+    full[0] = static_cast<wchar_t>(::towupper(full[0]));
+    for (std::size_t start = 3; start < full.size();) {
+      std::size_t end = full.find(L'\\', start);
+      if (end == std::wstring::npos) end = full.size();
+      const std::wstring_view part(full.data() + start, end - start);
+      if (part.empty() || part.find_first_of(L"*?") != std::wstring_view::npos) break;
+      WIN32_FIND_DATAW found{};
+      const HANDLE search = ::FindFirstFileW(full.substr(0, end).c_str(), &found);
+      if (search == INVALID_HANDLE_VALUE) break;
+      ::FindClose(search);
+      const std::wstring_view name = found.cFileName;
+      // The same name in another letter case; a short 8.3 name is left as it was typed.
+      if (name.size() == part.size() &&
+          ::CompareStringOrdinal(name.data(), static_cast<int>(name.size()), part.data(),
+                                 static_cast<int>(part.size()), TRUE) == CSTR_EQUAL) {
+        full.replace(start, part.size(), name);
+      }
+      start = end + 1;
+    }
+  }
+  return Narrow(full.data(), full.size());
+}
+
 std::string IdentityOf(const std::string& path) {
   const std::wstring wide = Wide(path);
   if (::GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
@@ -455,12 +586,7 @@ OsError ModifiedTime(const std::string& path, std::int64_t& seconds) {
   if (!::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) {
     return LastError();
   }
-  // Hundreds of nanoseconds since 1601.
-  constexpr std::int64_t kTicksTo1970 = 116444736000000000;
-  const std::int64_t ticks = static_cast<std::int64_t>(
-      (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-      data.ftLastWriteTime.dwLowDateTime);
-  seconds = (ticks - kTicksTo1970) / 10000000;
+  seconds = (Ticks(data.ftLastWriteTime) - kTicksTo1970) / 10000000;
   return {};
 }
 
@@ -548,13 +674,38 @@ OsError CopyAccessRights(const std::string& model, const std::string& path) {
 }
 
 OsError MoveIntoPlace(const std::string& from, const std::string& to, bool durable) {
+  if (HasOverlongName(Wide(to))) return {static_cast<int>(ERROR_INVALID_NAME), kIoPathNotFound};
   const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
   return ::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), flags) ? OsError{} : LastError();
+}
+
+OsError MoveIntoFreeName(const std::string& from, const std::string& to, bool durable) {
+  if (HasOverlongName(Wide(to))) return {static_cast<int>(ERROR_INVALID_NAME), kIoPathNotFound};
+  const DWORD flags = durable ? MOVEFILE_WRITE_THROUGH : 0;
+  return ::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), flags) ? OsError{} : LastError();
+}
+
+bool IsTaken(const OsError& error) {
+  return error.Number == static_cast<int>(ERROR_ALREADY_EXISTS) ||
+         error.Number == static_cast<int>(ERROR_FILE_EXISTS);
 }
 
 OsError FlushFolder(const std::string& folder) {
   (void)folder;
   return {};
+}
+
+bool RemoveIfAbandoned(const std::string& path, std::int64_t olderThanSeconds) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    return false;
+  }
+  FILETIME now{};
+  ::GetSystemTimeAsFileTime(&now);
+  if ((Ticks(now) - Ticks(data.ftLastWriteTime)) / 10000000 <= olderThanSeconds) return false;
+  // A writer holds its temporary without delete sharing: the delete fails while it lives.
+  return ::DeleteFileW(Wide(path).c_str()) != FALSE;
 }
 
 OsError ListFolder(const std::string& folder, std::vector<std::string>& names) {
@@ -605,16 +756,54 @@ bool SameFile(const std::string& first, const std::string& second) {
          a.nFileIndexLow == b.nFileIndexLow;
 }
 
+namespace {
+
+// The user a process's token names, as its security identifier's bytes; empty when it cannot
+// be read.
+std::vector<BYTE> TokenUserOf(HANDLE process) {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(process, TOKEN_QUERY, &token)) return {};
+  std::vector<BYTE> user;
+  DWORD size = 0;
+  ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<BYTE> information(size);
+  if (size > 0 && ::GetTokenInformation(token, TokenUser, information.data(), size, &size)) {
+    const PSID sid = reinterpret_cast<const TOKEN_USER*>(information.data())->User.Sid;
+    if (::IsValidSid(sid)) {
+      const BYTE* bytes = static_cast<const BYTE*>(sid);
+      user.assign(bytes, bytes + ::GetLengthSid(sid));
+    }
+  }
+  ::CloseHandle(token);
+  return user;
+}
+
+// True when the process `id` runs as another user than this process. A process whose user
+// cannot be read (one run as administrator hides its token) is taken for this user's.
+bool OfAnotherUser(DWORD id, const std::vector<BYTE>& own) {
+  if (own.empty()) return false;
+  const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (process == nullptr) return false;
+  const std::vector<BYTE> user = TokenUserOf(process);
+  ::CloseHandle(process);
+  return !user.empty() && user != own;
+}
+
+}  // namespace
+
 bool ProcessRunning(std::string_view image) {
   const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == INVALID_HANDLE_VALUE) return false;
+  const std::vector<BYTE> own = TokenUserOf(::GetCurrentProcess());
   PROCESSENTRY32W process{};
   process.dwSize = sizeof process;
   bool running = false;
   for (BOOL more = ::Process32FirstW(snapshot, &process); more && !running;
        more = ::Process32NextW(snapshot, &process)) {
     const std::wstring_view name = process.szExeFile;
-    running = NamesImage(Narrow(name.data(), name.size()), image);
+    // Another user's game writes only that user's pilots.
+    running = NamesImage(Narrow(name.data(), name.size()), image) &&
+              !OfAnotherUser(process.th32ProcessID, own);
   }
   ::CloseHandle(snapshot);
   return running;
@@ -653,7 +842,8 @@ OsError RegistryText(RegistryHive hive, const std::string& key, const std::strin
   const std::wstring value = Wide(name);
   DWORD type = 0;
   DWORD bytes = 0;
-  LSTATUS status = ::RegQueryValueExW(opened.Handle(), value.c_str(), nullptr, &type, nullptr, &bytes);
+  LSTATUS status =
+      ::RegQueryValueExW(opened.Handle(), value.c_str(), nullptr, &type, nullptr, &bytes);
   if (status != ERROR_SUCCESS) return FromWin32(static_cast<DWORD>(status));
   if (type != REG_SZ && type != REG_EXPAND_SZ) return FromWin32(ERROR_INVALID_DATA);
   std::wstring wide(bytes / sizeof(wchar_t) + 1, L'\0');
@@ -696,11 +886,12 @@ std::vector<std::string> FixedDrives() {
   return drives;
 }
 
-OsError OpenInFileManager(const std::string& folder) {
-  // Above 32: started.
+std::string OpenInFileManager(const std::string& folder) {
+  // Above 32: started. The shell returns once Explorer has it.
   const auto started = reinterpret_cast<INT_PTR>(
       ::ShellExecuteW(nullptr, L"open", Wide(folder).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-  return started > 32 ? OsError{} : LastError();
+  if (started > 32) return {};
+  return started == SE_ERR_NOASSOC ? "no file manager found" : ErrorText(LastError());
 }
 
 std::string LocalTimeText(std::int64_t secondsSinceEpoch) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "pilot/LittleEndian.h"
 #include "pilot/OsFile.h"
@@ -49,6 +50,32 @@ bool ReopenStep(os::File& file, const std::string& fileName) {
   const bool closed = !file.Close().Failed();
   const bool opened = !file.OpenExisting(fileName).Failed();
   return closed && opened;
+}
+
+// The "Write the 12 name bytes" step, at position 0: where the name changes, a 13th character
+// after it goes with the old name.
+bool WriteNameStep(os::File& file, const std::array<std::uint8_t, kNameSize>& name) {
+  if (!file.IsOpen()) return false;
+  std::array<std::uint8_t, kNameSize + 1> bytes{};
+  const bool read = !file.Seek(kNameOffset).Failed() &&
+                    file.Read(bytes.data(), bytes.size()).Count == bytes.size();
+  const bool changes = !std::equal(name.begin(), name.end(), bytes.begin());
+  const bool cut = read && changes && bytes[kNameSize] != 0;
+  std::copy(name.begin(), name.end(), bytes.begin());
+  bytes[kNameSize] = 0;
+  if (file.Seek(kNameOffset).Failed()) return false;
+  return WriteStep(file, bytes.data(), cut ? bytes.size() : kNameSize);
+}
+
+// Steps 2 to 5 of WritePilotFields; `reopen` is step 3.
+unsigned WriteFieldSteps(os::File& file, const std::array<std::uint8_t, kNameSize>& name,
+                         std::uint8_t rating, const std::function<bool()>& reopen) {
+  unsigned failed = 0;
+  if (!WriteNameStep(file, name)) ++failed;
+  if (!reopen()) ++failed;
+  if (!SeekStep(file, kRatingOffset)) ++failed;
+  if (!WriteStep(file, &rating, 1)) ++failed;
+  return failed;
 }
 
 // A table's records from the span buffer, of which `got` bytes were read: a record the end
@@ -204,6 +231,21 @@ std::optional<std::string_view> RatingName(std::uint8_t rating) {
   return RatingNames[rating];
 }
 
+std::optional<std::uint8_t> RatingNamed(std::string_view text) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  for (std::size_t i = 0; i < RatingNames.size(); ++i) {
+    const std::string_view name = RatingNames[i];
+    if (name.size() == text.size() &&
+        std::equal(name.begin(), name.end(), text.begin(),
+                   [&](char a, char b) { return lower(a) == lower(b); })) {
+      return static_cast<std::uint8_t>(i);
+    }
+  }
+  return std::nullopt;
+}
+
 unsigned ReadPilotFile(const std::string& fileName, PilotRecord& pilot) {
   // Every step runs whatever the earlier ones gave; each failure adds one.
   unsigned failed = 0;
@@ -241,14 +283,15 @@ unsigned DecodePilotStart(const std::uint8_t* bytes, std::size_t got, PilotRecor
 
 unsigned WritePilotFields(const std::string& fileName,
                           const std::array<std::uint8_t, kNameSize>& name, std::uint8_t rating) {
-  unsigned failed = 0;
   os::File file;
-  if (file.OpenExisting(fileName).Failed()) ++failed;
-  if (!WriteStep(file, name.data(), name.size())) ++failed;
-  if (!ReopenStep(file, fileName)) ++failed;
-  if (!SeekStep(file, kRatingOffset)) ++failed;
-  if (!WriteStep(file, &rating, 1)) ++failed;
-  return failed;
+  const unsigned failed = file.OpenExisting(fileName).Failed() ? 1 : 0;
+  return failed + WriteFieldSteps(file, name, rating, [&] { return ReopenStep(file, fileName); });
+}
+
+unsigned WritePilotFields(os::File& file, const std::array<std::uint8_t, kNameSize>& name,
+                          std::uint8_t rating) {
+  const unsigned failed = file.IsOpen() ? 0 : 1;
+  return failed + WriteFieldSteps(file, name, rating, [&] { return file.IsOpen(); });
 }
 
 bool CanOpenPilotFile(const std::string& fileName) {

@@ -11,9 +11,17 @@
 
 namespace quorvex {
 
-// File layout. Every other byte of a pilot file is foreign and never written.
+namespace os {
+class File;
+}
+
+// File layout. Every other byte of a pilot file is foreign and never written, but for the byte
+// after the name (WritePilotFields).
 inline constexpr std::uint32_t kNameOffset = 0;
 inline constexpr std::size_t kNameSize = 12;
+// The game's name field is two bytes longer: a name it wrote may hold a 13th character here,
+// which shows after a 12-character name unless this byte is zero.
+inline constexpr std::uint32_t kNameThirteenthOffset = kNameOffset + kNameSize;
 inline constexpr std::uint32_t kRatingOffset = 8998;
 inline constexpr std::size_t kMissionRecordSize = 36;
 inline constexpr int kMissionsPerTable = 150;
@@ -78,6 +86,8 @@ struct PilotRecord {
 extern const std::array<std::string_view, 25> RatingNames;
 // The name of `rating`, or none for 25..255.
 std::optional<std::string_view> RatingName(std::uint8_t rating);
+// The rating whose name `text` is, in any ASCII letter case; none for any other text.
+std::optional<std::uint8_t> RatingNamed(std::string_view text);
 
 // Reads name, rating and the six tables of `fileName` into `pilot`. Returns the count of
 // failed steps, 0..6 (0: complete). Fields it could not read keep their earlier bytes. Never
@@ -91,9 +101,16 @@ inline constexpr std::size_t kPilotBytesNeeded = kLastUsedByteEnd + 1;
 // the count of failed steps ReadPilotFile gives for it.
 unsigned DecodePilotStart(const std::uint8_t* bytes, std::size_t got, PilotRecord& pilot);
 // Writes `name` at offset 0 and `rating` at 8998 of the existing file `fileName`, in place.
-// Returns the count of failed steps, 0..5. Never throws, never truncates.
+// Where the name changes and the byte after it (kNameThirteenthOffset) is not zero, that byte
+// becomes zero with the name, so that the game shows no old 13th character after it; a name
+// written unchanged keeps it. Returns the count of failed steps, 0..5. Never throws, never
+// truncates.
 unsigned WritePilotFields(const std::string& fileName,
                           const std::array<std::uint8_t, kNameSize>& name, std::uint8_t rating);
+// The same through `file`, open for reading and writing, in place of opening the file by its
+// name: its Open and Reopen steps fail only when `file` is not open. `file` stays open.
+unsigned WritePilotFields(os::File& file, const std::array<std::uint8_t, kNameSize>& name,
+                          std::uint8_t rating);
 
 // True when `fileName` exists and can be opened for reading and writing, as both operations
 // above need; the file is not changed.

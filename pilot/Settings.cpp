@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "pilot/IoError.h"
+#include "pilot/FileBeside.h"
 #include "pilot/OsFile.h"
 #include "pilot/Paths.h"
 
@@ -40,39 +40,27 @@ Settings DecodeSettings(const SettingsBytes& bytes) {
   return settings;
 }
 
-// Creates the file anew and writes one record. The steps are not checked one by one: each
-// failure replaces the one before. Returns the last failure.
-std::optional<IoError> WriteNewRecord(const std::string& cfgFileName, const SettingsBytes& bytes) {
-  os::File file;
-  // The write and the close of a file that was not created both fail with "file not open",
-  // so that is what a failed create ends in.
-  if (file.Create(cfgFileName).Failed()) return IoError(kIoFileNotOpen);
-  std::optional<IoError> failure;
-  const os::Transfer written = file.Write(bytes.data(), bytes.size());
-  if (written.Error.Failed()) {
-    failure = IoError::FromOs(written.Error);
-  } else if (written.Count < bytes.size()) {
-    failure = IoError(kIoDiskFull);
+// The record put into `cfgFileName` whole, or what kept it from being written, in words.
+std::string WriteRecord(const std::string& cfgFileName, const SettingsBytes& bytes) {
+  // Through a link to the file it names, which stays a link.
+  const std::string target = os::FollowLinks(cfgFileName);
+  // A file its owner made read-only keeps its settings, though its folder would take a new one;
+  // a device or a FIFO is nobody's settings file, and a move would take its place.
+  switch (os::KindOf(target)) {
+    case os::PathKind::Absent:
+      break;
+    case os::PathKind::Regular:
+      if (const os::OsError error = os::MayWrite(target); error.Failed()) {
+        return os::ErrorText(error);
+      }
+      break;
+    case os::PathKind::Directory:
+      return "Is a directory";
+    case os::PathKind::Other:
+      return "not a regular file";
   }
-  if (const os::OsError closed = file.Close(); closed.Failed()) failure = IoError::FromOs(closed);
-  return failure;
-}
-
-// Makes the stored folder current. Returns the error to raise, if any.
-std::optional<IoError> TryEnterDirectory(const std::string& directory) {
-  if (directory.empty()) return std::nullopt;
-  // A zero byte cannot be part of a folder's name; the bytes before it name another folder.
-  if (directory.find('\0') != std::string::npos) return IoError(kIoPathNotFound);
-  if constexpr (os::kHasDriveLetters) {
-    if (directory.size() >= 2 && directory[1] == ':' &&
-        std::isalpha(static_cast<unsigned char>(directory[0]))) {
-      if (os::ChangeDrive(directory[0]).Failed()) return IoError(kIoInvalidDrive);
-      if (directory.size() == 2) return std::nullopt;
-    }
-  }
-  const os::OsError error = os::ChangeDirectory(directory);
-  if (error.Failed()) return IoError::FromOs(error);
-  return std::nullopt;
+  const Placed written = WriteBeside(target, {bytes.begin(), bytes.end()});
+  return written.Error.Failed() ? os::ErrorText(written.Error) : std::string();
 }
 
 }  // namespace
@@ -96,10 +84,11 @@ std::string UserSettingsFolder(const SettingsPlaces& places) {
   return os::JoinPath(os::JoinPath(places.Home, ".config"), "quorvex");
 }
 
-// A file this copy may keep its settings in: one it can write, or none yet where it may make one.
+// A file this copy may keep its settings in: its folder takes the new file written beside it,
+// and the file, when there, may be written.
 bool Writable(const std::string& cfgFileName) {
-  if (os::CanOpenForWriting(cfgFileName)) return true;
-  return !os::Exists(cfgFileName) && os::CanCreateIn(os::ParentFolder(cfgFileName));
+  return os::CanCreateIn(os::ParentFolder(cfgFileName)) &&
+         (!os::Exists(cfgFileName) || os::CanOpenForWriting(cfgFileName));
 }
 
 }  // namespace
@@ -116,50 +105,62 @@ std::string ChooseCfgFileName(const SettingsPlaces& places) {
   return os::JoinPath(folder, kUserCfgName);
 }
 
-Settings LoadSettings(const std::string& cfgFileName, bool customOnly, bool skipEmpty,
-                      const std::function<std::string()>& newFolder) {
+LoadedSettings LoadSettings(const std::string& cfgFileName, bool customOnly, bool skipEmpty,
+                            const std::function<std::string()>& newFolder) {
   SettingsBytes bytes{};
   bool haveRecord = false;
-  std::optional<IoError> failure;
   {
     // Failures to open or read are no errors: they only lead to a new file.
     os::File file;
-    if (!file.OpenExisting(cfgFileName).Failed()) {
+    if (!file.OpenForReading(cfgFileName).Failed()) {
       haveRecord = file.Read(bytes.data(), bytes.size()).Count == bytes.size();
     }
-    // The close that ends a read record is one of the recorded steps, as the new file's is.
-    if (haveRecord) {
-      if (const os::OsError closed = file.Close(); closed.Failed())
-        failure = IoError::FromOs(closed);
-    }
   }
+  LoadedSettings loaded;
   if (!haveRecord) {
     std::string folder = newFolder ? newFolder() : std::string();
     if (folder.empty()) os::CurrentDirectory(folder);
     bytes = EncodeSettings(folder, customOnly, skipEmpty);
-    failure = WriteNewRecord(cfgFileName, bytes);
+    loaded.WriteFailure = WriteRecord(cfgFileName, bytes);
   }
-  const Settings settings = DecodeSettings(bytes);
-  if (auto entered = TryEnterDirectory(settings.Directory)) failure = std::move(entered);
-  if (failure) throw *failure;
-  return settings;
+  loaded.Values = DecodeSettings(bytes);
+  return loaded;
 }
 
-void EnterDirectory(const std::string& directory) {
-  if (auto failure = TryEnterDirectory(directory)) throw *failure;
+namespace {
+
+// EnterFolder's steps: a drive first where a folder names one.
+std::string ChangeFolder(const std::string& directory) {
+  // A zero byte cannot be part of a folder's name; the bytes before it name another folder.
+  if (directory.find('\0') != std::string::npos) return "No such folder";
+  if constexpr (os::kHasDriveLetters) {
+    if (directory.size() >= 2 && directory[1] == ':' &&
+        std::isalpha(static_cast<unsigned char>(directory[0]))) {
+      if (const os::OsError error = os::ChangeDrive(directory[0]); error.Failed()) {
+        return os::ErrorText(error);
+      }
+      if (directory.size() == 2) return {};
+    }
+  }
+  const os::OsError error = os::ChangeDirectory(directory);
+  return error.Failed() ? os::ErrorText(error) : std::string();
 }
 
-void SaveSettings(const std::string& cfgFileName, const std::string& directory, bool customOnly,
-                  bool skipEmpty) {
-  os::File file;
-  if (const os::OsError created = file.Create(cfgFileName); created.Failed()) {
-    throw IoError::FromOs(created);
-  }
-  const SettingsBytes bytes = EncodeSettings(directory, customOnly, skipEmpty);
-  const os::Transfer written = file.Write(bytes.data(), bytes.size());
-  if (written.Error.Failed()) throw IoError::FromOs(written.Error);
-  if (written.Count < bytes.size()) throw IoError(kIoDiskFull);
-  if (const os::OsError closed = file.Close(); closed.Failed()) throw IoError::FromOs(closed);
+}  // namespace
+
+std::string EnterFolder(const std::string& directory) {
+  if (directory.empty()) return {};
+  std::string before;
+  const bool known = !os::CurrentDirectory(before).Failed();
+  const std::string failed = ChangeFolder(directory);
+  // A drive made current on the way is no folder entered.
+  if (!failed.empty() && known) (void)os::ChangeDirectory(before);
+  return failed;
+}
+
+std::string SaveSettings(const std::string& cfgFileName, const std::string& directory,
+                         bool customOnly, bool skipEmpty) {
+  return WriteRecord(cfgFileName, EncodeSettings(directory, customOnly, skipEmpty));
 }
 
 }  // namespace quorvex

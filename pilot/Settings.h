@@ -37,26 +37,37 @@ struct SettingsPlaces {
 };
 
 // The settings file for this copy of the program. A portable copy (not in InstalledBinDir)
-// keeps it beside itself, as CfgFileNameFor says, when that file can be opened for writing or
-// is absent from a folder that can be written. Otherwise, and always for the installed copy,
-// it is quorvex.cfg in the user's folder: $XDG_CONFIG_HOME/quorvex (~/.config/quorvex when that
-// is unset or not absolute), %APPDATA%\Quorvex on Windows; that folder is made when missing.
+// keeps it beside itself, as CfgFileNameFor says, when its folder can take a new file (the
+// file is written beside itself) and the file, if there, can be written. Otherwise, and always for
+// the installed copy, it is quorvex.cfg in the user's folder: $XDG_CONFIG_HOME/quorvex
+// (~/.config/quorvex when that is unset or not absolute), %APPDATA%\Quorvex on Windows; that folder
+// is made when missing.
 std::string ChooseCfgFileName(const SettingsPlaces& places);
 
-// Reads the first record of `cfgFileName`; when no whole record can be read, writes a new one
-// from the folder `newFolder` gives (the current folder when it gives none or is not given)
-// and the two given flags. Then makes the stored folder current. Throws IoError on a failure
-// to write the new file or to change folder.
-Settings LoadSettings(const std::string& cfgFileName, bool customOnly, bool skipEmpty,
-                      const std::function<std::string()>& newFolder = {});
+// What reading the settings came to: the values, and what kept a new record from being
+// written, in words ("File access denied"), or empty.
+struct LoadedSettings {
+  Settings Values;
+  std::string WriteFailure;
+};
 
-// Makes `directory` the current folder, as LoadSettings does with the stored one: an empty
-// folder changes nothing. Throws IoError (3 for a folder that does not exist).
-void EnterDirectory(const std::string& directory);
+// Reads the first record of `cfgFileName`, opened for reading only; when no whole record can
+// be read, forms a new one from the folder `newFolder` gives (the current folder when it gives
+// none or is not given) and the two given flags, and writes it as SaveSettings does. The
+// values come back whatever the file allowed: a settings file that cannot be read or written
+// never stops a pilot from loading. The folder is not entered (EnterFolder).
+LoadedSettings LoadSettings(const std::string& cfgFileName, bool customOnly, bool skipEmpty,
+                            const std::function<std::string()>& newFolder = {});
 
-// Rewrites `cfgFileName` with one record of these values. A folder too long for the record is
-// stored empty. Throws IoError on any failure.
-void SaveSettings(const std::string& cfgFileName, const std::string& directory, bool customOnly,
-                  bool skipEmpty);
+// Makes `directory` the current folder: an empty folder changes nothing. Empty, or what
+// failed in words ("No such folder", "File access denied").
+std::string EnterFolder(const std::string& directory);
+
+// Rewrites `cfgFileName` (the file a link names) with one record of these values, written
+// beside it and moved into its name, so that a failure keeps the earlier file whole; a file
+// that may not be written is left as it is. A folder too long for the record is stored empty.
+// Empty, or what failed in words.
+std::string SaveSettings(const std::string& cfgFileName, const std::string& directory,
+                         bool customOnly, bool skipEmpty);
 
 }  // namespace quorvex

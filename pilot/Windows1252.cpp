@@ -169,6 +169,23 @@ std::u16string Windows1252ToUtf16(std::string_view bytes) {
   return text;
 }
 
+std::optional<char32_t> FirstUnheld(std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    }
+    if (!Windows1252Byte(c)) return c;
+  }
+  return std::nullopt;
+}
+
+std::string Utf8Of(char32_t c) {
+  std::string utf8;
+  AppendUtf8(utf8, c);
+  return utf8;
+}
+
 std::string Utf16ToWindows1252(std::u16string_view text) {
   std::string bytes;
   bytes.reserve(text.size());

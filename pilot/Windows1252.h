@@ -31,6 +31,12 @@ std::string ValidUtf8(std::string_view text);
 
 // The bytes as UTF-16, one unit each: every character of the set lies in the basic plane.
 std::u16string Windows1252ToUtf16(std::string_view bytes);
+// The first character of `text` the set cannot hold (an unpaired surrogate is one, as its own
+// unit), or none when it holds them all.
+std::optional<char32_t> FirstUnheld(std::u16string_view text);
+// One character as UTF-8.
+std::string Utf8Of(char32_t c);
+
 // UTF-16, as a window's control holds it, as Windows-1252 bytes. A character the set cannot
 // hold becomes "?", as the platforms' own conversions do; a surrogate pair is one character
 // and one "?", and so is an unpaired surrogate.

@@ -40,31 +40,51 @@ TEST(BackupNames, FolderNameAndFileNames) {
   struct Case {
     const char* pilot;
     UtcTime time;
-    int nth;
+    unsigned sequence;
     const char* expected;
   };
   const Case cases[] = {
-      {"test0.plt", kNoon, 1, "test0 2026-12-26 101500.plt"},
-      {"test0.plt", kNoon, 2, "test0 2026-12-26 101500 (2).plt"},
-      {"Ace.PLT", {2027, 1, 2, 3, 4, 5}, 1, "Ace 2027-01-02 030405.PLT"},
-      {"my pilot.v2.plt", kNoon, 1, "my pilot.v2 2026-12-26 101500.plt"},
-      {"noextension", kNoon, 3, "noextension 2026-12-26 101500 (3)"},
+      {"test0.plt", kNoon, 1, "test0 2026-12-26 101500 #1.plt"},
+      {"test0.plt", kNoon, 12, "test0 2026-12-26 101500 #12.plt"},
+      {"Ace.PLT", {2027, 1, 2, 3, 4, 5}, 1, "Ace 2027-01-02 030405 #1.PLT"},
+      {"my pilot.v2.plt", kNoon, 1, "my pilot.v2 2026-12-26 101500 #1.plt"},
+      {"noextension", kNoon, 3, "noextension 2026-12-26 101500 #3"},
+      {".hidden.plt", kNoon, 1, ".hidden 2026-12-26 101500 #1.plt"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(BackupFileName(c.pilot, c.time, c.nth), c.expected) << c.pilot;
+    EXPECT_EQ(BackupFileName(c.pilot, c.time, c.sequence), c.expected) << c.pilot;
   }
-  // Read back in order, other files left out.
+  // Read back in order: the names made before copies had numbers first, by their time, then
+  // the numbered ones by number whatever their time; other files left out.
   const std::vector<BackupName> read =
       BackupsOf({"test0 2026-12-26 101500 (2).plt", "pilot.txt", "test0 2026-12-26 101500.plt",
                  "test0 2025-01-01 000000.plt", "test0 2026-12-26 101500.plt.bak", "test0 old.plt",
                  "test0 2026-12-26 101500 (1).plt", "test1 2026-12-26 101500.plt",
-                 ".partial test0 2026-12-26 101501.plt", "test0 2026-12-26 10150x.plt"},
+                 ".partial test0 2026-12-26 101501.plt", "test0 2026-12-26 10150x.plt",
+                 "test0 2020-01-01 000000 #3.plt", "test0 2026-12-26 101500 #2.plt",
+                 "test0 2026-12-26 101500 #0.plt", "test0 2026-12-26 101500 #x.plt",
+                 "test0 2026-12-26 101500 #.plt", "test0_2026-12-26 101500.plt",
+                 "test0 2026-12-26 101500.bak", ".quorvex-0123abcd.tmp"},
                 "test0.plt");
   std::vector<std::string> names;
   for (const BackupName& backup : read) names.push_back(backup.Name);
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"test0 2025-01-01 000000.plt", "test0 2026-12-26 101500.plt",
-                                      "test0 2026-12-26 101500 (2).plt"}));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "test0 2025-01-01 000000.plt", "test0 2026-12-26 101500.plt",
+                       "test0 2026-12-26 101500 (2).plt", "test0 2026-12-26 101500 #2.plt",
+                       "test0 2020-01-01 000000 #3.plt"}));
+  // Only the first ever made and the newest ones stay.
+  EXPECT_EQ(BackupsToPrune(read, 2), (std::vector<std::string>{"test0 2026-12-26 101500.plt",
+                                                               "test0 2026-12-26 101500 (2).plt"}));
+}
+
+// Windows compares names without regard to letter case, and so do its backups' names; names
+// elsewhere are a file system's bytes.
+TEST(BackupNames, LetterCaseAsTheSystemComparesNames) {
+  const std::vector<BackupName> read =
+      BackupsOf({"TEST0 2026-12-26 101500 #1.PLT", "test0 2026-12-26 101500 #2.plt"}, "test0.plt");
+  EXPECT_EQ(read.size(), os::kWindowsConventions ? 2u : 1u);
+  EXPECT_EQ(PilotBackupFolderName("/g/A/x.plt") == PilotBackupFolderName("/g/a/x.plt"),
+            os::kWindowsConventions);
 }
 
 TEST(BackupNames, TheFolderFollowsTheEnvironment) {
@@ -108,14 +128,14 @@ TEST_F(BackupTest, ACopyOfEveryByteAndTheNameOfItsPilot) {
   const std::string pilot = Pilot("game", "test0.plt", PilotBytes(7));
   const BackupOutcome made = BackUpPilot(root_, pilot, kNoon);
   ASSERT_EQ(made.What, BackupOutcome::Result::Made) << made.Error;
-  EXPECT_EQ(made.Path, os::JoinPath(Folder(pilot), "test0 2026-12-26 101500.plt"));
+  EXPECT_EQ(made.Path, os::JoinPath(Folder(pilot), "test0 2026-12-26 101500 #1.plt"));
   EXPECT_EQ(test::ReadBytes(made.Path), PilotBytes(7));
   EXPECT_EQ(test::ReadBytes(pilot), PilotBytes(7)) << "the pilot changed";
   const std::string origin = os::JoinPath(Folder(pilot), "pilot.txt");
   const Bytes line = test::ReadBytes(origin);
   EXPECT_EQ(std::string(line.begin(), line.end()), pilot + "\n");
   EXPECT_EQ(Listed(Folder(pilot)),
-            (std::vector<std::string>{"pilot.txt", "test0 2026-12-26 101500.plt"}));
+            (std::vector<std::string>{"pilot.txt", "test0 2026-12-26 101500 #1.plt"}));
   // The same bytes again make no second copy; new bytes do.
   const BackupOutcome again = BackUpPilot(root_, pilot, SecondsAfter(kNoon, 5));
   EXPECT_EQ(again.What, BackupOutcome::Result::SameAsNewest);
@@ -125,41 +145,70 @@ TEST_F(BackupTest, ACopyOfEveryByteAndTheNameOfItsPilot) {
   EXPECT_EQ(Listed(Folder(pilot)).size(), 3u);
 }
 
+// The first copy ever made and the newest ten stay, by the copies' numbers: whether they came
+// a second apart, all in one second, or with the clock set back between them.
 TEST_F(BackupTest, WhichStay) {
-  // Eleven different saves a second apart, then a twelfth: the first stays for good with the
-  // newest ten.
-  const std::string pilot = Pilot("game", "test0.plt", PilotBytes(0));
-  for (int i = 0; i < 12; ++i) {
-    test::WriteBytes(pilot, PilotBytes(static_cast<std::uint8_t>(i)));
-    ASSERT_EQ(BackUpPilot(root_, pilot, SecondsAfter(kNoon, i)).What, BackupOutcome::Result::Made);
+  struct Case {
+    const char* label;
+    int secondsApart;
+  };
+  const Case cases[] = {{"a second apart", 1}, {"in one second", 0}, {"the clock set back", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string pilot = Pilot(c.label, "test0.plt", PilotBytes(0));
+    std::vector<std::string> made;
+    for (int i = 0; i < 14; ++i) {
+      test::WriteBytes(pilot, PilotBytes(static_cast<std::uint8_t>(i)));
+      const int seconds = c.secondsApart >= 0 ? c.secondsApart * i : 13 - i;
+      const UtcTime time = SecondsAfter({2026, 12, 26, 10, 30, 0}, seconds);
+      const BackupOutcome outcome = BackUpPilot(root_, pilot, time);
+      ASSERT_EQ(outcome.What, BackupOutcome::Result::Made) << outcome.Error;
+      made.push_back(outcome.Path.substr(os::NameStart(outcome.Path)));
+    }
+    std::vector<std::string> expected = {made[0]};
+    expected.insert(expected.end(), made.begin() + 4, made.end());
+    expected.push_back("pilot.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Listed(Folder(pilot)), expected);
+    // Each holds its own state: the first, and the newest the last.
+    EXPECT_EQ(test::ReadBytes(os::JoinPath(Folder(pilot), made[0])), PilotBytes(0));
+    EXPECT_EQ(test::ReadBytes(os::JoinPath(Folder(pilot), made[13])), PilotBytes(13));
+    EXPECT_EQ(test::ReadBytes(os::JoinPath(Folder(pilot), made[12])), PilotBytes(12));
   }
-  std::vector<std::string> expected = {"pilot.txt", "test0 2026-12-26 101500.plt"};
-  for (int i = 2; i < 12; ++i)
-    expected.push_back(BackupFileName("test0.plt", SecondsAfter(kNoon, i)));
+
+  // Copies named before they had numbers are older than every numbered one, the first of
+  // them the first ever made.
+  const std::string pilot = Pilot("earlier", "test0.plt", PilotBytes(0));
+  ASSERT_FALSE(os::MakeDirectories(Folder(pilot)).Failed());
+  const std::vector<std::string> earlier = {"test0 2026-12-25 101500.plt",
+                                            "test0 2026-12-25 101500 (2).plt",
+                                            "test0 2026-12-25 101501.plt"};
+  for (const std::string& name : earlier) {
+    test::WriteBytes(os::JoinPath(Folder(pilot), name), {1});
+  }
+  for (int i = 1; i <= 10; ++i) {
+    test::WriteBytes(pilot, PilotBytes(static_cast<std::uint8_t>(i)));
+    ASSERT_EQ(BackUpPilot(root_, pilot, kNoon).What, BackupOutcome::Result::Made);
+  }
+  std::vector<std::string> expected = {earlier[0], "pilot.txt"};
+  for (unsigned n = 1; n <= 10; ++n) expected.push_back(BackupFileName("test0.plt", kNoon, n));
+  std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Listed(Folder(pilot)), expected);
-  EXPECT_EQ(test::ReadBytes(os::JoinPath(Folder(pilot), "test0 2026-12-26 101500.plt")),
-            PilotBytes(0));
 
   // Two pilots of one name in two game folders keep their own.
   const std::string other = Pilot("other game", "test0.plt", PilotBytes(99));
   ASSERT_EQ(BackUpPilot(root_, other, kNoon).What, BackupOutcome::Result::Made);
   EXPECT_NE(Folder(other), Folder(pilot));
   EXPECT_EQ(Listed(Folder(other)),
-            (std::vector<std::string>{"pilot.txt", "test0 2026-12-26 101500.plt"}));
-  EXPECT_EQ(Listed(Folder(pilot)).size(), 12u);
+            (std::vector<std::string>{"pilot.txt", "test0 2026-12-26 101500 #1.plt"}));
 
-  // Twice in one second, and files that are not its backups, never touched however many.
+  // Files that are not its backups are never touched, however many backups come.
   const std::string third = Pilot("third", "ace.plt", PilotBytes(1));
   ASSERT_FALSE(os::MakeDirectories(Folder(third)).Failed());
   const std::vector<std::string> foreign = {"ace 2026-12-26 101500.plt.bak", "notes.txt",
                                             "ace old.plt", "test0 2000-01-01 000000.plt"};
   for (const std::string& name : foreign) test::WriteBytes(os::JoinPath(Folder(third), name), {1});
-  ASSERT_EQ(BackUpPilot(root_, third, kNoon).What, BackupOutcome::Result::Made);
-  test::WriteBytes(third, PilotBytes(2));
-  const BackupOutcome second = BackUpPilot(root_, third, kNoon);
-  ASSERT_EQ(second.What, BackupOutcome::Result::Made);
-  EXPECT_EQ(second.Path, os::JoinPath(Folder(third), "ace 2026-12-26 101500 (2).plt"));
-  for (int i = 1; i < 14; ++i) {
+  for (int i = 1; i < 15; ++i) {
     test::WriteBytes(third, PilotBytes(static_cast<std::uint8_t>(10 + i)));
     ASSERT_EQ(BackUpPilot(root_, third, SecondsAfter(kNoon, i)).What, BackupOutcome::Result::Made);
   }
@@ -168,6 +217,32 @@ TEST_F(BackupTest, WhichStay) {
     EXPECT_NE(std::find(left.begin(), left.end(), name), left.end()) << name << " was removed";
   }
   EXPECT_EQ(left.size(), foreign.size() + 1 + 11);
+}
+
+// A name too long for the backups' names, and one that begins with a dot.
+TEST_F(BackupTest, LongAndHiddenNames) {
+  const std::string longName = std::string(240, 'p') + ".plt";
+  const std::string hidden = ".hidden.plt";
+  for (const std::string& name : {longName, hidden}) {
+    SCOPED_TRACE(name.substr(0, 20));
+    const std::string pilot = Pilot("names", name, PilotBytes(4));
+    const BackupOutcome made = BackUpPilot(root_, pilot, kNoon);
+    ASSERT_EQ(made.What, BackupOutcome::Result::Made) << made.Error;
+    EXPECT_EQ(test::ReadBytes(made.Path), PilotBytes(4));
+    const std::string folder = os::ParentFolder(made.Path);
+    EXPECT_EQ(folder, BackupFolderOf(root_, pilot));
+    EXPECT_LE(folder.size() - os::NameStart(folder), 255u);
+    EXPECT_LE(made.Path.size() - os::NameStart(made.Path), 255u);
+    const Bytes note = test::ReadBytes(os::JoinPath(folder, "pilot.txt"));
+    EXPECT_EQ(std::string(note.begin(), note.end()), pilot + "\n") << "the note names it whole";
+    test::WriteBytes(pilot, PilotBytes(5));
+    EXPECT_EQ(BackUpPilot(root_, pilot, kNoon).What, BackupOutcome::Result::Made);
+    EXPECT_EQ(Listed(folder).size(), 3u);
+  }
+  EXPECT_EQ(PilotBackupFolderName("/g/" + longName).substr(0, kLongestPilotNameInBackups - 4),
+            std::string(kLongestPilotNameInBackups - 4, 'p'));
+  EXPECT_EQ(PilotFileNameOfFolder(PilotBackupFolderName("/g/" + longName)).size(),
+            kLongestPilotNameInBackups);
 }
 
 TEST_F(BackupTest, AFolderThatCannotBeMadeIsNamed) {

@@ -186,10 +186,13 @@ TEST_F(CliTest, ReportAsJsonReadsBack) {
 }
 
 TEST_F(CliTest, SetChangesOnlyTheNameAndTheRating) {
-  // Bytes after the name's zero byte survive a rating written alone.
+  // Bytes after the name's zero byte, and the byte after the name, survive a rating written
+  // alone; a new name takes that byte, where the game keeps a 13th character, with it.
   PilotImage image = Fixture();
   image.NameBytes({'A', 'B', 0, 'x', 'y', 'z', 1, 2, 3, 4, 5, 6});
-  image.WriteTo(pilot_);
+  Bytes expected = image.Bytes();
+  expected[12] = 'M';
+  test::WriteBytes(pilot_, expected);
   struct Case {
     std::vector<std::string> options;
     std::array<std::uint8_t, 12> name;
@@ -213,8 +216,10 @@ TEST_F(CliTest, SetChangesOnlyTheNameAndTheRating) {
     const Result result = Cli(args);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "");
-    image.NameBytes(c.name).Rating(c.rating);
-    EXPECT_EQ(test::ReadBytes(pilot_), image.Bytes()) << c.options.back();
+    if (!std::equal(c.name.begin(), c.name.end(), expected.begin())) expected[12] = 0;
+    std::copy(c.name.begin(), c.name.end(), expected.begin());
+    expected[kRatingOffset] = c.rating;
+    EXPECT_EQ(test::ReadBytes(pilot_), expected) << c.options.back();
   }
 }
 
@@ -316,13 +321,13 @@ TEST_F(CliTest, BackupsListsTheCopiesNewestFirst) {
   const std::string theirs = os::JoinPath(root, PilotBackupFolderName(other));
   const std::string name = "Ant, \"Lee\"\xC3\xA9";
   const std::string biggs = "Biggs\t24\tJedi Master\t" + other + "\t" +
-                            os::JoinPath(theirs, "other 2026-12-26 101459.plt") + "\n";
+                            os::JoinPath(theirs, "other 2026-12-26 101459 #1.plt") + "\n";
   const std::string listed =
       "2026-12-27 02:00:01\t" + name + "\t5\tOfficer 3rd Class\t" + pilot_ + "\t" +
-      os::JoinPath(mine, "ace 2026-12-27 000001.plt") + "\n" + "2026-12-26 12:15:00\t" + name +
-      "\t3\tFlight Cadet\t" + pilot_ + "\t" + os::JoinPath(mine, "ace 2026-12-26 101500 (2).plt") +
+      os::JoinPath(mine, "ace 2026-12-27 000001 #3.plt") + "\n" + "2026-12-26 12:15:00\t" + name +
+      "\t3\tFlight Cadet\t" + pilot_ + "\t" + os::JoinPath(mine, "ace 2026-12-26 101500 #2.plt") +
       "\n" + "2026-12-26 12:15:00\t" + name + "\t9\tVeteran 3rd Grade\t" + pilot_ + "\t" +
-      os::JoinPath(mine, "ace 2026-12-26 101500.plt") + "\n" + "2026-12-26 12:14:59\t" + biggs;
+      os::JoinPath(mine, "ace 2026-12-26 101500 #1.plt") + "\n" + "2026-12-26 12:14:59\t" + biggs;
   Result result = Cli({"backups"}, {}, {root});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, listed);
@@ -338,7 +343,7 @@ TEST_F(CliTest, BackupsListsTheCopiesNewestFirst) {
   EXPECT_EQ(json[0]["rating"], 5);
   EXPECT_EQ(json[0]["ratingName"], "Officer 3rd Class");
   EXPECT_EQ(json[0]["pilot"], pilot_);
-  EXPECT_EQ(json[0]["backup"], os::JoinPath(mine, "ace 2026-12-27 000001.plt"));
+  EXPECT_EQ(json[0]["backup"], os::JoinPath(mine, "ace 2026-12-27 000001 #3.plt"));
 
   // Thinned to the first and the newest one; then the copies of a pilot no longer there go,
   // with their folder, while a file of someone else's keeps its own.
@@ -347,9 +352,9 @@ TEST_F(CliTest, BackupsListsTheCopiesNewestFirst) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(Cli({"backups", pilot_}, {}, {root}).out,
             "2026-12-27 02:00:01\t" + name + "\t5\tOfficer 3rd Class\t" + pilot_ + "\t" +
-                os::JoinPath(mine, "ace 2026-12-27 000001.plt") + "\n" + "2026-12-26 12:15:00\t" +
-                name + "\t9\tVeteran 3rd Grade\t" + pilot_ + "\t" +
-                os::JoinPath(mine, "ace 2026-12-26 101500.plt") + "\n");
+                os::JoinPath(mine, "ace 2026-12-27 000001 #3.plt") + "\n" +
+                "2026-12-26 12:15:00\t" + name + "\t9\tVeteran 3rd Grade\t" + pilot_ + "\t" +
+                os::JoinPath(mine, "ace 2026-12-26 101500 #1.plt") + "\n");
   test::WriteBytes(os::JoinPath(mine, "notes.txt"), {1});
   std::filesystem::remove(other);
   std::filesystem::remove(pilot_);

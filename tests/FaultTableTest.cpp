@@ -17,8 +17,8 @@
 #include "pilot/MissionReport.h"
 #include "pilot/PilotFile.h"
 #include "pilot/Settings.h"
-#include "tests/support/Raised.h"
 #include "tests/support/PilotImage.h"
+#include "tests/support/Raised.h"
 #include "tests/support/TestFiles.h"
 
 namespace quorvex {
@@ -37,10 +37,14 @@ std::string Outcome(Operation operation, const std::string& path) {
     }
     case Operation::Write:
       return "count " + std::to_string(WritePilotFields(path, NameBytes("Fault"), 7));
-    case Operation::LoadSettings:
-      return test::Raised([&] { LoadSettings(path, false, true); });
-    case Operation::SaveSettings:
-      return test::Raised([&] { SaveSettings(path, "/", false, true); });
+    case Operation::LoadSettings: {
+      const std::string failed = LoadSettings(path, false, true).WriteFailure;
+      return failed.empty() ? "ok" : "not written: " + failed;
+    }
+    case Operation::SaveSettings: {
+      const std::string failed = SaveSettings(path, "/", false, true);
+      return failed.empty() ? "ok" : failed;
+    }
     case Operation::SaveReport:
       // Longer than the file size limit of that row.
       return test::Raised([&] { SaveReportText({"A", std::string(200, 'B')}, path); });
@@ -124,8 +128,8 @@ struct Fault {
   // Read, Write, LoadSettings, SaveSettings, SaveReport; "<path>" stands for the path.
   std::array<const char*, 5> outcomes;
   Limit limit = Limit::None;
-  // A write that failed halfway may leave what it wrote before the failure, as the settings
-  // file and the report may; the pilot file never.
+  // A write that failed halfway may leave what it wrote before the failure, as the report may;
+  // the pilot file and the settings file, written beside themselves, never.
   bool partialWritesKept = false;
 };
 
@@ -143,13 +147,13 @@ TEST(FaultTable, EveryOperationReportsTheFaultAndLeavesTheFileAsItWas) {
          test::MakeReadOnly(path);
          return path;
        },
-       {"count 6", "count 5", "103 I/O error 103", "5 File access denied", kCannotCreate}},
+       {"count 6", "count 5", "ok", "File access denied", kCannotCreate}},
       {"folder where the file should be",
        [](const test::TempDir& dir) {
          std::filesystem::create_directory(dir.File("folder"));
          return dir.File("folder");
        },
-       {"count 6", "count 5", "103 I/O error 103", "5 File access denied", kCannotCreate}},
+       {"count 6", "count 5", "not written: Is a directory", "Is a directory", kCannotCreate}},
       {"file in a folder without search permission",
        [](const test::TempDir& dir) {
          const std::string closed = dir.File("closed");
@@ -158,18 +162,20 @@ TEST(FaultTable, EveryOperationReportsTheFaultAndLeavesTheFileAsItWas) {
          ::chmod(closed.c_str(), 0600);
          return closed + "/pilot";
        },
-       {"count 6", "count 5", "103 I/O error 103", "5 File access denied", kCannotCreate}},
+       {"count 6", "count 5", "not written: File access denied", "File access denied",
+        kCannotCreate}},
       {"path through a missing folder",
        [](const test::TempDir& dir) { return dir.File("missing/pilot"); },
-       {"count 6", "count 5", "103 I/O error 103", "3 Invalid filename", kCannotCreate}},
+       {"count 6", "count 5", "not written: No such folder", "No such folder", kCannotCreate}},
       {"name longer than the system allows",
        [](const test::TempDir& dir) { return dir.File(std::string(300, 'n')); },
-       {"count 6", "count 5", "103 I/O error 103", "3 Invalid filename", kCannotCreate}},
+       {"count 6", "count 5", "not written: File name too long", "File name too long",
+        kCannotCreate}},
       // A device that reads zeros without end: the end test, taken from the read's count, finds
       // the file going on past the tables.
       {"full disk",
        [](const test::TempDir&) { return std::string("/dev/full"); },
-       {"count 0", "count 2", "ok", "101 Disk full", "101 Disk full"}},
+       {"count 0", "count 2", "ok", "not a regular file", "101 Disk full"}},
       {"pilot file shortened between load and save",
        [](const test::TempDir& dir) {
          const std::string path = dir.File("pilot");
@@ -186,7 +192,8 @@ TEST(FaultTable, EveryOperationReportsTheFaultAndLeavesTheFileAsItWas) {
          test::PilotImage().WriteTo(path);
          return path;
        },
-       {"count 6", "count 5", "103 I/O error 103", "4 Too many open files", kCannotCreate},
+       {"count 6", "count 5", "not written: Too many open files", "Too many open files",
+        kCannotCreate},
        Limit::NoFreeDescriptors},
       {"immutable file",
        [](const test::TempDir& dir) {
@@ -195,11 +202,11 @@ TEST(FaultTable, EveryOperationReportsTheFaultAndLeavesTheFileAsItWas) {
          test::MakeImmutable(path);
          return path;
        },
-       {"count 6", "count 5", "103 I/O error 103", "5 File access denied", kCannotCreate}},
+       {"count 6", "count 5", "ok", "File access denied", kCannotCreate}},
       // EFBIG is 27 on Linux: a write error that is no full disk shows the system's number.
       {"file size limit",
        [](const test::TempDir& dir) { return dir.File("limited"); },
-       {"count 6", "count 5", "27 I/O error 27", "27 I/O error 27", "27 I/O error 27"},
+       {"count 6", "count 5", "not written: File too large", "File too large", "27 I/O error 27"},
        Limit::FileSize,
        true},
   };
@@ -236,9 +243,11 @@ TEST(FaultTable, EveryOperationReportsTheFaultAndLeavesTheFileAsItWas) {
       }
       EXPECT_EQ(outcome, expected);
       const bool failed = expected != "ok" && expected != "count 0";
-      const bool pilotOperation = operation == Operation::Read || operation == Operation::Write;
-      if (failed && !device && (pilotOperation || !fault.partialWritesKept)) {
+      if (failed && !device && (operation != Operation::SaveReport || !fault.partialWritesKept)) {
         EXPECT_EQ(Snapshot(path), before) << "the file changed";
+      }
+      for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path() << " was left";
       }
     }
   }

@@ -273,12 +273,60 @@ TEST(ReadPilotFile, UnopenableFilesFailEveryStep) {
 }
 
 // The file after a save: the earlier bytes, grown to hold the rating, with the name and the
-// rating in place and nothing else changed.
+// rating in place, a 13th character after a changed name gone, and nothing else changed.
 Bytes AfterSave(Bytes file, const std::array<std::uint8_t, 12>& name, std::uint8_t rating) {
+  const bool changed = file.size() < 13 || !std::equal(name.begin(), name.end(), file.begin());
+  if (changed && file.size() > 12) file[12] = 0;
   file.resize(std::max<std::size_t>(file.size(), kRatingOffset + 1), 0);
   std::copy(name.begin(), name.end(), file.begin() + kNameOffset);
   file[kRatingOffset] = rating;
   return file;
+}
+
+// The game's name field holds 14 bytes: a 13th character it wrote shows after a 12-character
+// name written in its place unless it goes with the name it followed.
+TEST(WritePilotFields, AThirteenthCharacterGoesWithTheNameItFollowed) {
+  struct Case {
+    const char* label;
+    std::vector<std::uint8_t> start;
+    const char* name;
+    std::uint8_t expected12;
+  };
+  const std::vector<std::uint8_t> thirteen = {'A', 'B', 'C', 'D', 'E', 'F', 'G',
+                                              'H', 'I', 'J', 'K', 'L', 'M', 0};
+  const Case cases[] = {
+      {"a new name of 12", thirteen, "Wedge Antill", 0},
+      {"a new shorter name", thirteen, "Biggs", 0},
+      {"the same 12 characters", thirteen, "ABCDEFGHIJKL", 'M'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (const bool held : {false, true}) {
+      TempDir dir;
+      const std::string path = dir.File("pilot.plt");
+      PilotImage image;
+      Bytes bytes = image.Bytes();
+      std::copy(c.start.begin(), c.start.end(), bytes.begin());
+      test::WriteBytes(path, bytes);
+      if (held) {
+        os::File file;
+        ASSERT_FALSE(file.OpenExisting(path).Failed());
+        EXPECT_EQ(WritePilotFields(file, NameBytes(c.name), 3), 0u);
+      } else {
+        EXPECT_EQ(WritePilotFields(path, NameBytes(c.name), 3), 0u);
+      }
+      const Bytes after = test::ReadBytes(path);
+      EXPECT_EQ(after[12], c.expected12) << (held ? "held" : "by name");
+      EXPECT_EQ(after[13], 0);
+      EXPECT_EQ(after.size(), bytes.size());
+    }
+  }
+  // A file that ends within the name has no 13th byte to clear.
+  TempDir dir;
+  const std::string path = dir.File("short.plt");
+  test::WriteBytes(path, Bytes(12, 'x'));
+  EXPECT_EQ(WritePilotFields(path, NameBytes("Biggs"), 3), 0u);
+  EXPECT_EQ(test::ReadBytes(path), AfterSave(Bytes(12, 'x'), NameBytes("Biggs"), 3));
 }
 
 TEST(WritePilotFields, ChangesOnlyNameAndRating) {

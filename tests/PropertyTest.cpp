@@ -45,6 +45,10 @@ TEST(PilotFileProperty, OnlyNameAndRatingEverChange) {
     ASSERT_EQ(WritePilotFields(path, name, rating), 0u) << "case " << i;
 
     test::Bytes expected = original;
+    // A 13th character goes with the name it followed.
+    if (length > kNameSize && !std::equal(name.begin(), name.end(), original.begin())) {
+      expected[kNameSize] = 0;
+    }
     expected.resize(std::max<std::size_t>(length, kRatingOffset + 1), 0);
     std::copy(name.begin(), name.end(), expected.begin());
     expected[kRatingOffset] = rating;

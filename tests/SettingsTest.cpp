@@ -26,8 +26,6 @@ Bytes Record(const std::string& directory, std::uint8_t customOnly, std::uint8_t
   return test::SettingsRecordBytes(directory, customOnly, skipEmpty);
 }
 
-using test::ExpectIoError;
-
 // Every test starts in a folder of its own and leaves the current folder as it found it.
 class SettingsTest : public testing::Test {
  protected:
@@ -38,10 +36,11 @@ class SettingsTest : public testing::Test {
 
 TEST_F(SettingsTest, FirstStartCreatesARecordOfTheCurrentFolder) {
   std::filesystem::current_path(dir_.Path());
-  const Settings settings = LoadSettings(cfg_, false, true);
-  EXPECT_EQ(settings.Directory, dir_.Path());
-  EXPECT_FALSE(settings.CustomOnly);
-  EXPECT_TRUE(settings.SkipEmpty);
+  const LoadedSettings loaded = LoadSettings(cfg_, false, true);
+  EXPECT_EQ(loaded.WriteFailure, "");
+  EXPECT_EQ(loaded.Values.Directory, dir_.Path());
+  EXPECT_FALSE(loaded.Values.CustomOnly);
+  EXPECT_TRUE(loaded.Values.SkipEmpty);
   EXPECT_EQ(test::ReadBytes(cfg_), Record(dir_.Path(), 0, 1));
   EXPECT_EQ(CurrentDir(), dir_.Path());
 }
@@ -50,7 +49,7 @@ TEST_F(SettingsTest, ShortFileIsReplacedWithTheGivenFlags) {
   std::filesystem::current_path(dir_.Path());
   for (const std::size_t length : {std::size_t{0}, std::size_t{1}, kSettingsRecordSize - 1}) {
     test::WriteBytes(cfg_, Bytes(length, 'x'));
-    const Settings settings = LoadSettings(cfg_, true, false);
+    const Settings settings = LoadSettings(cfg_, true, false).Values;
     EXPECT_EQ(settings.Directory, dir_.Path()) << length;
     EXPECT_TRUE(settings.CustomOnly) << length;
     EXPECT_FALSE(settings.SkipEmpty) << length;
@@ -58,114 +57,145 @@ TEST_F(SettingsTest, ShortFileIsReplacedWithTheGivenFlags) {
   }
 }
 
-TEST_F(SettingsTest, StoredRecordIsReadAndEntered) {
+TEST_F(SettingsTest, StoredRecordIsReadAndItsFolderEntered) {
   const std::string pilots = dir_.File("pilots");
   std::filesystem::create_directory(pilots);
   Bytes longer = Record(pilots + "/", 2, 255);
   longer.resize(400, 'z');
   test::WriteBytes(cfg_, longer);
 
-  const Settings settings = LoadSettings(cfg_, false, false);
+  const std::string before = CurrentDir();
+  const Settings settings = LoadSettings(cfg_, false, false).Values;
   EXPECT_EQ(settings.Directory, pilots + "/");
   EXPECT_TRUE(settings.CustomOnly);
   EXPECT_TRUE(settings.SkipEmpty);
+  EXPECT_EQ(CurrentDir(), before) << "reading enters no folder";
+  EXPECT_EQ(EnterFolder(settings.Directory), "");
   EXPECT_EQ(CurrentDir(), pilots);
   EXPECT_EQ(test::ReadBytes(cfg_), longer) << "a longer file keeps its length until saved";
 
-  SaveSettings(cfg_, settings.Directory, settings.CustomOnly, settings.SkipEmpty);
+  EXPECT_EQ(SaveSettings(cfg_, settings.Directory, settings.CustomOnly, settings.SkipEmpty), "");
   EXPECT_EQ(test::ReadBytes(cfg_), Record(pilots + "/", 1, 1));
 }
 
-TEST_F(SettingsTest, EmptyDirectoryStaysInTheCurrentFolder) {
-  const std::string before = CurrentDir();
-  test::WriteBytes(cfg_, Record("", 0, 1));
-  EXPECT_EQ(LoadSettings(cfg_, true, true).Directory, "");
-  EXPECT_EQ(CurrentDir(), before);
-}
-
-TEST_F(SettingsTest, MissingStoredFolderIsInvalidFilename) {
-  const std::string before = CurrentDir();
-  const Bytes stored = Record(dir_.File("deleted"), 1, 0);
-  test::WriteBytes(cfg_, stored);
-  ExpectIoError([&] { LoadSettings(cfg_, false, true); }, 3, "Invalid filename");
-  EXPECT_EQ(test::ReadBytes(cfg_), stored);
-  // Where there are drive letters, the stored folder's drive has become current by then.
-  if (!os::kHasDriveLetters) {
+// A folder that cannot be entered is told in words, and the current folder stays; an empty
+// one asks for no change.
+TEST_F(SettingsTest, FoldersThatCannotBeEntered) {
+  const std::string closed = dir_.File("closed");
+  std::filesystem::create_directory(closed);
+#ifndef _WIN32
+  ::chmod(closed.c_str(), 0);
+#endif
+  struct Case {
+    std::string folder;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {dir_.File("deleted"), "No such folder"},
+      // The bytes before the zero name a folder that exists; it must not be entered.
+      {dir_.Path() + std::string("\0/x", 3), "No such folder"},
+#ifndef _WIN32
+      {closed, "File access denied"},
+#endif
+  };
+  test::FilePermissionsObeyed obeyed;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string before = CurrentDir();
+    EXPECT_EQ(EnterFolder(c.folder), c.said);
     EXPECT_EQ(CurrentDir(), before);
+    // The record that names it is read as it is, and left so.
+    const Bytes stored = Record(c.folder, 1, 0);
+    test::WriteBytes(cfg_, stored);
+    EXPECT_EQ(LoadSettings(cfg_, false, true).Values.Directory, c.folder);
+    EXPECT_EQ(test::ReadBytes(cfg_), stored);
   }
 }
 
-#ifndef _WIN32
-TEST_F(SettingsTest, StoredFolderThatCannotBeEnteredIsAccessDenied) {
-  const std::string before = CurrentDir();
-  const std::string closed = dir_.File("closed");
-  std::filesystem::create_directory(closed);
-  ::chmod(closed.c_str(), 0);
-  const Bytes stored = Record(closed, 0, 1);
-  test::WriteBytes(cfg_, stored);
-  test::FilePermissionsObeyed obeyed;
-  ExpectIoError([&] { LoadSettings(cfg_, false, true); }, 5, "File access denied");
-  EXPECT_EQ(CurrentDir(), before);
-  EXPECT_EQ(test::ReadBytes(cfg_), stored);
-}
-#endif
-
-TEST_F(SettingsTest, ZeroByteInStoredFolderNamesNoFolder) {
-  const std::string before = CurrentDir();
-  // The bytes before the zero name a folder that exists; it must not be entered.
-  test::WriteBytes(cfg_, Record(dir_.Path() + std::string("\0/x", 3), 0, 1));
-  ExpectIoError([&] { LoadSettings(cfg_, false, true); }, 3, "Invalid filename");
-  EXPECT_EQ(CurrentDir(), before);
-}
-
-TEST_F(SettingsTest, ReadOnlyFileIsNeverChanged) {
-  const Bytes stored = Record(dir_.Path(), 0, 1);
+// A settings file that may not be written is read all the same, and never changed: a short
+// one gives the record the window would have written, with the reason it was not.
+TEST_F(SettingsTest, ReadOnlyFileIsReadAndNeverChanged) {
+  std::filesystem::current_path(dir_.Path());
   test::WriteBytes(cfg_, Bytes(10, 'x'));
   test::MakeReadOnly(cfg_);
   test::FilePermissionsObeyed obeyed;
   ASSERT_FALSE(test::CanOpenForWriting(cfg_)) << "the read-only case would not test anything";
-  ExpectIoError([&] { LoadSettings(cfg_, false, true); }, 103, "I/O error 103");
-  ExpectIoError([&] { SaveSettings(cfg_, dir_.Path(), false, true); }, 5, "File access denied");
+  const LoadedSettings loaded = LoadSettings(cfg_, true, false);
+  EXPECT_EQ(loaded.WriteFailure, "File access denied");
+  EXPECT_EQ(loaded.Values.Directory, dir_.Path());
+  EXPECT_TRUE(loaded.Values.CustomOnly);
+  EXPECT_EQ(SaveSettings(cfg_, dir_.Path(), false, true), "File access denied");
   EXPECT_EQ(test::ReadBytes(cfg_), Bytes(10, 'x'));
+
+  const std::string whole = dir_.File("whole.cfg");
+  test::WriteBytes(whole, Record("/games", 1, 1));
+  test::MakeReadOnly(whole);
+  const LoadedSettings read = LoadSettings(whole, false, false);
+  EXPECT_EQ(read.WriteFailure, "");
+  EXPECT_EQ(read.Values.Directory, "/games");
+  EXPECT_TRUE(read.Values.SkipEmpty);
 }
 
-TEST_F(SettingsTest, SaveFailuresAsAWindowsUserReadsThem) {
+// Written beside and moved into its name: the earlier file stays whole when the write fails,
+// no temporary stays, and a link to the settings stays a link.
+TEST_F(SettingsTest, SaveFailuresKeepTheEarlierFile) {
   const std::string folder = dir_.File("folder.cfg");
   std::filesystem::create_directory(folder);
   const std::string closed = dir_.File("closed");
   std::filesystem::create_directory(closed);
 #ifndef _WIN32
+  test::WriteBytes(closed + "/quorvex.cfg", Record("/kept", 0, 1));
   ::chmod(closed.c_str(), 0555);
 #endif
   test::FilePermissionsObeyed obeyed;
-  ASSERT_FALSE(test::CanOpenForWriting(folder));
 
   struct Case {
     std::string path;
-    int code;
-    const char* message;
+    const char* said;
   };
   const Case cases[] = {
-      {dir_.File("missing/quorvex.cfg"), 3, "Invalid filename"},
-      {dir_.File("folder.cfg/missing/quorvex.cfg"), 3, "Invalid filename"},
-      {folder, 5, "File access denied"},
-      {dir_.File(std::string(300, 'n')), 3, "Invalid filename"},
+      {dir_.File("missing/quorvex.cfg"), "No such folder"},
+      {dir_.File("folder.cfg/missing/quorvex.cfg"), "No such folder"},
+      {folder, "Is a directory"},
+#ifdef _WIN32
+      {dir_.File(std::string(300, 'n')), "Invalid file name"},
+#else
+      {dir_.File(std::string(300, 'n')), "File name too long"},
+#endif
 #ifndef _WIN32
-      {closed + "/quorvex.cfg", 5, "File access denied"},
-      {"/dev/full", 101, "Disk full"},
+      // The file may be written, but its folder takes no new one.
+      {closed + "/quorvex.cfg", "File access denied"},
+      // A device is nobody's settings file, and is never replaced.
+      {"/dev/full", "not a regular file"},
 #endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    ExpectIoError([&] { SaveSettings(c.path, "/", false, true); }, c.code, c.message);
+    EXPECT_EQ(SaveSettings(c.path, "/", false, true), c.said);
   }
-  EXPECT_FALSE(test::Exists(closed + "/quorvex.cfg"));
+#ifndef _WIN32
+  EXPECT_EQ(test::ReadBytes(closed + "/quorvex.cfg"), Record("/kept", 0, 1));
+  struct stat device {};
+  EXPECT_EQ(::stat("/dev/full", &device), 0);
+  EXPECT_TRUE(S_ISCHR(device.st_mode)) << "/dev/full was replaced";
+  // Through a link to the file it names.
+  const std::string real = dir_.File("real.cfg");
+  test::WriteBytes(real, Record("/old", 0, 0));
+  std::filesystem::create_symlink(real, cfg_);
+  EXPECT_EQ(SaveSettings(cfg_, "/new", true, true), "");
+  EXPECT_TRUE(std::filesystem::is_symlink(cfg_));
+  EXPECT_EQ(test::ReadBytes(real), Record("/new", 1, 1));
+#endif
+  std::vector<std::string> names;
+  ASSERT_FALSE(os::ListFolder(dir_.Path(), names).Failed());
+  for (const std::string& name : names) EXPECT_NE(name[0], '.') << name << " was left behind";
 }
 
 TEST_F(SettingsTest, FolderTooLongForTheRecordIsStoredEmpty) {
-  SaveSettings(cfg_, std::string(255, 'a'), false, true);
+  EXPECT_EQ(SaveSettings(cfg_, std::string(255, 'a'), false, true), "");
   EXPECT_EQ(test::ReadBytes(cfg_), Record(std::string(255, 'a'), 0, 1));
-  SaveSettings(cfg_, std::string(256, 'a'), true, false);
+  EXPECT_EQ(SaveSettings(cfg_, std::string(256, 'a'), true, false), "");
   EXPECT_EQ(test::ReadBytes(cfg_), Record("", 1, 0));
 }
 
@@ -176,7 +206,7 @@ TEST_F(SettingsTest, FirstStartInAFolderTooLongForTheRecordStoresNone) {
   while (deep.size() <= kDirectoryMaxLength) deep += "/" + std::string(40, 'd');
   std::filesystem::create_directories(deep);
   std::filesystem::current_path(deep);
-  EXPECT_EQ(LoadSettings(cfg_, false, true).Directory, "");
+  EXPECT_EQ(LoadSettings(cfg_, false, true).Values.Directory, "");
   EXPECT_EQ(test::ReadBytes(cfg_), Record("", 0, 1));
   EXPECT_EQ(CurrentDir(), deep);
 }
@@ -192,8 +222,8 @@ TEST_F(SettingsTest, LeavesNoDescriptorOpen) {
     SaveSettings(cfg_, dir_.Path(), true, false);
     LoadSettings(cfg_, false, true);
     test::WriteBytes(cfg_, Record(dir_.File("gone"), 0, 0));
-    EXPECT_THROW(LoadSettings(cfg_, false, true), IoError);
-    EXPECT_THROW(SaveSettings(dir_.File("gone/x.cfg"), "", false, false), IoError);
+    EXPECT_NE(EnterFolder(LoadSettings(cfg_, false, true).Values.Directory), "");
+    EXPECT_NE(SaveSettings(dir_.File("gone/x.cfg"), "", false, false), "");
   }
   EXPECT_EQ(test::OpenDescriptorCount(), before);
 }
@@ -215,6 +245,10 @@ TEST(CfgFileName, PortableCopyBesideItselfElseInTheUsersFolder) {
   test::WriteBytes(withWritable + "/quorvex.cfg", {1});
   test::WriteBytes(closed + "/quorvex.cfg.keep", {1});
   ::chmod(closed.c_str(), 0555);
+  const std::string closedWritable = dir.File("closed-writable");
+  std::filesystem::create_directory(closedWritable);
+  test::WriteBytes(closedWritable + "/quorvex.cfg", {1});
+  ::chmod(closedWritable.c_str(), 0555);
   const std::string home = dir.File("home");
   const std::string xdg = dir.File("xdg");
 
@@ -229,6 +263,9 @@ TEST(CfgFileName, PortableCopyBesideItselfElseInTheUsersFolder) {
       {"portable, file writable", withWritable + "/quorvex", xdg, withWritable + "/quorvex.cfg"},
       {"portable, file read-only", withReadOnly + "/quorvex", xdg, xdg + "/quorvex/quorvex.cfg"},
       {"portable, folder closed", closed + "/quorvex", xdg, xdg + "/quorvex/quorvex.cfg"},
+      // Written beside itself, the file needs a folder that takes a new one.
+      {"portable, file writable, folder closed", closedWritable + "/quorvex", xdg,
+       xdg + "/quorvex/quorvex.cfg"},
       {"installed, folder writable", bin + "/quorvex", xdg, xdg + "/quorvex/quorvex.cfg"},
       {"installed, no XDG_CONFIG_HOME", bin + "/quorvex", "",
        home + "/.config/quorvex/quorvex.cfg"},

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 
@@ -40,8 +42,6 @@ std::string Current() {
   return path;
 }
 
-using test::ExpectIoError;
-
 class WindowsTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(os::ChangeDirectory(dir_.Path()).Failed()); }
@@ -50,14 +50,11 @@ class WindowsTest : public testing::Test {
   std::string cfg_ = dir_.File("QUORVEX.cfg");
 };
 
-TEST_F(WindowsTest, StoredFolderOnAMissingDriveIsInvalidDrive) {
+TEST_F(WindowsTest, StoredFolderOnAMissingDriveIsNoSuchDrive) {
   const char drive = MissingDrive();
   ASSERT_NE(drive, 0);
-  const std::string stored = std::string(1, drive) + ":\\GAMES\\PILOTS\\";
-  test::WriteBytes(cfg_, test::SettingsRecordBytes(stored, 0, 1));
-  ExpectIoError([&] { LoadSettings(cfg_, false, true); }, 15, "Invalid drive");
-  test::WriteBytes(cfg_, test::SettingsRecordBytes(std::string(1, drive) + ":", 0, 1));
-  ExpectIoError([&] { LoadSettings(cfg_, false, true); }, 15, "Invalid drive");
+  EXPECT_EQ(EnterFolder(std::string(1, drive) + ":\\GAMES\\PILOTS\\"), "No such drive");
+  EXPECT_EQ(EnterFolder(std::string(1, drive) + ":"), "No such drive");
   EXPECT_EQ(Current(), dir_.Path());
   // The OS layer itself tells a missing drive from a missing folder.
   const os::OsError error = os::ChangeDrive(drive);
@@ -75,14 +72,15 @@ TEST_F(WindowsTest, CanCreateInLeavesNothingBehind) {
 TEST_F(WindowsTest, DriveWithNothingAfterTheColonChangesTheDriveOnly) {
   const std::string drive = dir_.Path().substr(0, 2);  // the drive the test folder is on
   test::WriteBytes(cfg_, test::SettingsRecordBytes(drive, 1, 0));
-  const Settings settings = LoadSettings(cfg_, false, true);
+  const Settings settings = LoadSettings(cfg_, false, true).Values;
   EXPECT_EQ(settings.Directory, drive);
+  EXPECT_EQ(EnterFolder(settings.Directory), "");
   EXPECT_EQ(Current(), dir_.Path()) << "that drive's current folder is the test folder";
 }
 
 TEST_F(WindowsTest, CurrentFolderKeepsItsDriveLetter) {
   // A new settings file holds the current folder: no trailing backslash but at a root.
-  const Settings here = LoadSettings(cfg_, false, true);
+  const Settings here = LoadSettings(cfg_, false, true).Values;
   EXPECT_EQ(here.Directory, dir_.Path());
   EXPECT_EQ(here.Directory[1], ':');
   EXPECT_NE(here.Directory.back(), '\\');
@@ -90,7 +88,7 @@ TEST_F(WindowsTest, CurrentFolderKeepsItsDriveLetter) {
   const std::string root = dir_.Path().substr(0, 3);
   ASSERT_FALSE(os::ChangeDirectory(root).Failed());
   std::filesystem::remove(cfg_);
-  EXPECT_EQ(LoadSettings(cfg_, false, true).Directory, root);
+  EXPECT_EQ(LoadSettings(cfg_, false, true).Values.Directory, root);
   EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(root, 0, 1));
 }
 
@@ -136,19 +134,16 @@ TEST_F(WindowsTest, ReadOnlyAttributeRefusesEveryWrite) {
   EXPECT_EQ(ReadPilotFile(pilot, record), 6u);
   EXPECT_EQ(WritePilotFields(pilot, NameBytes("Nobody"), 1), 5u);
   EXPECT_EQ(test::ReadBytes(pilot), image.Bytes());
-  ExpectIoError([&] { LoadSettings(cfg_, false, true); }, 103, "I/O error 103");
-  ExpectIoError([&] { SaveSettings(cfg_, "C:\\", false, true); }, 5, "File access denied");
+  EXPECT_EQ(LoadSettings(cfg_, false, true).WriteFailure, "File access denied");
+  EXPECT_EQ(SaveSettings(cfg_, "C:\\", false, true), "File access denied");
   EXPECT_EQ(test::ReadBytes(cfg_), Bytes(7, 'x'));
 }
 
-TEST_F(WindowsTest, MissingFolderIsInvalidFilename) {
+TEST_F(WindowsTest, MissingFolderIsNoSuchFolder) {
   const std::string missing = dir_.File("GONE");
-  test::WriteBytes(cfg_, test::SettingsRecordBytes(missing + "\\", 0, 1));
-  ExpectIoError([&] { LoadSettings(cfg_, false, true); }, 3, "Invalid filename");
-  test::WriteBytes(cfg_, test::SettingsRecordBytes(missing + "\\DEEPER", 0, 1));
-  ExpectIoError([&] { LoadSettings(cfg_, false, true); }, 3, "Invalid filename");
-  ExpectIoError([&] { SaveSettings(missing + "\\QUORVEX.cfg", "C:\\", false, true); }, 3,
-                "Invalid filename");
+  EXPECT_EQ(EnterFolder(missing + "\\"), "No such folder");
+  EXPECT_EQ(EnterFolder(missing + "\\DEEPER"), "No such folder");
+  EXPECT_EQ(SaveSettings(missing + "\\QUORVEX.cfg", "C:\\", false, true), "No such folder");
   PilotRecord record;
   EXPECT_EQ(ReadPilotFile(missing + "\\ACE.PLT", record), 6u);
 }
@@ -184,9 +179,9 @@ TEST_F(WindowsTest, PathsOutsideTheCodePage) {
   os::CurrentDirectory(current);
   EXPECT_EQ(current, folder);
   const std::string cfg = folder + "\\QUORVEX.cfg";
-  EXPECT_EQ(LoadSettings(cfg, false, true).Directory, folder);
+  EXPECT_EQ(LoadSettings(cfg, false, true).Values.Directory, folder);
   ASSERT_FALSE(os::ChangeDirectory(dir_.Path()).Failed());
-  EXPECT_EQ(LoadSettings(cfg, false, true).Directory, folder);
+  EXPECT_EQ(LoadSettings(cfg, false, true).Values.Directory, folder);
 }
 
 // A Windows name may hold an unpaired surrogate, which no UTF-8 spells: the program's paths
@@ -243,8 +238,8 @@ TEST_F(WindowsTest, AScatteredReadThatFailsPartWayTellsItsError) {
   EXPECT_EQ(first[99], 7);
 }
 
-// A pilot another program holds open, as the game holds its own: a restore writes nothing and
-// says why; when reading is still shared, the copy of what the pilot held is named.
+// A pilot another program holds open, as the game holds its own: a restore writes nothing, and
+// makes no copy of a pilot it could not write, and says why.
 TEST_F(WindowsTest, ARestoreIntoAHeldPilotIsRefused) {
   const std::string pilot = dir_.File("test0.plt");
   const std::string root = dir_.File("backups");
@@ -258,8 +253,8 @@ TEST_F(WindowsTest, ARestoreIntoAHeldPilotIsRefused) {
     bool copied;
   };
   const Case cases[] = {
-      {"read shared", FILE_SHARE_READ, RestoreOutcome::Result::Failed, true},
-      {"nothing shared", 0, RestoreOutcome::Result::NoBackup, false},
+      {"read shared", FILE_SHARE_READ, RestoreOutcome::Result::Failed, false},
+      {"nothing shared", 0, RestoreOutcome::Result::Failed, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -282,6 +277,68 @@ TEST_F(WindowsTest, ARestoreIntoAHeldPilotIsRefused) {
       EXPECT_EQ(outcome.SavedAs, "");
     }
   }
+}
+
+// One pilot, however its path is typed, is one pilot to its backups: a relative path, forward
+// slashes, "..", another letter case. The folder and the note take the letter case the file
+// system holds, and the copies, whatever case their names were made in, are listed and
+// thinned together.
+TEST_F(WindowsTest, EverySpellingOfAPilotSharesItsBackups) {
+  const std::string game = dir_.File("Game");
+  std::filesystem::create_directory(game);
+  const std::string pilot = game + "\\test0.plt";
+  const std::string root = dir_.File("backups");
+  ASSERT_FALSE(os::ChangeDirectory(game).Failed());
+  std::string upper = pilot;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string slashes = pilot;
+  std::replace(slashes.begin(), slashes.end(), '\\', '/');
+  const std::vector<std::string> spellings = {pilot, ".\\test0.plt", slashes,
+                                              game + "\\..\\Game\\test0.plt", upper};
+  const std::string folder = BackupFolderOf(root, pilot);
+  EXPECT_EQ(folder.substr(folder.rfind('\\') + 1, 10), "test0.plt ");
+  int n = 0;
+  for (const std::string& spelling : spellings) {
+    SCOPED_TRACE(spelling);
+    EXPECT_EQ(os::FullPathOf(spelling), pilot);
+    EXPECT_EQ(BackupFolderOf(root, spelling), folder);
+    test::WriteBytes(pilot, Bytes(98507, static_cast<std::uint8_t>(++n)));
+    const BackupOutcome made = BackUpPilot(root, spelling, {2026, 12, 26, 10, 15, n});
+    ASSERT_EQ(made.What, BackupOutcome::Result::Made) << made.Error;
+    EXPECT_EQ(os::ParentFolder(made.Path), folder);
+  }
+  const Bytes note = test::ReadBytes(folder + "\\pilot.txt");
+  EXPECT_EQ(std::string(note.begin(), note.end()), pilot + "\n");
+  // A copy an earlier version made of the upper-case spelling, in its letter case.
+  test::WriteBytes(folder + "\\TEST0 2026-12-25 101500.PLT", Bytes(98507, 0));
+  std::vector<std::string> names;
+  ASSERT_FALSE(os::ListFolder(folder, names).Failed());
+  const std::vector<BackupName> copies = BackupsOf(names, "test0.plt");
+  ASSERT_EQ(copies.size(), 6u);
+  EXPECT_EQ(copies.front().Name, "TEST0 2026-12-25 101500.PLT");
+  EXPECT_EQ(BackupsToPrune(copies, 2).size(), 3u);
+  EXPECT_EQ(BackupsToPrune(copies, 2).front(),
+            BackupFileName("test0.plt", {2026, 12, 26, 10, 15, 1}, 1));
+}
+
+// The writers' lock is one byte past any data: two writers take turns, while other opens read
+// and write the file's own bytes as before.
+TEST_F(WindowsTest, TheWritersLockStopsWritersAlone) {
+  const std::string pilot = dir_.File("test0.plt");
+  test::WriteBytes(pilot, Bytes(98507, 1));
+  os::File first;
+  ASSERT_FALSE(first.OpenForReading(pilot).Failed());
+  ASSERT_FALSE(first.LockForWriting(0).Failed());
+  os::File second;
+  ASSERT_FALSE(second.OpenForReading(pilot).Failed());
+  const os::OsError held = second.LockForWriting(100);
+  EXPECT_TRUE(os::IsHeldByAnother(held)) << held.Number;
+  EXPECT_EQ(WritePilotFields(pilot, NameBytes("Wedge"), 3), 0u);
+  PilotRecord record;
+  EXPECT_EQ(ReadPilotFile(pilot, record), 0u);
+  EXPECT_EQ(NameText(record.Name), "Wedge");
+  first.Close();
+  EXPECT_FALSE(second.LockForWriting(0).Failed());
 }
 
 TEST(WindowsPaths, TheVirtualStoreOfAFolder) {

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "behaviour/Contacts.h"
+#include "pilot/Windows1252.h"
 #include "ui/AboutBox.h"
 #include "ui/DesignedGeometry.h"
 #include "ui/DesignedWidgets.h"
@@ -336,6 +337,12 @@ void TForm1::SetSkipEmpty(bool checked) {
 
 std::string TForm1::PilotName() {
   return ToWindows1252(ui_->PilotName->text());
+}
+
+std::optional<char32_t> TForm1::PilotNameUnheld() {
+  const QString text = ui_->PilotName->text();
+  return FirstUnheld(
+      {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())});
 }
 
 void TForm1::SetPilotName(const std::string& name) {

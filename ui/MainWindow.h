@@ -85,6 +85,7 @@ class TForm1 : public QMainWindow, public quorvex::WindowFace {
   bool SkipEmpty() override;
   void SetSkipEmpty(bool checked) override;
   std::string PilotName() override;
+  std::optional<char32_t> PilotNameUnheld() override;
   void SetPilotName(const std::string& name) override;
   std::string RatingText() override;
   void SetRatingEntry(int entry) override;

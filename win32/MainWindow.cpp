@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pilot/PilotFile.h"
+#include "pilot/Windows1252.h"
 #include "win32/AboutBox.h"
 #include "win32/Accessible.h"
 #include "win32/Messages.h"
@@ -685,6 +686,11 @@ void TForm1::SetSkipEmpty(bool checked) {
 
 std::string TForm1::PilotName() {
   return Windows1252FromWide(TextOf(PilotName_));
+}
+
+std::optional<char32_t> TForm1::PilotNameUnheld() {
+  const std::wstring text = TextOf(PilotName_);
+  return FirstUnheld({reinterpret_cast<const char16_t*>(text.data()), text.size()});
 }
 
 void TForm1::SetPilotName(const std::string& name) {

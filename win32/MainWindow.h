@@ -73,6 +73,7 @@ class TForm1 : private WindowFace {
   bool SkipEmpty() override;
   void SetSkipEmpty(bool checked) override;
   std::string PilotName() override;
+  std::optional<char32_t> PilotNameUnheld() override;
   void SetPilotName(const std::string& name) override;
   std::string RatingText() override;
   void SetRatingEntry(int entry) override;

@@ -113,7 +113,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     quorvex::Surroundings around{
         quorvex::BackupRoot({"", "", Environment(L"LOCALAPPDATA")}),
         [] { return quorvex::os::ProcessRunning(quorvex::kGameImage); },
-        [&] { return quorvex::FirstStartFolder(quorvex::FindGames(gamePlaces)); }};
+        [&] { return quorvex::FirstStartFolder(quorvex::FindGames(gamePlaces)); },
+        Environment(L"USERPROFILE")};
     quorvex::win32::TForm1 form(quorvex::ChooseCfgFileName(places), startFile, std::move(around));
     form.Show(showCommand);
     MSG message;

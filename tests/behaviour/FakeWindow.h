@@ -40,6 +40,8 @@ class FakeWindow : public WindowFace {
   bool customOnly = false;
   bool skipEmpty = true;  // as the window is designed
   std::string pilotName;
+  // A character the name field holds that Windows-1252 cannot.
+  std::optional<char32_t> pilotNameUnheld;
   std::string ratingText;
   int ratingEntry = -1;
   std::string report;
@@ -77,6 +79,7 @@ class FakeWindow : public WindowFace {
   bool SkipEmpty() override { return skipEmpty; }
   void SetSkipEmpty(bool checked) override { skipEmpty = checked; }
   std::string PilotName() override { return pilotName; }
+  std::optional<char32_t> PilotNameUnheld() override { return pilotNameUnheld; }
   void SetPilotName(const std::string& name) override { pilotName = name; }
   std::string RatingText() override { return ratingText; }
   void SetRatingEntry(int entry) override {

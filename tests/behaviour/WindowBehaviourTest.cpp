@@ -47,7 +47,8 @@ class WindowBehaviourTest : public testing::Test {
                                                        [this] {
                                                          ++gameSearches_;
                                                          return gameFolder_;
-                                                       }});
+                                                       },
+                                                       home_});
     behaviour_->FormCreate();
     return *behaviour_;
   }
@@ -80,6 +81,8 @@ class WindowBehaviourTest : public testing::Test {
   // The game's folder as the search finds it, and how often it was asked.
   std::string gameFolder_;
   int gameSearches_ = 0;
+  // The player's home folder.
+  std::string home_ = dir_.File("home");
   std::unique_ptr<WindowBehaviour> behaviour_;
 };
 
@@ -169,25 +172,52 @@ TEST_F(WindowBehaviourTest, StartUpToTheFirstPilot) {
   }
 }
 
-// A new settings file starts where the game was found, and its first dialog opens there; a
-// stored folder is the player's and stays. The search runs only for a new file, once.
-TEST_F(WindowBehaviourTest, TheFirstStartOpensWhereTheGameIs) {
+// Where the dialog opens: a new settings file starts where the game is found; a stored folder
+// is the player's and stays while it holds a pilot file, gives way to a found game folder that
+// holds one when it holds none (a first start before the game was installed), and when it is
+// gone (an unmounted drive, a deleted prefix) this run opens in the game's folder or the home
+// folder, with one note naming it. The search runs once a run at most.
+TEST_F(WindowBehaviourTest, WhereTheDialogOpens) {
   const std::string game = dir_.File("game");
+  const std::string gameWithPilots = dir_.File("game with pilots");
   const std::string stored = dir_.File("stored");
-  std::filesystem::create_directories(game);
-  std::filesystem::create_directories(stored);
+  const std::string storedWithPilots = dir_.File("stored with pilots");
+  const std::string gone = dir_.File("gone");
+  for (const std::string& folder : {game, gameWithPilots, stored, storedWithPilots, home_}) {
+    std::filesystem::create_directories(folder);
+  }
+  Sample().WriteTo(gameWithPilots + "/test0.plt");
+  Sample().WriteTo(storedWithPilots + "/ACE.PLT");
+  const auto note = [&](const std::string& instead) {
+    return "info The pilot dialog cannot open in the folder it opened in last time:\n" + gone +
+           "\n(No such folder).\nIt opens in " + instead + " instead.";
+  };
   struct Case {
     const char* label;
     test::Bytes settings;  // none: no file
     std::string found;
-    std::string folder;  // kept in the settings, and the dialog's
+    std::string kept;   // in the settings file after the start
+    std::string opens;  // the dialog's folder
     int searches;
+    std::string note;  // before the dialog; empty for none
+    bool noHome = false;
   };
   const Case cases[] = {
-      {"no settings, the game found", {}, game, game, 1},
-      {"no settings, nothing found", {}, "", dir_.Path(), 1},
-      {"a settings file cut short is made anew", test::Bytes(20, 'x'), game, game, 1},
-      {"a stored folder stays", test::SettingsRecordBytes(stored, 0, 1), game, stored, 0},
+      {"no settings, the game found", {}, game, game, game, 1, ""},
+      {"no settings, nothing found", {}, "", dir_.Path(), dir_.Path(), 1, ""},
+      {"a settings file cut short is made anew", test::Bytes(20, 'x'), game, game, game, 1, ""},
+      {"a stored folder with pilots stays", test::SettingsRecordBytes(storedWithPilots, 0, 1),
+       gameWithPilots, storedWithPilots, storedWithPilots, 0, ""},
+      {"a stored folder with none, no game with pilots", test::SettingsRecordBytes(stored, 0, 1),
+       game, stored, stored, 1, ""},
+      {"a stored folder with none, a game with pilots", test::SettingsRecordBytes(stored, 0, 1),
+       gameWithPilots, stored, gameWithPilots, 1, ""},
+      {"a stored folder gone, a game found", test::SettingsRecordBytes(gone, 0, 1), game, gone,
+       game, 1, note(game)},
+      {"a stored folder gone, nothing found", test::SettingsRecordBytes(gone, 0, 1), "", gone,
+       home_, 1, note(home_)},
+      {"a stored folder gone, no home either", test::SettingsRecordBytes(gone, 0, 1), "", gone,
+       dir_.Path(), 1, note(dir_.Path()), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -196,13 +226,25 @@ TEST_F(WindowBehaviourTest, TheFirstStartOpensWhereTheGameIs) {
     if (!c.settings.empty()) test::WriteBytes(cfg_, c.settings);
     gameFolder_ = c.found;
     gameSearches_ = 0;
+    const std::string home = home_;
+    if (c.noHome) home_.clear();
     WindowBehaviour& behaviour = Create();
-    EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(c.folder, 0, 1));
-    window_.script = {kCancel, kAbort};
+    home_ = home;
+    EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(c.kept, 0, 1));
+    EXPECT_TRUE(window_.log.empty()) << "nothing shows before the window";
+    window_.script = {kCancel, kYes, kCancel, kAbort};
     behaviour.Timer1Timer();
-    ASSERT_FALSE(window_.log.empty());
-    EXPECT_EQ(window_.log[0], "open " + c.folder + "|");
+    std::vector<std::string> expected = {
+        "open " + c.opens + "|", "ask No pilot file loaded! Load one now?", "open " + c.opens + "|",
+        "ask No pilot file loaded! Load one now?", "close"};
+    // Once a run, over the window.
+    if (!c.note.empty()) expected.insert(expected.begin(), c.note);
+    EXPECT_EQ(window_.log, expected);
+    EXPECT_EQ(test::CurrentDir(), c.opens);
     EXPECT_EQ(gameSearches_, c.searches);
+    // The end keeps the folder the run opened in: never the gone one.
+    behaviour.FormDestroy();
+    EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(c.opens, 0, 1));
     behaviour_.reset();
   }
 }
@@ -265,7 +307,7 @@ TEST_F(WindowBehaviourTest, SavePilotStoresTheEditedNameAndRating) {
       {"an entry", 9, "Hobbie", "Jedi Master", "Hobbie", 24},
       {"fifteen characters", 9, "ABCDEFGHIJKLMNO", "Target Drone", "ABCDEFGHIJKL", 0},
       {"a typed name of no entry", 9, "Tycho", "Grand Admiral", "Tycho", 9},
-      {"a name in the wrong case", 9, "Tycho", "jedi master", "Tycho", 9},
+      {"a rating in another letter case", 9, "Tycho", "jedi master", "Tycho", 24},
       {"cleared rating", 9, "", "", "", 9},
       {"a rating the box cannot show, name edited", 30, "Janson", "", "Janson", 30},
       {"the highest byte", 255, "Janson", "", "Janson", 255},
@@ -442,18 +484,85 @@ TEST_F(WindowBehaviourTest, DialogFolderFollowsTheChosenFile) {
                                       "open " + first + "|ace.plt", "title Quorvex - " + wing}));
   EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(second + kSep, 0, 1));
   behaviour.FormDestroy();
-  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(second, 0, 1))
-      << "the end keeps the folder of the pilot loaded last";
+  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(second + kSep, 0, 1))
+      << "the end keeps the folder of the pilot chosen last";
 
-  // Stored elsewhere meanwhile: the dialog starts there, with the whole path of the last file.
+  // Stored elsewhere meanwhile: the dialog starts there, with the whole path of the last file;
+  // after a cancel the end still keeps the folder of the pilot chosen last.
   test::WriteBytes(cfg_, test::SettingsRecordBytes(first, 0, 1));
   window_.log.clear();
   window_.script = {kCancel, kAbort};
   behaviour.LoadPilot1Click();
   EXPECT_EQ(window_.log[0], "open " + first + "|" + wing);
   behaviour.FormDestroy();
-  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(first, 0, 1))
-      << "after a cancel the end keeps the stored folder";
+  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(second + kSep, 0, 1));
+}
+
+// A file another program changed since it was loaded holds bytes no copy has: the save backs
+// them up first, even after an earlier save of the load made its copy.
+TEST_F(WindowBehaviourTest, APilotChangedSinceItsLoadIsBackedUpAnew) {
+  const std::string pilot = WritePilot("ace.plt");
+  Create();
+  LoadFromMenu(pilot);
+  window_.log.clear();
+  window_.pilotName = "Hobbie";
+  behaviour_->SavePilot1Click();
+  ASSERT_EQ(BackupsIn(backups_, pilot).size(), 1u);
+  // Our own save is no other program's change.
+  window_.pilotName = "Wes";
+  behaviour_->SavePilot1Click();
+  EXPECT_EQ(BackupsIn(backups_, pilot).size(), 1u);
+  // The game writes it meanwhile.
+  const PilotImage played = Sample().Name("Wes").Rating(20);
+  played.WriteTo(pilot);
+  window_.pilotName = "Tycho";
+  behaviour_->SavePilot1Click();
+  const std::vector<std::string> copies = BackupsIn(backups_, pilot);
+  ASSERT_EQ(copies.size(), 2u);
+  const std::string folder = os::JoinPath(backups_, PilotBackupFolderName(pilot));
+  std::vector<std::string> names;
+  ASSERT_FALSE(os::ListFolder(folder, names).Failed());
+  EXPECT_EQ(test::ReadBytes(os::JoinPath(folder, BackupsOf(names, "ace.plt").back().Name)),
+            played.Bytes());
+  EXPECT_EQ(test::ReadBytes(pilot), Sample().Name("Tycho").Bytes());
+  EXPECT_TRUE(window_.log.empty());
+}
+
+// Nothing the player typed is changed on the way to the file: a name Windows-1252 cannot hold
+// is refused, naming the character, before any copy or write; and one writer at a time.
+TEST_F(WindowBehaviourTest, SavePilotRefusesWhatItCannotWriteAsTyped) {
+  const std::string pilot = WritePilot("ace.plt");
+  Create();
+  LoadFromMenu(pilot);
+  window_.log.clear();
+  window_.pilotName = "?bbie";
+  window_.pilotNameUnheld = U'\u0150';
+  behaviour_->SavePilot1Click();
+  EXPECT_EQ(window_.log,
+            (std::vector<std::string>{
+                "info The name holds \"\xC5\x90\" (U+0150), which XvT's pilot names cannot hold: "
+                "they are written in Windows-1252.\nNothing was saved."}));
+  EXPECT_EQ(test::ReadBytes(pilot), Sample().Bytes());
+  EXPECT_TRUE(BackupsIn(backups_, pilot).empty());
+
+  // Another program holds the pilot for writing past the wait.
+  window_.log.clear();
+  window_.pilotNameUnheld.reset();
+  window_.pilotName = "Hobbie";
+  os::File other;
+  ASSERT_FALSE(other.OpenForReading(pilot).Failed());
+  ASSERT_FALSE(other.LockForWriting(0).Failed());
+  behaviour_->SavePilot1Click();
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"info Another program is writing " + pilot +
+                                                   ".\nNothing was saved."}));
+  EXPECT_EQ(test::ReadBytes(pilot), Sample().Bytes());
+  EXPECT_TRUE(BackupsIn(backups_, pilot).empty());
+  // Once it is done, the save goes ahead.
+  other.Close();
+  window_.log.clear();
+  behaviour_->SavePilot1Click();
+  EXPECT_TRUE(window_.log.empty());
+  EXPECT_EQ(test::ReadBytes(pilot), Sample().Name("Hobbie").Bytes());
 }
 
 // However a pilot is chosen, its folder becomes the current one, so that Save TXT starts
@@ -506,28 +615,37 @@ TEST_F(WindowBehaviourTest, LoadPilotResetsTheCheckBoxesToTheStoredOptions) {
   EXPECT_TRUE(skipEmptyAtDialog);
 }
 
-// Errors of the settings file end the step they happen in and show the error box.
-TEST_F(WindowBehaviourTest, SettingsErrorsAreShownAndNeverChangeTheFile) {
+// A settings file that cannot be written, and a stored folder that is gone, stop no pilot from
+// loading, from the dialog or from the command line: one note a run, shown over the window
+// before the first dialog, names what failed; the settings file is never changed.
+TEST_F(WindowBehaviourTest, NothingAboutTheSettingsStopsAPilot) {
+  const std::string pilot = WritePilot("ace.plt");
   const std::string gone = dir_.File("gone");
+  const std::string cannotWrite = "info The settings file cannot be written:\n" + cfg_ +
+                                  "\n(File access denied).\nQuorvex works on, but the folder " +
+                                  "and the options are not kept for the next start.";
+  const std::string missing =
+      "info The pilot dialog cannot open in the folder it opened in last "
+      "time:\n" +
+      gone + "\n(No such folder).\nIt opens in " + home_ + " instead.";
+  std::filesystem::create_directories(home_);
   struct Case {
     const char* label;
     Bytes stored;
     bool readOnly;
-    std::vector<std::string> log;
+    bool given;  // the pilot given on the command line, else chosen in the dialog
+    std::string note;
     Bytes atEnd;
   };
   const Case cases[] = {
-      {"a read-only settings file",
-       Bytes(5, 'x'),
-       true,
-       {"error I/O error 103.", "error I/O error 103.", "error File access denied."},
+      {"a read-only settings file cut short", Bytes(5, 'x'), true, false, cannotWrite,
        Bytes(5, 'x')},
-      // The end stores the folder the dialog was designed to start in.
-      {"a stored folder that was deleted",
-       test::SettingsRecordBytes(gone, 0, 1),
-       false,
-       {"error Invalid filename.", "error Invalid filename."},
-       test::SettingsRecordBytes(DesignedDialogFolder(), 0, 1)},
+      {"a read-only settings file, a pilot given", test::SettingsRecordBytes(home_, 0, 1), true,
+       true, cannotWrite, test::SettingsRecordBytes(home_, 0, 1)},
+      {"a stored folder that is gone", test::SettingsRecordBytes(gone, 0, 1), false, false, missing,
+       test::SettingsRecordBytes(dir_.Path() + kSep, 0, 1)},
+      {"a stored folder that is gone, a pilot given", test::SettingsRecordBytes(gone, 0, 1), false,
+       true, missing, test::SettingsRecordBytes(dir_.Path() + kSep, 0, 1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -537,12 +655,23 @@ TEST_F(WindowBehaviourTest, SettingsErrorsAreShownAndNeverChangeTheFile) {
     if (c.readOnly) test::MakeReadOnly(cfg_);
     {
       test::FilePermissionsObeyed obeyed;
-      WindowBehaviour& behaviour = Create();
-      behaviour.LoadPilot1Click();  // no dialog opens, and no question follows
-      EXPECT_FALSE(behaviour.PilotLoaded);
-      EXPECT_EQ(test::CurrentDir(), dir_.Path());
+      WindowBehaviour& behaviour = Create(c.given ? pilot : std::string());
+      EXPECT_TRUE(window_.log.empty()) << "nothing shows before the window";
+      window_.script.clear();
+      if (!c.given) window_.script.push_back(Choose(pilot));
+      behaviour.Timer1Timer();
+      EXPECT_TRUE(behaviour.PilotLoaded);
+      ASSERT_FALSE(window_.log.empty());
+      EXPECT_EQ(window_.log.front(), c.note);
+      EXPECT_EQ(window_.log.back(), "title Quorvex - " + pilot);
+      // Once a run: not again at the next load, nor at the end.
+      window_.log.clear();
+      window_.script = {Choose(pilot)};
+      behaviour.LoadPilot1Click();
       behaviour.FormDestroy();
-      EXPECT_EQ(window_.log, c.log);
+      EXPECT_EQ(window_.log,
+                (std::vector<std::string>{window_.log.front(), "title Quorvex - " + pilot}));
+      EXPECT_EQ(window_.log.front().substr(0, 5), "open ");
     }
     EXPECT_EQ(test::ReadBytes(cfg_), c.atEnd);
     behaviour_.reset();
@@ -696,7 +825,7 @@ TEST_F(WindowBehaviourTest, ADroppedOrGivenFileIsLoadedAsAChoiceInTheDialog) {
     EXPECT_TRUE(behaviour.PilotLoaded);
     EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(game + kSep, 0, 1));
     behaviour.FormDestroy();
-    EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(game, 0, 1));
+    EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(game + kSep, 0, 1));
     // The next dialog shows it as the file chosen last.
     window_.log.clear();
     window_.script = {kCancel, kAbort};

@@ -28,7 +28,21 @@ def snapshot(paths):
 
 
 def leftovers(folder):
-    return [n for n in os.listdir(folder) if n.startswith(".quorvex-cli-")]
+    return [n for n in os.listdir(folder) if n.startswith(".quorvex-")]
+
+
+class BusyCores:
+    """Every core kept busy while it lives, so that races show as they would under load."""
+
+    def __enter__(self):
+        self.spinners = [subprocess.Popen([sys.executable, "-c", "while True: pass"])
+                         for _ in range(os.cpu_count() or 2)]
+        return self
+
+    def __exit__(self, *exc):
+        for spinner in self.spinners:
+            spinner.kill()
+            spinner.wait()
 
 
 def backup_folder_name(path):
@@ -47,6 +61,9 @@ with tempfile.TemporaryDirectory() as work:
     other = os.path.join(work, "other.plt")
     subprocess.run([make_pilot, pilot], check=True)
     shutil.copy(pilot, other)
+    # Written by the rows that must write.
+    spare = os.path.join(work, "spare.plt")
+    shutil.copy(pilot, spare)
     short = os.path.join(work, "short.plt")
     with open(short, "wb") as f:
         f.write(open(pilot, "rb").read()[:9000])
@@ -80,9 +97,19 @@ with tempfile.TemporaryDirectory() as work:
     game = os.path.join(work, "z_xvt__.exe")
     shutil.copy("/bin/sleep", game)
 
-    def while_the_game_runs(start):
-        stand_in = subprocess.Popen([game, "600"])
+    def while_the_game_runs(start, user=None):
+        prefix = [] if user is None else ["setpriv", f"--reuid={user}", "--regid=nogroup",
+                                          "--clear-groups"]
+        stand_in = subprocess.Popen(prefix + [game, "600"])
         try:
+            # The stand-in runs as the game's image before the program looks.
+            for _ in range(500):
+                try:
+                    if os.readlink(f"/proc/{stand_in.pid}/exe") == game:
+                        break
+                except OSError:
+                    pass
+                time.sleep(0.01)
             return start()
         finally:
             stand_in.kill()
@@ -142,12 +169,26 @@ with tempfile.TemporaryDirectory() as work:
          lambda: while_the_game_runs(lambda: run(["set", other, "--rating", "3"])),
          3, f"quorvex-cli: {other}: XvT is running, and writes its pilot files again when it "
             "ends, which may undo this change; nothing written (--force writes anyway)\n", True),
+        # Another user's game writes only that user's pilots.
+        ("set while another user's game runs",
+         lambda: while_the_game_runs(lambda: run(["set", spare, "--rating", "3"]),
+                                     user="nobody"),
+         0, "", True),
         ("set with no place for its backup",
          lambda: run(["set", other, "--rating", "3"], env=blocked_env),
          4, f"quorvex-cli: {other}: no backup could be made (Not a directory: {blocked_folder}); "
             "nothing written (--no-backup writes without one)\n", True),
         ("a short file for set", lambda: run(["set", short, "--rating", "3"]),
          1, f"quorvex-cli: {short}: not a complete pilot file (9000 bytes, 98507 needed)\n", True),
+        ("a FIFO for set", lambda: run(["set", os.path.join(work, "waiting.fifo"), "--rating", "3"]),
+         1, f"quorvex-cli: {work}/waiting.fifo: not a regular file\n", True),
+        ("a backup that is not there",
+         lambda: run(["restore", "./nothere.plt", other]),
+         1, "quorvex-cli: ./nothere.plt: File not found\n", True),
+        # One message a line, whatever the name holds.
+        ("a name with a line feed",
+         lambda: run(["show", os.path.join(work, "two\nlines.plt")]),
+         1, f"quorvex-cli: {work}/two\\nlines.plt: File not found\n", True),
         ("a failed input among good ones",
          lambda: run(["report", pilot, short, other, "--format", "csv", "--output", previous]),
          1, f"quorvex-cli: {short}: not a complete pilot file (9000 bytes, 98507 needed)\n"
@@ -163,6 +204,7 @@ with tempfile.TemporaryDirectory() as work:
          True),
     ]
     os.symlink(os.path.join(work, "nothing.csv"), os.path.join(work, "dangling.csv"))
+    os.mkfifo(os.path.join(work, "waiting.fifo"))
     for label, start, status, message, keeps_output in rows:
         with open(previous, "wb") as f:
             f.write(b"earlier scores\r\n")
@@ -279,19 +321,125 @@ with tempfile.TemporaryDirectory() as work:
     watchdog = threading.Timer(30, process.kill)
     watchdog.start()
     first_line = process.stdout.readline()
-    try:
-        # The program waits on the FIFO by now, unless the watchdog has ended it.
-        end = os.open(second, os.O_WRONLY | os.O_NONBLOCK)
-        os.set_blocking(end, True)
-        os.write(end, open(pilot, "rb").read())
-        os.close(end)
-    except OSError as error:
-        check("output streams", False, f"the second input had no reader: {error}")
+    # The program waits for the FIFO's writer by now, or is about to: this open waits for it.
+    with open(second, "wb") as end:
+        end.write(open(pilot, "rb").read())
     rest, said = process.communicate(timeout=30)
     watchdog.cancel()
     check("output streams", first_line == expected_line, f"first line {first_line!r}")
     check("output streams", rest == second.encode() + expected_line[len(pilot):] and process.returncode == 0,
           f"then {rest!r} {said!r} status {process.returncode}")
+
+    # A FIFO's writer may connect at any moment, before the program opens it or while it does:
+    # every byte is read and nothing waits for ever, with every core busy.
+    pilot_bytes = open(pilot, "rb").read()
+    hangs, wrong = 0, 0
+    with BusyCores():
+        for attempt in range(200):
+            process = subprocess.Popen([cli, "show", second], stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE, cwd=work)
+            if attempt % 2:
+                time.sleep(0.001 * (attempt % 7))
+            with open(second, "wb") as end:
+                end.write(pilot_bytes)
+            try:
+                out, _ = process.communicate(timeout=20)
+            except subprocess.TimeoutExpired:
+                hangs += 1
+                process.kill()
+                process.communicate()
+                continue
+            if out != second.encode() + expected_line[len(pilot):] or process.returncode != 0:
+                wrong += 1
+    check("a FIFO's writer at any moment", hangs == 0 and wrong == 0,
+          f"{hangs} hangs and {wrong} wrong answers in 200 runs")
+
+    # Two set runs on one pilot at once: one writes after the other, each the file as the other
+    # left it, so that both changes stay; with and without their backups.
+    for extra in ([], ["--no-backup"]):
+        lost = []
+        with BusyCores():
+            for pair in range(20):
+                shutil.copy(pilot, spare)
+                name = f"Pair {pair}"
+                rating = str(pair % 25)
+                first = subprocess.Popen([cli, "set", spare, "--name", name] + extra,
+                                         stderr=subprocess.PIPE, cwd=work)
+                second_run = subprocess.Popen([cli, "set", spare, "--rating", rating] + extra,
+                                              stderr=subprocess.PIPE, cwd=work)
+                said = first.communicate()[1] + second_run.communicate()[1]
+                shown = subprocess.run([cli, "show", spare], capture_output=True).stdout.decode()
+                fields = shown.split("\t")
+                if (first.returncode, second_run.returncode) != (0, 0) or fields[1:3] != [name, rating]:
+                    lost.append(f"pair {pair}: {first.returncode} {second_run.returncode} "
+                                f"{fields[1:3]} {said!r}")
+        check(f"two set runs at once {extra}", not lost, "; ".join(lost))
+    check("two set runs at once", not leftovers(work), f"left {leftovers(work)}")
+
+    # A writer of the pilot holds it past the wait: set gives up after five seconds and says why.
+    holder = subprocess.Popen([sys.executable, "-c",
+                               "import fcntl, sys; f = open(sys.argv[1], 'rb'); "
+                               "fcntl.flock(f, fcntl.LOCK_EX); print('held', flush=True); "
+                               "sys.stdin.read()", spare],
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    holder.stdout.readline()
+    before = snapshot([spare])
+    done = run(["set", spare, "--rating", "5"])
+    holder.stdin.close()
+    holder.wait()
+    check("a pilot another program writes", done.returncode == 1, f"status {done.returncode}")
+    check("a pilot another program writes",
+          done.stderr == f"quorvex-cli: another program is writing {spare}\n".encode(),
+          f"said {done.stderr!r}")
+    check("a pilot another program writes", snapshot([spare]) == before, "the pilot changed")
+
+    # A run that was killed leaves its temporary: the next write beside it takes it away once it
+    # is over a minute old and nobody holds it; one that is younger, or held, stays.
+    old_temporary = os.path.join(work, ".quorvex-0badf00d.tmp")
+    young_temporary = os.path.join(work, ".quorvex-cli-12345.tmp")
+    held_temporary = os.path.join(work, ".quorvex-c0ffee00.tmp")
+    for path in (old_temporary, young_temporary, held_temporary):
+        with open(path, "wb") as f:
+            f.write(b"cut")
+    an_hour_ago = time.time() - 3600
+    os.utime(old_temporary, (an_hour_ago, an_hour_ago))
+    os.utime(held_temporary, (an_hour_ago, an_hour_ago))
+    holder = subprocess.Popen([sys.executable, "-c",
+                               "import fcntl, sys; f = open(sys.argv[1], 'rb'); "
+                               "fcntl.flock(f, fcntl.LOCK_EX); print('held', flush=True); "
+                               "sys.stdin.read()", held_temporary],
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    holder.stdout.readline()
+    done = run(["show", pilot, "--output", previous])
+    holder.stdin.close()
+    holder.wait()
+    check("a killed run's temporary", done.returncode == 0, f"status {done.returncode}")
+    check("a killed run's temporary", sorted(leftovers(work)) ==
+          sorted([os.path.basename(young_temporary), os.path.basename(held_temporary)]),
+          f"left {leftovers(work)}")
+    for path in (young_temporary, held_temporary):
+        os.remove(path)
+    # And in the backups' folders, by --prune.
+    backups_root = os.path.join(work, "data", "quorvex", "backups")
+    folder = os.path.join(backups_root, backup_folder_name(os.path.realpath(spare)))
+    left_by_a_kill = os.path.join(folder, ".partial spare 2026-12-26 101500.plt")
+    with open(left_by_a_kill, "wb") as f:
+        f.write(b"cut")
+    os.utime(left_by_a_kill, (an_hour_ago, an_hour_ago))
+    done = run(["backups", "--prune"])
+    check("--prune and a killed run's temporary", done.returncode == 0 and
+          not os.path.exists(left_by_a_kill), f"status {done.returncode} {done.stderr!r}")
+
+    # No backup before a write that cannot happen, though the player could make one.
+    player_data = os.path.join(work, "player data")
+    os.mkdir(player_data)
+    os.chmod(player_data, 0o777)
+    done = run(["set", pilot, "--rating", "3"], as_player=True,
+               env=dict(os.environ, XDG_DATA_HOME=player_data))
+    check("another user's pilot is not backed up", done.returncode == 1 and
+          not os.path.exists(os.path.join(player_data, "quorvex", "backups",
+                                          backup_folder_name(pilot))),
+          f"status {done.returncode}: a backup was made of a pilot that cannot be written")
 
     # A closed pipe while a temporary file is being written: the pipe's signal ends the program,
     # which first removes it; the earlier output stays.

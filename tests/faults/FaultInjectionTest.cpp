@@ -51,7 +51,7 @@ struct Seen {
 };
 
 constexpr Call kCalls[] = {Call::Open,  Call::Read,   Call::Write,  Call::Close, Call::Stat,
-                           Call::Chmod, Call::Rename, Call::Unlink, Call::Flush};
+                           Call::Chmod, Call::Rename, Call::Unlink, Call::Flush, Call::Lock};
 
 // Runs `operation` under `fault`; its answer is the outcome.
 Seen Under(const Fault& fault, const std::function<std::string()>& operation) {
@@ -219,34 +219,45 @@ TEST(EveryCallFails, ReadPilotFile) {
 TEST(EveryCallFails, WritePilotFields) {
   test::TempDir dir;
   const std::string path = dir.File("pilot.plt");
+  // A name of 13 characters, as the game writes one: its 13th goes with it.
   PilotImage image;
   image.Name("Wedge").Rating(9);
-  PilotImage named = image;
-  named.Name("Biggs");
-  PilotImage rated = image;
-  rated.Rating(17);
-  PilotImage both = named;
-  both.Rating(17);
-  // The first third of the new name over the old one: "Bigg" over "Wedge".
-  PilotImage cut = image;
-  cut.NameBytes({'B', 'i', 'g', 'g', 'e'}).Rating(17);
-  const std::map<std::string, Bytes> files = {{"unchanged", image.Bytes()},
-                                              {"name", named.Bytes()},
-                                              {"rating", rated.Bytes()},
-                                              {"name rating", both.Bytes()},
-                                              {"part of the name, rating", cut.Bytes()}};
+  Bytes base = image.Bytes();
+  base[12] = 'M';
+  const auto with = [&](const char* name, std::uint8_t rating, std::uint8_t thirteenth) {
+    Bytes bytes = base;
+    const auto stored = NameBytes(name);
+    std::copy(stored.begin(), stored.end(), bytes.begin());
+    bytes[12] = thirteenth;
+    bytes[kRatingOffset] = rating;
+    return bytes;
+  };
+  const std::map<std::string, Bytes> files = {
+      {"unchanged", base},
+      {"name", with("Biggs", 9, 0)},
+      {"rating", with("Wedge", 17, 'M')},
+      {"name rating", with("Biggs", 17, 0)},
+      {"name rating, its 13th kept", with("Biggs", 17, 'M')},
+      // The first third of the new name over the old one: "Bigg" over "Wedge".
+      {"part of the name, rating", with("Bigge", 17, 'M')}};
   const auto attempt = [&](const Fault& fault) {
-    image.WriteTo(path);
+    test::WriteBytes(path, base);
     Seen seen = Under(fault, [&] {
       return "count " + std::to_string(WritePilotFields(path, NameBytes("Biggs"), 17));
     });
     seen.after = Which(path, files);
     return seen;
   };
-  CheckEveryCall({{Call::Open, 2}, {Call::Write, 2}, {Call::Close, 2}},
+  // The name's 13 bytes read, then written; the reopen; the rating written.
+  CheckEveryCall({{Call::Open, 2}, {Call::Read, 1}, {Call::Write, 2}, {Call::Close, 2}},
                  {
                      {Call::Open, 1, Form::Error, "count 2", "rating"},
                      {Call::Open, 2, Form::Error, "count 3", "name"},
+                     // Unread, the 13th byte is not known to follow a name: it stays.
+                     {Call::Read, 1, Form::Error, "count 0", "name rating, its 13th kept"},
+                     // The rest follows in a second read.
+                     {Call::Read, 1, Form::Short, "count 0", "name rating"},
+                     {Call::Read, 1, Form::Zero, "count 0", "name rating, its 13th kept"},
                      {Call::Write, 1, Form::Error, "count 1", "rating"},
                      // The rest of the name follows in a second write.
                      {Call::Write, 1, Form::Short, "count 0", "name rating"},
@@ -265,19 +276,39 @@ TEST(EveryCallFails, WritePilotFields) {
 
 // --- The backup before a pilot is written ---
 
-// `text` with the backups' folder and the pilot by what they are: FOLDER and PILOT.
+// `text` with the backups' folder and the pilot by what they are, FOLDER and PILOT, and the
+// temporary's free name as TEMPORARY.
 std::string Placed(std::string text, const std::string& folder, const std::string& pilot) {
   for (const auto& [path, name] : {std::pair{folder, "FOLDER"}, {pilot, "PILOT"}}) {
     for (std::size_t at; (at = text.find(path)) != std::string::npos;) {
       text.replace(at, path.size(), name);
     }
   }
-  return text;
+  return std::regex_replace(text, std::regex(R"(\.quorvex-[0-9a-f]{8}\.tmp)"), "TEMPORARY");
 }
 
-// A pilot with ten backups and the first one ever made: a new one removes the oldest of the
-// ten. Whatever fails, the pilot keeps its bytes, no part of a backup stays under a backup's
-// name or any other, and the failure is told with the place it happened.
+// What a pilot's backup folder holds after a backup: the new copy (by its number) and whether
+// it holds the pilot's bytes, whether the oldest after the first went, and what else stayed.
+std::string BackupsLeft(const std::string& folder, const std::string& oldest, const Bytes& now) {
+  std::vector<std::string> names;
+  EXPECT_FALSE(os::ListFolder(folder, names).Failed());
+  std::string made = "backup absent";
+  bool partial = false;
+  for (const std::string& name : names) {
+    if (name[0] == '.') partial = true;
+    if (name.rfind("test0 2026-12-26 101500 #", 0) == 0) {
+      made = "backup " + name.substr(24, name.size() - 24 - 4) + " " +
+             Which(os::JoinPath(folder, name), {{"whole", now}});
+    }
+  }
+  return made + (test::Exists(os::JoinPath(folder, oldest)) ? ", oldest kept" : ", oldest pruned") +
+         (partial ? ", a part left" : "");
+}
+
+// A pilot with ten backups and the first one ever made, named as an earlier version named them:
+// a new one removes the oldest of the ten. Whatever fails, the pilot keeps its bytes, no part
+// of a backup stays under a backup's name or any other, and the failure is told with the place
+// it happened.
 TEST(EveryCallFails, BackUpPilot) {
   test::TempDir dir;
   const std::string pilot = dir.File("test0.plt");
@@ -285,15 +316,15 @@ TEST(EveryCallFails, BackUpPilot) {
   const std::string folder = os::JoinPath(root, PilotBackupFolderName(pilot));
   const Bytes now(253754, 0x5A);
   const UtcTime noon{2026, 12, 26, 10, 15, 0};
-  const std::string made = os::JoinPath(folder, "test0 2026-12-26 101500.plt");
-  const std::string oldest = os::JoinPath(folder, "test0 2026-01-01 000001.plt");
+  const std::string oldest = "test0 2026-01-01 000001.plt";
   const auto attempt = [&](const Fault& fault) {
     std::filesystem::remove_all(root);
     EXPECT_FALSE(os::MakeDirectories(folder).Failed());
     test::WriteBytes(os::JoinPath(folder, "pilot.txt"), Text(pilot + "\n"));
     for (int i = 0; i < 11; ++i) {
-      test::WriteBytes(os::JoinPath(folder, BackupFileName("test0.plt", {2026, 1, 1, 0, 0, i})),
-                       Bytes(100, static_cast<std::uint8_t>(i)));
+      char name[64];
+      std::snprintf(name, sizeof name, "test0 2026-01-01 0000%02d.plt", i);
+      test::WriteBytes(os::JoinPath(folder, name), Bytes(100, static_cast<std::uint8_t>(i)));
     }
     test::WriteBytes(pilot, now);
     BackupOutcome outcome;
@@ -310,73 +341,79 @@ TEST(EveryCallFails, BackUpPilot) {
       return "failed: " + outcome.Error;
     });
     seen.outcome = Placed(seen.outcome, folder, pilot);
-    std::vector<std::string> names;
-    EXPECT_FALSE(os::ListFolder(folder, names).Failed());
-    const bool partial = std::any_of(names.begin(), names.end(),
-                                     [](const std::string& name) { return name[0] == '.'; });
-    seen.after = "backup " + Which(made, {{"whole", now}}) +
-                 (test::Exists(oldest) ? ", oldest kept" : ", oldest pruned") +
-                 (partial ? ", a part left" : "") +
+    seen.after = BackupsLeft(folder, oldest, now) +
                  (test::ReadBytes(pilot) == now ? "" : ", the pilot changed");
     return seen;
   };
   const std::string io = "Input/output error: ";
-  const std::string partial = "FOLDER/.partial test0 2026-12-26 101500.plt";
+  const std::string partial = "FOLDER/TEMPORARY";
   const std::string none = "backup absent, oldest kept";
-  const std::string whole = "backup whole, oldest pruned";
-  // Reading the pilot: its length, then it and the end; then the newest backup, to compare;
-  // the folder made; the new one written, flushed, closed, moved into its name; the folder
-  // flushed; the oldest of the ten removed.
-  CheckEveryCall({{Call::Open, 4},
-                  {Call::Read, 4},
-                  {Call::Write, 1},
-                  {Call::Close, 4},
-                  {Call::Stat, 3},
-                  {Call::Rename, 1},
-                  {Call::Unlink, 1},
-                  {Call::Flush, 2}},
-                 {
-                     {Call::Stat, 1, Form::Error, "failed: " + io + "PILOT", none},
-                     {Call::Open, 1, Form::Error, "failed: " + io + "PILOT", none},
-                     {Call::Read, 1, Form::Error, "failed: " + io + "PILOT", none},
-                     {Call::Read, 1, Form::Short, "made", whole},
-                     // Fewer bytes than the file holds are no copy of it.
-                     {Call::Read, 1, Form::Zero, "failed: Read beyond end of file: PILOT", none},
-                     {Call::Read, 2, Form::Error, "failed: " + io + "PILOT", none},
-                     {Call::Read, 2, Form::Short, "made", whole},
-                     {Call::Read, 2, Form::Zero, "made", whole},
-                     {Call::Close, 1, Form::Error, "failed: " + io + "PILOT", none},
-                     // The folder there already, whatever a look at it says.
-                     {Call::Stat, 2, Form::Error, "made", whole},
-                     // The newest backup unread: a new one is made, never one skipped.
-                     {Call::Open, 2, Form::Error, "made", whole},
-                     {Call::Read, 3, Form::Error, "made", whole},
-                     {Call::Read, 3, Form::Short, "made", whole},
-                     {Call::Read, 3, Form::Zero, "made", whole},
-                     {Call::Read, 4, Form::Error, "made", whole},
-                     {Call::Read, 4, Form::Short, "made", whole},
-                     {Call::Read, 4, Form::Zero, "made", whole},
-                     {Call::Close, 2, Form::Error, "made", whole},
-                     {Call::Stat, 3, Form::Error, "made", whole},
-                     {Call::Open, 3, Form::Error, "failed: " + io + partial, none},
-                     {Call::Write, 1, Form::Error, "failed: " + io + partial, none},
-                     {Call::Write, 1, Form::Short, "made", whole},
-                     {Call::Write, 1, Form::Zero, "failed: Disk full: " + partial, none},
-                     {Call::Write, 1, Form::ShortThenError, "failed: " + io + partial, none},
-                     {Call::Flush, 1, Form::Error, "failed: " + io + partial, none},
-                     {Call::Close, 3, Form::Error, "failed: " + io + partial, none},
-                     {Call::Rename, 1, Form::Error,
-                      "failed: " + io + "FOLDER/test0 2026-12-26 101500.plt", none},
-                     // A backup not known to be on the disk is none.
-                     {Call::Open, 4, Form::Error, "failed: " + io + "FOLDER", none},
-                     {Call::Flush, 2, Form::Error, "failed: " + io + "FOLDER", none},
-                     {Call::Close, 4, Form::Error, "made", whole},
-                     {Call::Unlink, 1, Form::Error,
-                      "made, told An old backup could not be removed: " + io +
-                          "FOLDER/test0 2026-01-01 000001.plt",
-                      "backup whole, oldest kept"},
-                 },
-                 attempt);
+  const std::string whole = "backup #1 whole, oldest pruned";
+  // Reading the pilot: its length, its kind, then it and the end; the folder made; then the
+  // newest backup read the same way, to compare; a temporary of ours made, locked, written,
+  // flushed, closed and moved into the first free number; the folder flushed; the oldest of
+  // the ten removed.
+  CheckEveryCall(
+      {{Call::Open, 4},
+       {Call::Read, 4},
+       {Call::Write, 1},
+       {Call::Close, 4},
+       {Call::Stat, 5},
+       {Call::Rename, 1},
+       {Call::Unlink, 1},
+       {Call::Flush, 2},
+       {Call::Lock, 1}},
+      {
+          {Call::Stat, 1, Form::Error, "failed: " + io + "PILOT", none},
+          // Not known to be a FIFO: read at positions, as it can be.
+          {Call::Stat, 2, Form::Error, "made", whole},
+          {Call::Open, 1, Form::Error, "failed: " + io + "PILOT", none},
+          {Call::Read, 1, Form::Error, "failed: " + io + "PILOT", none},
+          {Call::Read, 1, Form::Short, "made", whole},
+          // Fewer bytes than the file holds are no copy of it.
+          {Call::Read, 1, Form::Zero, "failed: Read beyond end of file: PILOT", none},
+          {Call::Read, 2, Form::Error, "failed: " + io + "PILOT", none},
+          {Call::Read, 2, Form::Short, "made", whole},
+          {Call::Read, 2, Form::Zero, "made", whole},
+          {Call::Close, 1, Form::Error, "failed: " + io + "PILOT", none},
+          // The folder there already, whatever a look at it says.
+          {Call::Stat, 3, Form::Error, "made", whole},
+          // The newest backup unread: a new one is made, never one skipped.
+          {Call::Stat, 4, Form::Error, "made", whole},
+          {Call::Stat, 5, Form::Error, "made", whole},
+          {Call::Open, 2, Form::Error, "made", whole},
+          {Call::Read, 3, Form::Error, "made", whole},
+          {Call::Read, 3, Form::Short, "made", whole},
+          {Call::Read, 3, Form::Zero, "made", whole},
+          {Call::Read, 4, Form::Error, "made", whole},
+          {Call::Read, 4, Form::Short, "made", whole},
+          {Call::Read, 4, Form::Zero, "made", whole},
+          {Call::Close, 2, Form::Error, "made", whole},
+          {Call::Open, 3, Form::Error, "failed: " + io + "FOLDER", none},
+          // A temporary nobody can tell in use is still written whole.
+          {Call::Lock, 1, Form::Error, "made", whole},
+          {Call::Write, 1, Form::Error, "failed: " + io + partial, none},
+          {Call::Write, 1, Form::Short, "made", whole},
+          {Call::Write, 1, Form::Zero, "failed: Disk full: " + partial, none},
+          {Call::Write, 1, Form::ShortThenError, "failed: " + io + partial, none},
+          {Call::Flush, 1, Form::Error, "failed: " + io + partial, none},
+          {Call::Close, 3, Form::Error, "failed: " + io + partial, none},
+          {Call::Rename, 1, Form::Error, "failed: " + io + "FOLDER/test0 2026-12-26 101500 #1.plt",
+           none},
+          // Another writer's copy in that name: the next number.
+          {Call::Rename, 1, Form::Error, "made", "backup #2 whole, oldest pruned", EEXIST},
+          // A backup not known to be on the disk is none.
+          {Call::Open, 4, Form::Error, "failed: " + io + "FOLDER", none},
+          {Call::Flush, 2, Form::Error, "failed: " + io + "FOLDER", none},
+          // A file system that cannot flush a folder at all keeps the copy.
+          {Call::Flush, 2, Form::Error, "made", whole, EINVAL},
+          {Call::Flush, 2, Form::Error, "made", whole, EOPNOTSUPP},
+          {Call::Close, 4, Form::Error, "made", whole},
+          {Call::Unlink, 1, Form::Error,
+           "made, told An old backup could not be removed: " + io + "FOLDER/" + oldest,
+           "backup #1 whole, oldest kept"},
+      },
+      attempt);
 }
 
 // A backup put back into its pilot, after a copy of what the pilot held: whatever fails, the
@@ -390,7 +427,7 @@ TEST(EveryCallFails, RestorePilot) {
   const Bytes held(253754, 0x5A);
   const Bytes kept(253754, 0x11);
   const std::string backup = os::JoinPath(folder, "test0 2026-01-01 000000.plt");
-  const std::string copy = os::JoinPath(folder, "test0 2026-12-26 101500.plt");
+  const std::string copy = os::JoinPath(folder, "test0 2026-12-26 101500 #1.plt");
   const auto attempt = [&](const Fault& fault) {
     std::filesystem::remove_all(root);
     EXPECT_FALSE(os::MakeDirectories(folder).Failed());
@@ -408,6 +445,9 @@ TEST(EveryCallFails, RestorePilot) {
         case RestoreOutcome::Result::NoBackup:
           said = "no backup: " + outcome.Error;
           break;
+        case RestoreOutcome::Result::Busy:
+          said = "busy: " + outcome.Error;
+          break;
         case RestoreOutcome::Result::Failed:
           said = "failed: " + outcome.Error +
                  (outcome.SavedAs.empty() ? "" : ", saved as " + outcome.SavedAs);
@@ -422,23 +462,29 @@ TEST(EveryCallFails, RestorePilot) {
   };
   const std::string io = "Input/output error: ";
   const std::string fromBackup = "failed: " + io + "FOLDER/test0 2026-01-01 000000.plt";
-  const std::string partial = "FOLDER/.partial test0 2026-12-26 101500.plt";
-  const std::string savedAs = ", saved as FOLDER/test0 2026-12-26 101500.plt";
+  const std::string partial = "FOLDER/TEMPORARY";
+  const std::string savedAs = ", saved as FOLDER/test0 2026-12-26 101500 #1.plt";
   const std::string untouched = "pilot held, copy absent";
   const std::string done = "pilot restored, copy whole";
-  // The backup read (its length, it, its end); the pilot backed up as Save's backup is (its
-  // length, it and its end, the folder, the newest copy, which differs, the new copy written,
-  // moved, the folder flushed); then the pilot opened, written, cut, flushed and closed.
+  const std::string changed =
+      "failed: changed by another program since it was read; nothing written: PILOT" + savedAs;
+  // The backup read (its length and kind, it, its end); the pilot held (opened, locked, its
+  // stamp taken); the pilot backed up as Save's backup is (its length and kind, it and its end,
+  // the folder, the newest copy, which differs, a temporary of ours locked, written, flushed,
+  // moved, the folder flushed); then the pilot opened, both stamps compared, written, cut,
+  // flushed and closed, and let go.
   CheckEveryCall(
-      {{Call::Open, 6},
+      {{Call::Open, 7},
        {Call::Read, 6},
        {Call::Write, 2},
-       {Call::Close, 6},
-       {Call::Stat, 4},
+       {Call::Close, 7},
+       {Call::Stat, 10},
        {Call::Rename, 1},
-       {Call::Flush, 3}},
+       {Call::Flush, 3},
+       {Call::Lock, 2}},
       {
           {Call::Stat, 1, Form::Error, fromBackup, untouched},
+          {Call::Stat, 2, Form::Error, "restored", done},
           {Call::Open, 1, Form::Error, fromBackup, untouched},
           {Call::Read, 1, Form::Error, fromBackup, untouched},
           {Call::Read, 1, Form::Short, "restored", done},
@@ -448,9 +494,16 @@ TEST(EveryCallFails, RestorePilot) {
           {Call::Read, 2, Form::Short, "restored", done},
           {Call::Read, 2, Form::Zero, "restored", done},
           {Call::Close, 1, Form::Error, fromBackup, untouched},
+          // The pilot not held: nothing backed up, nothing written.
+          {Call::Open, 2, Form::Error, "failed: " + io + "PILOT", untouched},
+          {Call::Lock, 1, Form::Error, "failed: " + io + "PILOT", untouched},
+          // A file system with no locks has no other writer to wait for.
+          {Call::Lock, 1, Form::Error, "restored", done, ENOLCK},
+          {Call::Stat, 3, Form::Error, "failed: " + io + "PILOT", untouched},
           // No copy of what the pilot holds: nothing written.
-          {Call::Stat, 2, Form::Error, "no backup: " + io + "PILOT", untouched},
-          {Call::Open, 2, Form::Error, "no backup: " + io + "PILOT", untouched},
+          {Call::Stat, 4, Form::Error, "no backup: " + io + "PILOT", untouched},
+          {Call::Stat, 5, Form::Error, "restored", done},
+          {Call::Open, 3, Form::Error, "no backup: " + io + "PILOT", untouched},
           {Call::Read, 3, Form::Error, "no backup: " + io + "PILOT", untouched},
           {Call::Read, 3, Form::Short, "restored", done},
           {Call::Read, 3, Form::Zero, "no backup: Read beyond end of file: PILOT", untouched},
@@ -458,9 +511,10 @@ TEST(EveryCallFails, RestorePilot) {
           {Call::Read, 4, Form::Short, "restored", done},
           {Call::Read, 4, Form::Zero, "restored", done},
           {Call::Close, 2, Form::Error, "no backup: " + io + "PILOT", untouched},
-          {Call::Stat, 3, Form::Error, "restored", done},
-          {Call::Stat, 4, Form::Error, "restored", done},
-          {Call::Open, 3, Form::Error, "restored", done},
+          {Call::Stat, 6, Form::Error, "restored", done},
+          {Call::Stat, 7, Form::Error, "restored", done},
+          {Call::Stat, 8, Form::Error, "restored", done},
+          {Call::Open, 4, Form::Error, "restored", done},
           {Call::Read, 5, Form::Error, "restored", done},
           {Call::Read, 5, Form::Short, "restored", done},
           {Call::Read, 5, Form::Zero, "restored", done},
@@ -468,21 +522,25 @@ TEST(EveryCallFails, RestorePilot) {
           {Call::Read, 6, Form::Short, "restored", done},
           {Call::Read, 6, Form::Zero, "restored", done},
           {Call::Close, 3, Form::Error, "restored", done},
-          {Call::Open, 4, Form::Error, "no backup: " + io + partial, untouched},
+          {Call::Open, 5, Form::Error, "no backup: " + io + "FOLDER", untouched},
+          {Call::Lock, 2, Form::Error, "restored", done},
           {Call::Write, 1, Form::Error, "no backup: " + io + partial, untouched},
           {Call::Write, 1, Form::Short, "restored", done},
           {Call::Write, 1, Form::Zero, "no backup: Disk full: " + partial, untouched},
           {Call::Write, 1, Form::ShortThenError, "no backup: " + io + partial, untouched},
           {Call::Flush, 1, Form::Error, "no backup: " + io + partial, untouched},
           {Call::Close, 4, Form::Error, "no backup: " + io + partial, untouched},
-          {Call::Rename, 1, Form::Error, "no backup: " + io + "FOLDER/test0 2026-12-26 101500.plt",
-           untouched},
-          {Call::Open, 5, Form::Error, "no backup: " + io + "FOLDER", untouched},
+          {Call::Rename, 1, Form::Error,
+           "no backup: " + io + "FOLDER/test0 2026-12-26 101500 #1.plt", untouched},
+          {Call::Open, 6, Form::Error, "no backup: " + io + "FOLDER", untouched},
           {Call::Flush, 2, Form::Error, "no backup: " + io + "FOLDER", untouched},
           {Call::Close, 5, Form::Error, "restored", done},
           // Writing the pilot: the copy of what it held is named.
-          {Call::Open, 6, Form::Error, "failed: " + io + "PILOT" + savedAs,
+          {Call::Open, 7, Form::Error, "failed: " + io + "PILOT" + savedAs,
            "pilot held, copy whole"},
+          // Not known to be the file held, unchanged: not written.
+          {Call::Stat, 9, Form::Error, changed, "pilot held, copy whole"},
+          {Call::Stat, 10, Form::Error, changed, "pilot held, copy whole"},
           {Call::Write, 2, Form::Error, "failed: " + io + "PILOT" + savedAs,
            "pilot held, copy whole"},
           {Call::Write, 2, Form::Short, "restored", done},
@@ -493,12 +551,15 @@ TEST(EveryCallFails, RestorePilot) {
            "pilot other bytes (253754), copy whole"},
           {Call::Flush, 3, Form::Error, "failed: " + io + "PILOT" + savedAs, done},
           {Call::Close, 6, Form::Error, "failed: " + io + "PILOT" + savedAs, done},
+          // Letting the pilot go after the write.
+          {Call::Close, 7, Form::Error, "restored", done},
       },
       attempt);
 }
 
-// Each writer of a pilot opens it for writing only once the copy of what it held is flushed,
-// moved into its name, and its folder flushed: a crash at any point leaves a whole backup.
+// Each writer of a pilot holds it first; then it opens it for writing only once the copy of what
+// it held is flushed, moved into its name, and its folder flushed: a crash at any point leaves
+// a whole backup.
 TEST(WriteOrder, ThePilotIsOpenedForWritingOnlyOnceItsBackupIsOnTheDisk) {
   test::TempDir dir;
   const std::string pilot = dir.File("test0.plt");
@@ -523,12 +584,16 @@ TEST(WriteOrder, ThePilotIsOpenedForWritingOnlyOnceItsBackupIsOnTheDisk) {
     }
     return seen;
   };
-  const std::vector<std::string> backup = {"open for writing FOLDER/.partial pilot.txt",
-                                           "fsync FOLDER/.partial pilot.txt",
+  const std::vector<std::string> backup = {"lock PILOT",
+                                           "open for writing FOLDER/TEMPORARY",
+                                           "lock FOLDER/TEMPORARY",
+                                           "fsync FOLDER/TEMPORARY",
                                            "rename to FOLDER/pilot.txt",
-                                           "open for writing FOLDER/.partial test0 TIME.plt",
-                                           "fsync FOLDER/.partial test0 TIME.plt",
-                                           "rename to FOLDER/test0 TIME.plt",
+                                           "fsync FOLDER",
+                                           "open for writing FOLDER/TEMPORARY",
+                                           "lock FOLDER/TEMPORARY",
+                                           "fsync FOLDER/TEMPORARY",
+                                           "rename to FOLDER/test0 TIME #1.plt",
                                            "fsync FOLDER"};
   const auto then = [&](std::vector<std::string> after) {
     std::vector<std::string> all = backup;
@@ -540,13 +605,13 @@ TEST(WriteOrder, ThePilotIsOpenedForWritingOnlyOnceItsBackupIsOnTheDisk) {
   EXPECT_EQ(steps([&] {
               cli::RunCli({"quorvex-cli", "set", "--name", "Hobbie", pilot}, out, err, {}, root);
             }),
-            // A look that it opens for writing, then the name and the rating.
-            then({"open for writing PILOT", "open for writing PILOT", "open for writing PILOT"}))
+            // The name and the rating through one handle, checked to be the file held.
+            then({"open for writing PILOT"}))
       << err;
 
   FakeWindow window;
   WindowBehaviour behaviour(window, dir.File("quorvex.cfg"), pilot,
-                            Surroundings{root, [] { return false; }, {}});
+                            Surroundings{root, [] { return false; }, {}, {}});
   behaviour.FormCreate();
   behaviour.Timer1Timer();
   ASSERT_TRUE(behaviour.PilotLoaded);
@@ -562,49 +627,46 @@ TEST(WriteOrder, ThePilotIsOpenedForWritingOnlyOnceItsBackupIsOnTheDisk) {
 
 // --- The settings file ---
 
+// What a reading or saving of the settings came to: "ok", or what kept it from being written.
+std::string Told(const std::string& failure) {
+  return failure.empty() ? "ok" : "not written: " + failure;
+}
+
+// ", a part left" when a temporary stayed in `folder`.
+std::string PartsLeftIn(const std::string& folder) {
+  std::vector<std::string> names;
+  EXPECT_FALSE(os::ListFolder(folder, names).Failed());
+  return std::any_of(names.begin(), names.end(), [](const std::string& n) { return n[0] == '.'; })
+             ? ", a part left"
+             : "";
+}
+
 TEST(EveryCallFails, LoadSettingsOfARecord) {
   test::TempDir dir;
   test::CurrentDirGuard guard;
   const std::string cfg = dir.File("quorvex.cfg");
-  const std::string stored = dir.File("stored");
-  std::filesystem::create_directory(stored);
-  const Bytes record = test::SettingsRecordBytes(stored, 1, 0);
+  const Bytes record = test::SettingsRecordBytes(dir.File("stored"), 1, 0);
   // A new record names the folder current when the run starts, and the two flags given.
   const Bytes fresh = test::SettingsRecordBytes(dir.Path(), 0, 1);
   const auto attempt = [&](const Fault& fault) {
     test::WriteBytes(cfg, record);
     os::ChangeDirectory(dir.Path());
-    Seen seen = Under(fault, [&] { return Raised([&] { LoadSettings(cfg, false, true); }); });
-    std::string current;
-    os::CurrentDirectory(current);
-    seen.after = Which(cfg, {{"kept", record}, {"new record", fresh}}) + ", in " +
-                 (current == stored       ? "stored"
-                  : current == dir.Path() ? "start"
-                                          : current);
+    Seen seen = Under(fault, [&] { return Told(LoadSettings(cfg, false, true).WriteFailure); });
+    seen.after = Which(cfg, {{"kept", record}, {"new record", fresh}}) + PartsLeftIn(dir.Path());
     return seen;
   };
+  // Opened for reading only, read, closed.
   CheckEveryCall({{Call::Open, 1}, {Call::Read, 1}, {Call::Close, 1}},
                  {
                      // A record that cannot be read is made anew, silently.
-                     {Call::Open, 1, Form::Error, "ok", "new record, in start"},
-                     {Call::Read, 1, Form::Error, "ok", "new record, in start"},
-                     {Call::Read, 1, Form::Short, "ok", "kept, in stored"},
-                     {Call::Read, 1, Form::Zero, "ok", "new record, in start"},
-                     {Call::Close, 1, Form::Error, "5 I/O error 5", "kept, in stored"},
+                     {Call::Open, 1, Form::Error, "ok", "new record"},
+                     {Call::Read, 1, Form::Error, "ok", "new record"},
+                     {Call::Read, 1, Form::Short, "ok", "kept"},
+                     {Call::Read, 1, Form::Zero, "ok", "new record"},
+                     // What was read was read.
+                     {Call::Close, 1, Form::Error, "ok", "kept"},
                  },
                  attempt);
-}
-
-// Of two failures in one reading, the later one is raised: the folder's, after the close's.
-TEST(EveryCallFails, LoadSettingsRaisesTheLastFailure) {
-  test::TempDir dir;
-  test::CurrentDirGuard guard;
-  const std::string cfg = dir.File("quorvex.cfg");
-  test::WriteBytes(cfg, test::SettingsRecordBytes(dir.File("gone"), 1, 0));
-  const Seen seen = Under({Call::Close, 1, Form::Error},
-                          [&] { return Raised([&] { LoadSettings(cfg, false, true); }); });
-  EXPECT_TRUE(seen.struck);
-  EXPECT_EQ(seen.outcome, "3 Invalid filename");
 }
 
 TEST(EveryCallFails, LoadSettingsMakingTheFile) {
@@ -612,57 +674,92 @@ TEST(EveryCallFails, LoadSettingsMakingTheFile) {
   test::CurrentDirGuard guard;
   const std::string cfg = dir.File("quorvex.cfg");
   const Bytes fresh = test::SettingsRecordBytes(dir.Path(), 0, 1);
-  const Bytes part(fresh.begin(), fresh.begin() + 310 / 3);
   const auto attempt = [&](const Fault& fault) {
     std::filesystem::remove(cfg);
     os::ChangeDirectory(dir.Path());
-    Seen seen = Under(fault, [&] { return Raised([&] { LoadSettings(cfg, false, true); }); });
-    seen.after = Which(cfg, {{"empty", {}}, {"new record", fresh}, {"a third", part}});
+    Seen seen = Under(fault, [&] { return Told(LoadSettings(cfg, false, true).WriteFailure); });
+    seen.after = Which(cfg, {{"new record", fresh}}) + PartsLeftIn(dir.Path());
     return seen;
   };
-  // The first open finds no file, and asks whether its folder is there.
-  CheckEveryCall({{Call::Open, 2}, {Call::Write, 1}, {Call::Close, 1}, {Call::Stat, 1}},
-                 {
-                     {Call::Open, 1, Form::Error, "ok", "new record"},
-                     {Call::Stat, 1, Form::Error, "ok", "new record"},
-                     {Call::Open, 2, Form::Error, "103 I/O error 103", "absent"},
-                     {Call::Write, 1, Form::Error, "5 I/O error 5", "empty"},
-                     {Call::Write, 1, Form::Error, "101 Disk full", "empty", EDQUOT},
-                     {Call::Write, 1, Form::Short, "ok", "new record"},
-                     {Call::Write, 1, Form::Zero, "101 Disk full", "empty"},
-                     {Call::Write, 1, Form::ShortThenError, "5 I/O error 5", "a third"},
-                     {Call::Close, 1, Form::Error, "5 I/O error 5", "new record"},
-                 },
-                 attempt);
+  const std::string io = "not written: Input/output error";
+  // The first open finds no file, and asks whether its folder is there; the file's kind, then
+  // the record written beside it: a temporary of ours made, locked, written, flushed, closed,
+  // moved into the name, the folder flushed.
+  CheckEveryCall(
+      {{Call::Open, 3},
+       {Call::Write, 1},
+       {Call::Close, 2},
+       {Call::Stat, 2},
+       {Call::Rename, 1},
+       {Call::Flush, 2},
+       {Call::Lock, 1}},
+      {
+          {Call::Open, 1, Form::Error, "ok", "new record"},
+          {Call::Stat, 1, Form::Error, "ok", "new record"},
+          {Call::Stat, 2, Form::Error, "ok", "new record"},
+          {Call::Open, 2, Form::Error, io, "absent"},
+          {Call::Lock, 1, Form::Error, "ok", "new record"},
+          {Call::Write, 1, Form::Error, io, "absent"},
+          {Call::Write, 1, Form::Error, "not written: Disk quota exceeded", "absent", EDQUOT},
+          {Call::Write, 1, Form::Short, "ok", "new record"},
+          {Call::Write, 1, Form::Zero, "not written: Disk full", "absent"},
+          {Call::Write, 1, Form::ShortThenError, io, "absent"},
+          {Call::Flush, 1, Form::Error, io, "absent"},
+          {Call::Close, 1, Form::Error, io, "absent"},
+          {Call::Rename, 1, Form::Error, io, "absent"},
+          // In its name, but not known to be on the disk.
+          {Call::Open, 3, Form::Error, io, "new record"},
+          {Call::Flush, 2, Form::Error, io, "new record"},
+          {Call::Close, 2, Form::Error, "ok", "new record"},
+      },
+      attempt);
 }
 
+// Written beside and moved into its name: whatever fails, the earlier settings stay whole.
 TEST(EveryCallFails, SaveSettings) {
   test::TempDir dir;
   const std::string cfg = dir.File("quorvex.cfg");
   const Bytes earlier = test::SettingsRecordBytes("/earlier", 1, 0);
   const Bytes saved = test::SettingsRecordBytes("/saved", 0, 1);
-  const Bytes part(saved.begin(), saved.begin() + 310 / 3);
   const auto attempt = [&](const Fault& fault) {
     test::WriteBytes(cfg, earlier);
-    Seen seen =
-        Under(fault, [&] { return Raised([&] { SaveSettings(cfg, "/saved", false, true); }); });
-    seen.after =
-        Which(cfg, {{"kept", earlier}, {"empty", {}}, {"saved", saved}, {"a third", part}});
+    Seen seen = Under(fault, [&] { return Told(SaveSettings(cfg, "/saved", false, true)); });
+    seen.after = Which(cfg, {{"kept", earlier}, {"saved", saved}}) + PartsLeftIn(dir.Path());
     return seen;
   };
-  CheckEveryCall({{Call::Open, 1}, {Call::Write, 1}, {Call::Close, 1}},
-                 {
-                     {Call::Open, 1, Form::Error, "5 I/O error 5", "kept"},
-                     {Call::Open, 1, Form::Error, "5 File access denied", "kept", EROFS},
-                     {Call::Open, 1, Form::Error, "101 Disk full", "kept", EDQUOT},
-                     {Call::Write, 1, Form::Error, "5 I/O error 5", "empty"},
-                     {Call::Write, 1, Form::Error, "101 Disk full", "empty", EDQUOT},
-                     {Call::Write, 1, Form::Short, "ok", "saved"},
-                     {Call::Write, 1, Form::Zero, "101 Disk full", "empty"},
-                     {Call::Write, 1, Form::ShortThenError, "5 I/O error 5", "a third"},
-                     {Call::Close, 1, Form::Error, "5 I/O error 5", "saved"},
-                 },
-                 attempt);
+  const std::string io = "not written: Input/output error";
+  // The file's kind; a temporary of ours made, locked, written, flushed, closed, moved into
+  // the name; the folder flushed.
+  CheckEveryCall(
+      {{Call::Open, 2},
+       {Call::Write, 1},
+       {Call::Close, 2},
+       {Call::Stat, 1},
+       {Call::Rename, 1},
+       {Call::Flush, 2},
+       {Call::Lock, 1}},
+      {
+          {Call::Stat, 1, Form::Error, "ok", "saved"},
+          {Call::Open, 1, Form::Error, io, "kept"},
+          {Call::Open, 1, Form::Error, "not written: Read-only file system", "kept", EROFS},
+          {Call::Open, 1, Form::Error, "not written: Disk quota exceeded", "kept", EDQUOT},
+          {Call::Lock, 1, Form::Error, "ok", "saved"},
+          {Call::Write, 1, Form::Error, io, "kept"},
+          // A full disk keeps the settings there were.
+          {Call::Write, 1, Form::Error, "not written: Disk full", "kept", ENOSPC},
+          {Call::Write, 1, Form::Error, "not written: Disk quota exceeded", "kept", EDQUOT},
+          {Call::Write, 1, Form::Short, "ok", "saved"},
+          {Call::Write, 1, Form::Zero, "not written: Disk full", "kept"},
+          {Call::Write, 1, Form::ShortThenError, io, "kept"},
+          {Call::Flush, 1, Form::Error, io, "kept"},
+          {Call::Close, 1, Form::Error, io, "kept"},
+          {Call::Rename, 1, Form::Error, io, "kept"},
+          {Call::Open, 2, Form::Error, io, "saved"},
+          {Call::Flush, 2, Form::Error, io, "saved"},
+          {Call::Flush, 2, Form::Error, "ok", "saved", EINVAL},
+          {Call::Close, 2, Form::Error, "ok", "saved"},
+      },
+      attempt);
 }
 
 // --- The report ---
@@ -753,8 +850,11 @@ TEST(EveryCallFails, CliRead) {
   };
   const std::string shown = "status 0: " + path + "\tWedge\t9\tVeteran 3rd Grade\t0\n";
   const std::string failed = "status 1: quorvex-cli: " + path + ": ";
-  CheckEveryCall({{Call::Open, 1}, {Call::Read, 1}, {Call::Close, 1}},
+  // The file's kind, then one open, one read and one close.
+  CheckEveryCall({{Call::Stat, 1}, {Call::Open, 1}, {Call::Read, 1}, {Call::Close, 1}},
                  {
+                     // Not known to be a FIFO: read at positions, as it can be.
+                     {Call::Stat, 1, Form::Error, shown, ""},
                      {Call::Open, 1, Form::Error, failed + "Input/output error\n", ""},
                      {Call::Read, 1, Form::Error, failed + "Input/output error\n", ""},
                      {Call::Read, 1, Form::Short, shown, ""},
@@ -798,13 +898,15 @@ TEST(EveryCallFails, CliOutput) {
   // A run in which the pilot failed keeps the earlier output, and says so.
   const std::string notWritten = "quorvex-cli: " + output + ": not written, since a file failed\n";
   CheckEveryCall(
-      {{Call::Stat, 7},
-       {Call::Open, 2},
+      {{Call::Stat, 8},
+       {Call::Open, 3},
        {Call::Read, 1},
-       {Call::Close, 2},
+       {Call::Close, 3},
        {Call::Write, 1},
        {Call::Chmod, 1},
-       {Call::Rename, 1}},
+       {Call::Rename, 1},
+       {Call::Flush, 2},
+       {Call::Lock, 1}},
       {
           // Whether the output is one of the inputs, whether it is what the program holds open
           // already (standard output or error), then what it is: a failure to tell leaves a
@@ -815,10 +917,11 @@ TEST(EveryCallFails, CliOutput) {
           {Call::Stat, 4, Form::Error, "status 0: ", "report"},
           {Call::Stat, 5, Form::Error, "status 0: ", "report"},
           {Call::Stat, 6, Form::Error, "status 0: ", "report"},
-          // The earlier file's rights for the new one.
-          {Call::Stat, 7, Form::Error, "status 0: ", "report"},
-          {Call::Chmod, 1, Form::Error, "status 0: ", "report"},
+          // The temporary beside it, made and locked.
           {Call::Open, 1, Form::Error, failed + "Input/output error\n", "kept"},
+          {Call::Lock, 1, Form::Error, "status 0: ", "report"},
+          // The pilot: its kind, then it.
+          {Call::Stat, 7, Form::Error, "status 0: ", "report"},
           {Call::Open, 2, Form::Error, pilotFailed + "Input/output error\n" + notWritten, "kept"},
           {Call::Read, 1, Form::Error, pilotFailed + "Input/output error\n" + notWritten, "kept"},
           {Call::Read, 1, Form::Short, "status 0: ", "report"},
@@ -831,8 +934,18 @@ TEST(EveryCallFails, CliOutput) {
           {Call::Write, 1, Form::Short, "status 0: ", "report"},
           {Call::Write, 1, Form::Zero, failed + "Disk full\n", "kept"},
           {Call::Write, 1, Form::ShortThenError, failed + "Input/output error\n", "kept"},
+          // The earlier file's rights for the new one.
+          {Call::Stat, 8, Form::Error, "status 0: ", "report"},
+          {Call::Chmod, 1, Form::Error, "status 0: ", "report"},
+          // Flushed, closed and moved into its name; a failure keeps the earlier file.
+          {Call::Flush, 1, Form::Error, failed + "Input/output error\n", "kept"},
           {Call::Close, 2, Form::Error, failed + "Input/output error\n", "kept"},
           {Call::Rename, 1, Form::Error, failed + "Input/output error\n", "kept"},
+          // In its name, but not known to be on the disk: told.
+          {Call::Open, 3, Form::Error, failed + "Input/output error\n", "report"},
+          {Call::Flush, 2, Form::Error, failed + "Input/output error\n", "report"},
+          {Call::Flush, 2, Form::Error, "status 0: ", "report", EINVAL},
+          {Call::Close, 3, Form::Error, "status 0: ", "report"},
       },
       attempt);
 }

@@ -1,6 +1,8 @@
 #include "tests/faults/FaultyCalls.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
@@ -28,12 +30,15 @@ int __real_chmod(const char* path, mode_t mode);
 int __real_rename(const char* from, const char* to);
 int __real_unlink(const char* path);
 int __real_fsync(int fd);
+int __real_renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                     unsigned int flags);
+int __real_flock(int fd, int operation);
 }
 
 namespace quorvex::test {
 namespace {
 
-constexpr std::size_t kCallKinds = 9;
+constexpr std::size_t kCallKinds = 10;
 
 struct State {
   bool armed = false;
@@ -97,7 +102,7 @@ ssize_t TransferSize(Call call, size_t size) {
 
 std::string CallName(Call call) {
   static constexpr std::array<const char*, kCallKinds> kNames = {
-      "open", "read", "write", "close", "stat", "chmod", "rename", "unlink", "fsync"};
+      "open", "read", "write", "close", "stat", "chmod", "rename", "unlink", "fsync", "lock"};
   return kNames[static_cast<std::size_t>(call)];
 }
 
@@ -239,6 +244,23 @@ int __wrap_rename(const char* from, const char* to) {
   if (Strikes(Call::Rename)) return quorvex::test::Failed();
   const int result = __real_rename(from, to);
   if (result == 0 && Plan().armed) Plan().steps.push_back(std::string("rename to ") + to);
+  return result;
+}
+
+int __wrap_renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                     unsigned int flags) {
+  if (Strikes(Call::Rename)) return quorvex::test::Failed();
+  const int result = __real_renameat2(fromFolder, from, toFolder, to, flags);
+  if (result == 0 && Plan().armed) Plan().steps.push_back(std::string("rename to ") + to);
+  return result;
+}
+
+int __wrap_flock(int fd, int operation) {
+  if (Strikes(Call::Lock)) return quorvex::test::Failed();
+  const int result = __real_flock(fd, operation);
+  if (result == 0 && Plan().armed && (operation & LOCK_EX) != 0) {
+    Plan().steps.push_back("lock " + Plan().openedAs[fd]);
+  }
   return result;
 }
 

@@ -13,7 +13,7 @@
 namespace quorvex::test {
 
 // The kinds of call, as the OS layer makes them.
-enum class Call { Open, Read, Write, Close, Stat, Chmod, Rename, Unlink, Flush };
+enum class Call { Open, Read, Write, Close, Stat, Chmod, Rename, Unlink, Flush, Lock };
 // How the chosen call fails: with an error number, moving a third of the bytes asked (a read
 // or a write; the rest is left to a following call, and the cut falls inside a piece of a
 // scattered read), or moving none. A disk that fills takes part of a write and then refuses
@@ -50,7 +50,7 @@ class FaultPlan {
   // True when every open asked for its descriptor to close across an exec.
   bool EveryOpenClosesOnExec() const;
   // The steps that decide what reaches the disk, in order: "open for writing PATH",
-  // "rename to PATH" and "fsync PATH" (the path its descriptor was opened with).
+  // "rename to PATH", "fsync PATH" and "lock PATH" (the path its descriptor was opened with).
   std::vector<std::string> Steps() const;
 };
 

@@ -285,7 +285,7 @@ class BuiltWindowTest : public testing::Test {
 
   TForm1& Create() {
     form_ = std::make_unique<TForm1>(dir_.File("quorvex.cfg"), std::string(),
-                                     Surroundings{dir_.File("backups"), {}, {}});
+                                     Surroundings{dir_.File("backups"), {}, {}, {}});
     form_->AutoLoadBlocked = true;
     form_->show();
     test::MakeEveryPage(*form_);

@@ -67,7 +67,7 @@ class MainWindowTest : public testing::Test {
 
   // The window, shown; unless `autoLoad`, its timer will not start Load Pilot.
   TForm1& Create(bool autoLoad = false) {
-    form_ = std::make_unique<TForm1>(cfg_, std::string(), Surroundings{backups_, {}, {}});
+    form_ = std::make_unique<TForm1>(cfg_, std::string(), Surroundings{backups_, {}, {}, {}});
     if (!autoLoad) form_->AutoLoadBlocked = true;
     form_->show();
     test::MakeEveryPage(*form_);
@@ -461,9 +461,9 @@ TEST_F(MainWindowTest, SavePilotReadsTheNameAndRatingBoxes) {
        24},
       {"a typed name of no entry", "Tycho", [&] { rating()->setEditText("Grand Admiral"); },
        "Tycho", 9},
+      {"a typed name in another letter case", "Tycho",
+       [&] { rating()->setEditText("top ACE 1st order"); }, "Tycho", 19},
       {"cleared rating", "", [&] { rating()->setCurrentIndex(-1); }, "", 9},
-      {"beyond the set", QStringLiteral("\u03A9mega"), [&] { rating()->setCurrentIndex(3); },
-       "?mega", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -475,13 +475,31 @@ TEST_F(MainWindowTest, SavePilotReadsTheNameAndRatingBoxes) {
     Trigger("SavePilot1");
     EXPECT_EQ(test::ReadBytes(pilot), Sample().Name(c.storedName).Rating(c.storedRating).Bytes());
   }
+  // A character beyond the set is refused, named in a box, and nothing is written.
+  const std::string pilot = WritePilot("ace.plt");
+  Create();
+  LoadFromMenu(pilot);
+  name()->setText(QStringLiteral("\u03A9mega"));
+  rating()->setCurrentIndex(3);
+  ModalScript script;
+  script.Then([](QWidget* window) {
+    auto* box = qobject_cast<QMessageBox*>(window);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("The name holds \"\u03A9\" (U+03A9), which XvT's pilot "
+                                          "names cannot hold: they are written in "
+                                          "Windows-1252.\nNothing was saved."));
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  Trigger("SavePilot1");
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(test::ReadBytes(pilot), Sample().Bytes());
 }
 // While the game runs Save Pilot asks first, in a warning whose Enter (No) writes nothing and
 // whose Yes saves, with the backup made.
 TEST_F(MainWindowTest, SavePilotWarnsWhileTheGameRuns) {
   const std::string pilot = WritePilot("ace.plt");
   form_ = std::make_unique<TForm1>(cfg_, std::string(),
-                                   Surroundings{backups_, [] { return true; }, {}});
+                                   Surroundings{backups_, [] { return true; }, {}, {}});
   form_->AutoLoadBlocked = true;
   form_->show();
   test::MakeEveryPage(*form_);
@@ -666,7 +684,7 @@ TEST_F(MainWindowTest, TheMissionViewPageAndTheAboutBoxAreMadeOnFirstUse) {
   const std::string path = WritePilot("ace.plt");
   for (const bool byTab : {true, false}) {
     SCOPED_TRACE(byTab ? "its tab chosen" : "a report given");
-    form_ = std::make_unique<TForm1>(cfg_, std::string(), Surroundings{backups_, {}, {}});
+    form_ = std::make_unique<TForm1>(cfg_, std::string(), Surroundings{backups_, {}, {}, {}});
     form_->AutoLoadBlocked = true;
     form_->show();
     EXPECT_EQ(form_->findChild<QPlainTextEdit*>("Memo1"), nullptr);

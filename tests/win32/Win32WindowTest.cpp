@@ -549,7 +549,7 @@ class Win32WindowTest : public testing::Test {
   test::TempDir dir_;
   std::string cfg_ = dir_.File("quorvex.cfg");
   // Save Pilot's backups, in the test's own folder.
-  Surroundings around_{dir_.File("backups"), {}, {}};
+  Surroundings around_{dir_.File("backups"), {}, {}, {}};
 };
 
 // The design tests, one per aspect, each on a window made afresh and not shown.
@@ -957,7 +957,7 @@ TEST_F(Win32DesignTest, ToolTips) {
 TEST_F(Win32WindowTest, SavePilotWarnsWhileTheGameRuns) {
   const std::string pilot = dir_.File("ace.plt");
   Sample().WriteTo(pilot);
-  TForm1 form(cfg_, pilot, Surroundings{dir_.File("backups"), [] { return true; }, {}});
+  TForm1 form(cfg_, pilot, Surroundings{dir_.File("backups"), [] { return true; }, {}, {}});
   ASSERT_TRUE(
       PumpUntil([&] { return TextOf(MainWindow()) == WideFromUtf8("Quorvex - " + pilot); }));
   SetWindowTextW(Control(kPilotName), L"Hobbie");
@@ -997,7 +997,8 @@ TEST_F(Win32WindowTest, TheControlsCarryTheBehavioursValues) {
         {"a typed entry", L"Tycho", [](HWND box) { SetWindowTextW(box, L"Trainee"); }, "Tycho", 2},
         {"typed, no entry", L"Tycho", [](HWND box) { SetWindowTextW(box, L"Grand Admiral"); },
          "Tycho", 2},
-        {"beyond the set", L"\u03A9mega\u00E9", [](HWND) {}, "?mega\xE9", 2},
+        {"typed in another letter case", L"Tycho",
+         [](HWND box) { SetWindowTextW(box, L"tRAINEE"); }, "Tycho", 2},
     };
     for (const Edit& e : edits) {
       SCOPED_TRACE(e.label);
@@ -1006,6 +1007,21 @@ TEST_F(Win32WindowTest, TheControlsCarryTheBehavioursValues) {
       Command(kSavePilot1);
       EXPECT_EQ(test::ReadBytes(pilot), Sample().Name(e.storedName).Rating(e.storedRating).Bytes());
     }
+    // A character beyond the set is refused in a box that names it; nothing is written.
+    SetWindowTextW(Control(kPilotName), L"\u03A9mega\u00E9");
+    std::wstring told;
+    BoxScript refused({Step::Enter});
+    refused.inspect = [&](HWND box) {
+      for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+           child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) == L"Static") told += TextOf(child);
+      }
+    };
+    Command(kSavePilot1);
+    EXPECT_TRUE(refused.Done());
+    EXPECT_NE(told.find(L"\"\u03A9\" (U+03A9)"), std::wstring::npos) << told;
+    EXPECT_EQ(test::ReadBytes(pilot), Sample().Name("Tycho").Rating(2).Bytes());
+    SetWindowTextW(Control(kPilotName), L"Tycho");
 
     HWND tabs = FindWindowExW(MainWindow(), nullptr, WC_TABCONTROLW, nullptr);
     Click(kButton2);
@@ -1013,7 +1029,7 @@ TEST_F(Win32WindowTest, TheControlsCarryTheBehavioursValues) {
     EXPECT_TRUE(GetWindowLongPtrW(GetParent(Control(kMemo1)), GWL_STYLE) & WS_VISIBLE);
     EXPECT_FALSE(GetWindowLongPtrW(GetParent(Control(kButton2)), GWL_STYLE) & WS_VISIBLE);
     EXPECT_EQ(TextOf(Control(kMemo1)),
-              L"?mega\u00E9\r\nTotal Score: 2200\r\nMission 3 - Score: 1500 - Best Time: 2:05\r\n"
+              L"Tycho\r\nTotal Score: 2200\r\nMission 3 - Score: 1500 - Best Time: 2:05\r\n"
               L"Mission 9 - Score: 700 - Best Time: 1:01");
     SendMessageW(Control(kRMCheck), BM_SETCHECK, BST_UNCHECKED, 0);
     SendMessageW(Control(kRTCheck), BM_SETCHECK, BST_CHECKED, 0);
@@ -1022,7 +1038,8 @@ TEST_F(Win32WindowTest, TheControlsCarryTheBehavioursValues) {
     SendMessageW(MainWindow(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(MainWindow()));
   }
-  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(dir_.Path(), 1, 0));
+  // The end keeps the folder of the pilot chosen last.
+  EXPECT_EQ(test::ReadBytes(cfg_), test::SettingsRecordBytes(dir_.Path() + "\\", 1, 0));
 }
 
 // However the program ends, the settings are written once more with the boxes' states.
