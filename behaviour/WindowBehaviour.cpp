@@ -280,13 +280,13 @@ bool WindowBehaviour::ReadyToSave(PilotHold& hold) {
   // Another program wrote it since it was loaded: those bytes are in no backup yet.
   if (hold.Held() && hold.Stamp() != loadedStamp_) backedUp_ = false;
   if (backedUp_) return true;
+  // A pilot that cannot be written needs no copy: the save fails and says so, as it did.
+  if (os::MayWrite(loadedFileName_).Failed()) return true;
   const BackupOutcome backup = BackUpPilot(around_.BackupRoot, loadedFileName_, UtcNow());
   if (backup.What != BackupOutcome::Result::Failed) {
     backedUp_ = true;
     return true;
   }
-  // A pilot that cannot be written needs no copy: the save fails and says so, as it did.
-  if (!CanOpenPilotFile(loadedFileName_)) return true;
   return face_.AskYesOrNo("No backup of the pilot could be made (" + backup.Error + ").\n" +
                           kNoBackupQuestion);
 }

@@ -82,7 +82,10 @@ std::vector<std::string> FoldersOf(const std::string& root, const FileList& file
     std::vector<std::string> names;
     if (!os::ListFolder(root, names).Failed()) {
       for (std::string& name : names) {
-        if (!name.empty() && name[0] != '.') folders.push_back(std::move(name));
+        // Each pilot's folder, whatever its name begins with; nothing else of anyone's.
+        if (os::KindOf(os::JoinPath(root, name)) == os::PathKind::Directory) {
+          folders.push_back(std::move(name));
+        }
       }
     }
   } else {

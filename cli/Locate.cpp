@@ -69,9 +69,11 @@ int RunLocate(Run& run, const Arguments& args) {
   std::unique_ptr<OutputFile> output;
   if (const auto status = SendOutput(run, args, output)) return *status;
   const GameSearch search = FindGames(run.Surroundings().gamePlaces);
+  // Those a player can mend; a place simply not there is news only to who asks.
   for (const SkippedSource& skipped : search.Skipped) {
-    run.Say(std::string(kProgram) + ": skipped " + ShownPath(skipped.Source) + ": " +
-            ShownPath(skipped.Reason) + "\n");
+    if (skipped.Unreadable || args.Given("--verbose")) {
+      run.Tell("skipped " + ShownPath(skipped.Source) + ": " + ShownPath(skipped.Reason));
+    }
   }
   JsonArray all(run);
   for (const FoundGame& game : search.Games) {

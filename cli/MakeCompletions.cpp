@@ -45,19 +45,47 @@ std::string CommandNames() {
 std::string Bash() {
   std::string out = "# bash completion for quorvex-cli, " + std::string(kMade) + ".\n";
   out +=
-      R"(# Names are offered as they are, one a line, and bash quotes what it inserts (-o filenames):
-# a name with spaces, quotes or $ stays one argument.
-_quorvex_cli_files() {
-  local IFS=$'\n' file
-  compopt -o filenames 2>/dev/null
-  for file in $(compgen -f -- "$cur"); do
-    if [[ $1 == all || -d $file || ${file,,} == *.plt ]]; then COMPREPLY+=("$file"); fi
+      R"SH(# Names are offered as they are, one a line, and bash quotes what it inserts (-o filenames),
+# within the quote the word opens if it opens one: a name with spaces, quotes or $ stays one
+# argument.
+# REPLY: the word as typed with its quoting taken away ("sp\ a", "'sp a" and "\"sp a" are "sp a").
+_quorvex_cli_dequote() {
+  local word=$1 quote="" c i
+  REPLY=""
+  for ((i = 0; i < ${#word}; i++)); do
+    c=${word:i:1}
+    if [[ -z $quote && ( $c == "'" || $c == '"' ) ]]; then
+      quote=$c
+    elif [[ -n $quote && $c == "$quote" ]]; then
+      quote=""
+    elif [[ $c == '\' && $quote != "'" && ( -z $quote || ${word:i+1:1} == [\$\`\"\\] ) ]]; then
+      ((i++))
+      REPLY+=${word:i:1}
+    else
+      REPLY+=$c
+    fi
   done
+}
+_quorvex_cli_files() {
+  local file home="" restore
+  compopt -o filenames 2>/dev/null
+  _quorvex_cli_dequote "$cur"
+  # The names that begin with what was typed, nothing in it taken for a pattern; "~/" is the
+  # home folder, and stays so in what goes in.
+  [[ $REPLY == "~/"* ]] && home=$HOME && REPLY=${REPLY:1}
+  restore=$(shopt -p nullglob)
+  shopt -s nullglob
+  for file in "$home$REPLY"*; do
+    if [[ $1 == all || -d $file || ${file,,} == *.plt ]]; then
+      COMPREPLY+=("${home:+"~"}${file#"$home"}")
+    fi
+  done
+  eval "$restore"
 }
 _quorvex_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]} command="" word
   for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
-    case $word in )";
+    case $word in )SH";
   std::string pattern;
   for (const CommandSpec& command : Commands()) {
     pattern += (pattern.empty() ? "" : " | ") + std::string(command.Name);
@@ -73,12 +101,15 @@ _quorvex_cli() {
                  " -- \"$cur\"))\n      return ;;\n";
           break;
         case Takes::Rating: {
-          out += label + ")\n      local IFS=$'\\n' name typed=${cur//\\\\/}\n      for name in";
+          // The word as typed without its quoting ("Jedi\ M", "\"jedi m"), the names as
+          // they are: bash quotes them as it does file names.
+          out += label +
+                 ")\n      local IFS=$'\\n' name\n      compopt -o filenames 2>/dev/null\n"
+                 "      _quorvex_cli_dequote \"$cur\"\n      for name in";
           for (const std::string_view rating : quorvex::RatingNames) out += " " + Quoted(rating);
-          // The word as typed, its backslashes taken away ("Jedi\ M" is "Jedi M").
           out +=
-              "; do\n        [[ ${name,,} == \"${typed,,}\"* ]] && COMPREPLY+=(\"$(printf "
-              "'%q' \"$name\")\")\n      done\n      return ;;\n";
+              "; do\n        [[ ${name,,} == \"${REPLY,,}\"* ]] && COMPREPLY+=(\"$name\")\n"
+              "      done\n      return ;;\n";
           break;
         }
         case Takes::OutputFile:
@@ -173,9 +204,10 @@ std::string Zsh() {
 std::string Fish() {
   std::string out = "# fish completion for quorvex-cli, " + std::string(kMade) + ".\n";
   out += "set -l commands " + CommandNames() + "\n";
-  out += R"(# Pilot files, .plt in any letter case, and folders, for the word being typed.
+  out += R"(# Pilot files, .plt in any letter case, and folders, for the word being typed, its
+# escapes and quotes taken away (fish quotes what it inserts).
 function __quorvex_cli_pilots
-    for path in (__fish_complete_path (commandline -ct))
+    for path in (__fish_complete_path (commandline -ct | string unescape))
         set -l name (string split -f1 \t -- $path)
         if string match -qr '/$' -- $name; or string match -qir '\.plt$' -- $name
             echo $name

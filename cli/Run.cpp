@@ -42,31 +42,60 @@ void Run::EndOutput() {
   if (outputFailed_) return;
   if (file_ != nullptr && status_ != kExitSuccess && file_->Replaces()) {
     file_->Abandon();
-    Say(std::string(kProgram) + ": " + PathField(outputName_) +
-        ": not written, since a file failed\n");
+    Tell(PathField(outputName_) + ": not written, since a file failed");
     return;
   }
   if (!out_->Finish()) OutputFailed();
 }
 
 void Run::Fail(std::string_view file, const std::string& reason) {
-  Say(std::string(kProgram) + ": " + PathField(file) + ": " + reason + "\n");
+  Tell(PathField(file) + ": " + reason);
   status_ = kExitFileFailed;
 }
 
 void Run::Fail(const std::string& message) {
-  Say(std::string(kProgram) + ": " + message + "\n");
+  Tell(message);
   status_ = kExitFileFailed;
 }
 
 void Run::Refuse(int status, std::string_view file, const std::string& reason) {
-  Say(std::string(kProgram) + ": " + PathField(file) + ": " + reason + "\n");
+  Tell(PathField(file) + ": " + reason);
   status_ = status;
 }
 
 int Run::Usage(const std::string& message) {
-  Say(std::string(kProgram) + ": " + message + "\n" + kUsageHint + "\n");
+  Tell(message);
+  Say(std::string(kUsageHint) + "\n");
   return kExitUsage;
+}
+
+void Run::Tell(std::string_view message) {
+  // One message a line, whatever a name in it holds.
+  std::string line = std::string(kProgram) + ": ";
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      line += c;
+      continue;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    switch (c) {
+      case '\n':
+        line += "\\n";
+        break;
+      case '\r':
+        line += "\\r";
+        break;
+      case '\t':
+        line += "\\t";
+        break;
+      default:
+        line += "\\x";
+        line += kHex[byte >> 4];
+        line += kHex[byte & 15];
+    }
+  }
+  Say(line + "\n");
 }
 
 void Run::Say(const std::string& text) {
@@ -78,7 +107,7 @@ void Run::OutputFailed() {
   outputFailed_ = true;
   status_ = kExitFileFailed;
   // As the standard tools say it, where the pipe's signal did not end the program.
-  if (out_->ReaderGone()) return Say(std::string(kProgram) + ": write error: Broken pipe\n");
+  if (out_->ReaderGone()) return Tell("write error: Broken pipe");
   Fail(outputName_, out_->Failure());
 }
 

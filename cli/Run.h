@@ -40,6 +40,10 @@ class Run {
   void Refuse(int status, std::string_view file, const std::string& reason);
   // Tells of a usage error; returns its status, 2.
   int Usage(const std::string& message);
+  // "quorvex-cli: MESSAGE" on standard error, on one line: a control character a name holds
+  // is written as \n, \r, \t or \xNN.
+  void Tell(std::string_view message);
+  // `text` on standard error as it is.
   void Say(const std::string& text);
 
   // Reads `path` ("-": standard input) for reading only into `pilot`; on failure says why and

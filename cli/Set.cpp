@@ -121,10 +121,9 @@ int RunSet(Run& run, const Arguments& args) {
                      "); nothing written (--no-backup writes without one)");
       return run.Status();
     }
-    run.Say(std::string(kProgram) + ": " + PathField(path) + ": written without a backup (" +
-            backup.Error + ")\n");
+    run.Tell(PathField(path) + ": written without a backup (" + backup.Error + ")");
   } else if (!backup.Error.empty()) {
-    run.Say(std::string(kProgram) + ": " + backup.Error + "\n");
+    run.Tell(backup.Error);
   }
   os::File writer;
   if (const os::OsError error = writer.OpenExisting(path); error.Failed()) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "pilot/OsFile.h"
+
 namespace quorvex::cli {
 namespace {
 
@@ -65,6 +67,16 @@ constexpr std::array kReportOptions = {
 };
 // set's and restore's: both refuse to write while the game runs.
 constexpr OptionSpec kForceOption{"--force", Takes::Nothing, "", "Write even while XvT runs"};
+// Where the backups go, in this system's words.
+constexpr std::string_view kBackupFolderNote =
+    os::kWindowsConventions
+        ? "Before it writes, set copies the whole file into the backup folder "
+          "(%LOCALAPPDATA%\\Quorvex\\Backups), unless the newest copy there holds the same "
+          "bytes; it keeps the first copy and the newest ten, numbered in the order made."
+        : "Before it writes, set copies the whole file into the backup folder "
+          "($XDG_DATA_HOME/quorvex/backups, ~/.local/share/quorvex/backups when that is unset), "
+          "unless the newest copy there holds the same bytes; it keeps the first copy and the "
+          "newest ten, numbered in the order made.";
 constexpr std::array kSetOptions = {
     OptionSpec{"--name", Takes::Text, "NAME",
                "The new name: at most 12 characters of Windows-1252"},
@@ -99,15 +111,15 @@ constexpr std::array kReportNotes = {
 };
 constexpr std::array kSetNotes = {
     std::string_view("Both are checked before the file is opened; what is not given is written "
-                     "back as it was read. No other byte changes."),
-    std::string_view("Before it writes, set copies the whole file into the backup folder "
-                     "($XDG_DATA_HOME/quorvex/backups, ~/.local/share/quorvex/backups when that "
-                     "is unset; %LOCALAPPDATA%\\Quorvex\\Backups on Windows), unless the "
-                     "newest copy there holds the same bytes; it keeps the first copy and the "
-                     "newest ten."),
-    std::string_view("Exit status 3: XvT (z_xvt__.exe) is running, which writes its pilot "
-                     "files again when it ends; 4: no backup could be made. Nothing is written "
-                     "then."),
+                     "back as it was read. No other byte changes but the one after the name, "
+                     "where the game may keep a 13th character: a new name sets it to zero."),
+    kBackupFolderNote,
+    std::string_view("One writer at a time: while another program writes the file, set waits up "
+                     "to five seconds, then fails with \"another program is writing FILE\"; a "
+                     "file replaced or changed since set read it is not written."),
+    std::string_view("Exit status 3: XvT (z_xvt__.exe) is running as this user, which writes "
+                     "its pilot files again when it ends; 4: no backup could be made. Nothing is "
+                     "written then."),
 };
 
 constexpr std::array kBackupsOptions = {
@@ -125,8 +137,8 @@ constexpr std::array kBackupsNotes = {
                      "and the copy's own path, separated by tabs, newest first."),
     std::string_view("json: an array with an object per copy: time, utc, name, rating, "
                      "ratingName, pilot and backup."),
-    std::string_view("A copy is a plain pilot file: to restore one, copy it back under the "
-                     "pilot's name while XvT is not running."),
+    std::string_view("A copy is a plain pilot file: quorvex-cli restore BACKUP puts one back "
+                     "into the pilot it came from, after a copy of what that pilot holds."),
 };
 
 constexpr std::array kRestoreOptions = {
@@ -139,21 +151,26 @@ constexpr std::array kRestoreNotes = {
                      "folder's pilot.txt names), or into FILE, in place: the file keeps its "
                      "links, owner and rights. What the file held is backed up first, so a "
                      "restore can be undone with another."),
-    std::string_view("Exit status 3: XvT (z_xvt__.exe) is running; 4: no backup of what the "
-                     "file holds could be made. Nothing is written then."),
+    std::string_view("Exit status 3: XvT (z_xvt__.exe) is running as this user; 4: no backup "
+                     "of what the file holds could be made. Nothing is written then. Another "
+                     "program writing the file is waited for as set waits."),
 };
 
 constexpr std::array kLocateOptions = {
     OptionSpec{"--format", Takes::OneOf, "FORMAT", "", kShowFormats},
     OptionSpec{"--output", Takes::OutputFile, "FILE", kOutputHelp},
+    OptionSpec{"--verbose", Takes::Nothing, "",
+               "Name every place that gave nothing, not only those that could not be read"},
 };
 constexpr std::array kLocateNotes = {
-    std::string_view("Looks where players keep XvT: on Linux in Steam's libraries (~/.steam/steam, "
-                     "$XDG_DATA_HOME/Steam, the Flatpak and Snap Steams), in $WINEPREFIX and "
-                     "~/.wine, and in Heroic's, Lutris's and Bottles' folders; on Windows in "
-                     "Steam's libraries, the registry's Steam, GOG and CD entries, C:\\GOG "
-                     "Games and the VirtualStore. A folder holds the game when it holds "
-                     "z_xvt__.exe."),
+    os::kWindowsConventions
+        ? std::string_view("Looks where players keep XvT: in Steam's libraries, the registry's "
+                           "Steam, GOG and CD entries, C:\\GOG Games on each fixed drive and "
+                           "the VirtualStore. A folder holds the game when it holds z_xvt__.exe.")
+        : std::string_view("Looks where players keep XvT: in Steam's libraries (~/.steam/steam, "
+                           "$XDG_DATA_HOME/Steam, the Flatpak and Snap Steams), in $WINEPREFIX "
+                           "and ~/.wine, and in Heroic's, Lutris's and Bottles' folders. A folder "
+                           "holds the game when it holds z_xvt__.exe."),
     std::string_view("text: per pilot file (.plt) a line of the folder, where it was found, the "
                      "file's name, the pilot's name, the rating byte and its name (or none), "
                      "separated by tabs; a folder with no pilots has a line with the last four "
@@ -161,7 +178,8 @@ constexpr std::array kLocateNotes = {
                      "file\" in the last."),
     std::string_view("json: an array with an object per folder: folder, source and pilots, each "
                      "with file, name, rating and ratingName (null for a file too short)."),
-    std::string_view("Each place that gave nothing is named on standard error with the reason. "
+    std::string_view("Each place that is there but could not be read is named on standard "
+                     "error with the reason (with --verbose every place that gave nothing). "
                      "Exit status 0: a folder was found; 1: none was."),
 };
 
@@ -236,6 +254,14 @@ const OptionSpec* FindOption(const CommandSpec& command, std::string_view name) 
     if (option.Name == name) return &option;
   }
   return nullptr;
+}
+
+bool OptionTakesValue(std::string_view name) {
+  for (const CommandSpec& command : kCommands) {
+    const OptionSpec* option = FindOption(command, name);
+    if (option != nullptr && option->Value != Takes::Nothing) return true;
+  }
+  return false;
 }
 
 std::string_view DefaultChoice(const OptionSpec& option) {

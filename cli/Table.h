@@ -64,6 +64,8 @@ std::span<const CommandSpec> Commands();
 const CommandSpec* FindCommand(std::string_view name);
 // The option of `command` of that name, or none.
 const OptionSpec* FindOption(const CommandSpec& command, std::string_view name);
+// True when an option of that name, of any command, takes a value after it.
+bool OptionTakesValue(std::string_view name);
 
 // The choice an option takes when it is not given; empty for none.
 std::string_view DefaultChoice(const OptionSpec& option);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cwctype>
-#include <set>
 #include <string_view>
 
+#include "cli/Table.h"
 #include "pilot/OsFile.h"
 #include "pilot/Windows1252.h"
 
@@ -19,10 +19,6 @@
 
 namespace quorvex::cli {
 namespace {
-
-// The options whose value follows them: a pattern there is no FILE.
-const std::set<std::wstring> kTakesValue = {L"--format", L"--output", L"--category", L"--name",
-                                            L"--rating"};
 
 // The program's UTF-8 from the command line's UTF-16 (wider units, where wchar_t is wider,
 // each stand for one character of the basic plane).
@@ -46,7 +42,8 @@ std::vector<std::string> ExpandedArguments(
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::wstring& text = arguments[i];
-    const bool takesValueNext = !optionsEnded && kTakesValue.count(text) > 0;
+    // An option's value follows it: a pattern there is no FILE.
+    const bool takesValueNext = !optionsEnded && OptionTakesValue(Utf8(text));
     const bool file = i > 0 && !value && (optionsEnded || text.empty() || text[0] != L'-');
     // A name in the system's own long form is taken as it stands, * and ? included.
     const bool literal = text.rfind(L"\\\\?\\", 0) == 0;

@@ -141,8 +141,8 @@ class Search {
 
   GameSearch Result() { return std::move(result_); }
 
-  void Skip(const std::string& source, const std::string& reason) {
-    result_.Skipped.push_back({source, reason});
+  void Skip(const std::string& source, const std::string& reason, bool unreadable = false) {
+    result_.Skipped.push_back({source, reason, unreadable});
   }
 
   // Takes `folder` when it holds the game; true when it does, whether or not it was found before.
@@ -171,10 +171,10 @@ class Search {
       std::string text;
       std::string reason;
       if (!ReadSteamFile(list, text, reason)) {
-        Skip(source, list + ": " + reason);
+        Skip(source, list + ": " + reason, true);
       } else {
         const KeyValuesParse parse = ParseKeyValues(text);
-        if (!parse.Error.empty()) Skip(source, list + ": " + parse.Error);
+        if (!parse.Error.empty()) Skip(source, list + ": " + parse.Error, true);
         if (const KeyValue* folders = parse.Root.Find("libraryfolders")) {
           for (const KeyValue& entry : folders->Children) {
             // Today's list: a block with its "path"; the older one: a number and its path.
@@ -205,13 +205,17 @@ class Search {
     if (manifest.empty()) return Skip(source, "the game is not installed there");
     std::string text;
     std::string reason;
-    if (!ReadSteamFile(manifest, text, reason)) return Skip(source, manifest + ": " + reason);
+    if (!ReadSteamFile(manifest, text, reason)) {
+      return Skip(source, manifest + ": " + reason, true);
+    }
     const KeyValuesParse parse = ParseKeyValues(text);
     const KeyValue* state = parse.Root.Find("AppState");
     const KeyValue* folder = state != nullptr ? state->Find("installdir") : nullptr;
     if (folder == nullptr || folder->IsBlock || folder->Value.empty()) {
-      return Skip(source, manifest + ": " +
-                              (parse.Error.empty() ? std::string("no installdir") : parse.Error));
+      return Skip(
+          source,
+          manifest + ": " + (parse.Error.empty() ? std::string("no installdir") : parse.Error),
+          true);
     }
     const std::string game = ChildNamed(ChildNamed(apps, "common"), folder->Value);
     if (game.empty() || !Offer(game, source)) {
@@ -229,7 +233,7 @@ class Search {
     }
     std::vector<std::string> names;
     if (const os::OsError error = os::ListFolder(drive, names); error.Failed()) {
-      if (!quiet) Skip(source, drive + ": " + os::ErrorText(error));
+      if (!quiet) Skip(source, drive + ": " + os::ErrorText(error), true);
       return false;
     }
     bool found = false;

@@ -45,6 +45,9 @@ struct FoundGame {
 struct SkippedSource {
   std::string Source;
   std::string Reason;
+  // There, but it could not be read (a file or folder refused, a broken Steam file), rather
+  // than simply not there or without the game.
+  bool Unreadable = false;
 };
 
 struct GameSearch {

@@ -372,11 +372,73 @@ TEST_F(CliTest, BackupsListsTheCopiesNewestFirst) {
   const std::string notANumber = "quorvex-cli: --keep takes a number of copies, not \"many\"\n";
   EXPECT_EQ(result.err.substr(0, notANumber.size()), notANumber);
 
+  // A pilot whose name begins with a dot is listed and thinned like any other; a file in the
+  // backups' folder is no pilot's.
+  const std::string hidden = dir_.File(".hidden.plt");
+  Fixture().WriteTo(hidden);
+  test::WriteBytes(os::JoinPath(root, "notes.txt"), {1});
+  for (int second = 0; second < 3; ++second) {
+    Fixture().Rating(static_cast<std::uint8_t>(second)).WriteTo(hidden);
+    backUp(hidden, {2026, 12, 28, 0, 0, second});
+  }
+  result = Cli({"backups"}, {}, {root});
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 3) << result.out;
+  EXPECT_EQ(Cli({"backups", "--prune", "--keep", "1"}, {}, {root}).status, 0);
+  result = Cli({"backups", hidden}, {}, {root});
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 2) << result.out;
+
   // None made yet: nothing to list.
   result = Cli({"backups"}, {}, {dir_.File("no backups")});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(Cli({"backups", "--format", "json"}, {}, {dir_.File("no backups")}).out, "[]\n");
+}
+
+// set writes only into the file it read, as it read it: a pilot another program replaced, cut
+// or wrote between set's read and its write (here while set looks for the game, which comes
+// between them) is refused, nothing written, with exit 1.
+TEST_F(CliTest, SetWritesOnlyTheFileItRead) {
+  const std::string other = dir_.File("other.plt");
+  Fixture().Name("Biggs").Rating(24).WriteTo(other);
+  struct Case {
+    const char* label;
+    std::function<void()> meanwhile;
+    Bytes after;
+  };
+  const Bytes biggs = test::ReadBytes(other);
+  Bytes cut = Fixture().Bytes();
+  cut.resize(50);
+  Bytes played = Fixture().Bytes();
+  played[kRatingOffset] = 20;
+  const Case cases[] = {
+      {"replaced by another file",
+       [&] { std::filesystem::rename(dir_.File("other copy.plt"), pilot_); }, biggs},
+      {"cut to 50 bytes", [&] { std::filesystem::resize_file(pilot_, 50); }, cut},
+      {"written by the game", [&] { test::WriteBytes(pilot_, played); }, played},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Fixture().WriteTo(pilot_);
+    std::filesystem::copy_file(other, dir_.File("other copy.plt"),
+                               std::filesystem::copy_options::overwrite_existing);
+    std::string out;
+    std::string err;
+    cli::StringSink outSink(out);
+    cli::StringSink errSink(err);
+    const auto meanwhile = [&] {
+      c.meanwhile();
+      return false;
+    };
+    cli::Console console{outSink, errSink, {}, TestBackups(), meanwhile, {}};
+    const std::vector<std::string> args = {"quorvex-cli", "set", pilot_, "--name", "Wedge"};
+    std::vector<const char*> pointers;
+    for (const std::string& arg : args) pointers.push_back(arg.c_str());
+    EXPECT_EQ(cli::RunCli(pointers, console), 1);
+    errSink.Finish();
+    EXPECT_EQ(err, "quorvex-cli: " + pilot_ +
+                       ": changed by another program since it was read; nothing written\n");
+    EXPECT_EQ(test::ReadBytes(pilot_), c.after) << "written over another's change";
+  }
 }
 
 // A backup's bytes back in the pilot, in place, after a copy of what it held: so that the
@@ -438,8 +500,9 @@ TEST_F(CliTest, RestorePutsABackupBackAndCanBeUndone) {
 // A path with characters outside any single-byte code page, given as UTF-8 (on Windows the
 // program's entry makes it so from the UTF-16 command line).
 #ifndef _WIN32
-// The folders holding the game in a home folder, with their pilots, each place that gave
-// nothing named on standard error; 1, as grep ends, when nothing was found.
+// The folders holding the game in a home folder, with their pilots; each place that could not be
+// read named on standard error (every one that gave nothing with --verbose); 1, as grep ends,
+// when nothing was found.
 TEST_F(CliTest, LocateListsTheGamesFoldersAndTheirPilots) {
   const test::TempDir home;
   const std::string gog = home.Path() + "/.wine/drive_c/GOG Games/XvT";
@@ -458,12 +521,29 @@ TEST_F(CliTest, LocateListsTheGamesFoldersAndTheirPilots) {
   EXPECT_EQ(text.out, fromWine + "ace.plt\tAnt, \"Lee\"\xC3\xA9\t9\tVeteran 3rd Grade\n" +
                           fromWine + "short.PLT\t\t\tnot a complete pilot file\n" + heroic +
                           "\tHeroic " + home.Path() + "/Games/Heroic\t\t\t\t\n");
+  EXPECT_EQ(text.err, "") << "a place simply not there is no news";
+  const Result verbose = Cli({"locate", "--verbose"}, {}, around);
+  EXPECT_EQ(verbose.out, text.out);
   const std::string skipped =
       "quorvex-cli: skipped Steam " + home.Path() + "/.steam/steam: not there\n";
-  EXPECT_EQ(text.err.substr(0, skipped.size()), skipped);
-  EXPECT_NE(text.err.find("quorvex-cli: skipped Bottles " + home.Path() +
-                          "/.local/share/bottles/bottles: not there\n"),
+  EXPECT_EQ(verbose.err.substr(0, skipped.size()), skipped);
+  EXPECT_NE(verbose.err.find("quorvex-cli: skipped Bottles " + home.Path() +
+                             "/.local/share/bottles/bottles: not there\n"),
             std::string::npos);
+  // A prefix that is there but cannot be read is named, whatever else was found.
+  const test::TempDir prefix;
+  std::filesystem::create_directories(prefix.Path() + "/drive_c");
+  ::chmod((prefix.Path() + "/drive_c").c_str(), 0);
+  Around closed = around;
+  closed.gamePlaces.WinePrefix = prefix.Path();
+  {
+    const test::FilePermissionsObeyed obeyed;
+    text = Cli({"locate"}, {}, closed);
+  }
+  ::chmod((prefix.Path() + "/drive_c").c_str(), 0755);
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.err, "quorvex-cli: skipped Wine prefix " + prefix.Path() +
+                          " (WINEPREFIX): " + prefix.Path() + "/drive_c: File access denied\n");
 
   const Result json = Cli({"locate", "--format", "json"}, {}, around);
   EXPECT_EQ(json.status, 0);
@@ -478,7 +558,7 @@ TEST_F(CliTest, LocateListsTheGamesFoldersAndTheirPilots) {
           nlohmann::json(heroic).dump() +
           ",\n    \"source\": " + nlohmann::json("Heroic " + home.Path() + "/Games/Heroic").dump() +
           ",\n    \"pilots\": []\n  }\n]\n");
-  EXPECT_EQ(json.err, text.err);
+  EXPECT_EQ(json.err, "");
 
   const test::TempDir empty;
   const Around nowhere{TestBackups(), false, {empty.Path(), "", "", ""}};
@@ -902,6 +982,10 @@ TEST(CliArguments, WindowsCommandLinesSplitAndExpandAsTheSystemDoes) {
       {"an option's value is no FILE, though it would match files",
        L"q report a.plt --output squad\\*.plt",
        {"q", "report", "a.plt", "--output", "squad\\*.plt"}},
+      // Every option that takes a value, as the command table has it.
+      {"--keep's value is no FILE",
+       L"q backups --prune --keep ?",
+       {"q", "backups", "--prune", "--keep", "?"}},
       {"a pattern in the folder part is no pattern",
        L"q show s*d\\a.plt",
        {"q", "show", "s*d\\a.plt"}},
@@ -984,6 +1068,17 @@ TEST(CliHelp, HelpStatesWhatScriptsNeed) {
        "4th Level, Ace 3rd Level, Ace 2nd Level, Ace 1st Level, Top Ace 4th Order, Top Ace "
        "3rd Order, Top Ace 2nd Order, Top Ace 1st Order, Jedi 4th Degree, Jedi 3rd Degree, "
        "Jedi 2nd Degree, Jedi 1st Degree, Jedi Master."},
+      {"backups", "quorvex-cli restore BACKUP puts one back into the pilot it came from"},
+      {"set", "fails with \"another program is writing FILE\""},
+  // Each system's own places, and none of the other's.
+#ifdef _WIN32
+      {"set", "(%LOCALAPPDATA%\\Quorvex\\Backups)"},
+      {"locate", "the registry's Steam, GOG and CD entries"},
+#else
+      {"set",
+       "($XDG_DATA_HOME/quorvex/backups, ~/.local/share/quorvex/backups when that is unset)"},
+      {"locate", "in $WINEPREFIX and ~/.wine"},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + ": " + c.fact);
@@ -1003,6 +1098,10 @@ TEST(CliHelp, HelpStatesWhatScriptsNeed) {
       if (start != std::string::npos) joined += (joined.empty() ? "" : " ") + line.substr(start);
     }
     EXPECT_NE(joined.find(c.fact), std::string::npos) << help.out;
+    for (const char* other : {os::kWindowsConventions ? "XDG_DATA_HOME" : "LOCALAPPDATA",
+                              os::kWindowsConventions ? "~/.wine" : "VirtualStore"}) {
+      EXPECT_EQ(joined.find(other), std::string::npos) << "another system's place: " << other;
+    }
   }
 }
 

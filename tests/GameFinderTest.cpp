@@ -73,14 +73,16 @@ std::vector<std::string> Found(const GameSearch& search, const std::string& home
   return found;
 }
 
-// The skipped sources whose name holds `part`, as "SOURCE: REASON", the home as ~; those that
-// are not there left out.
+// The skipped sources whose name holds `part`, as "SOURCE: REASON", the home as ~, and
+// " (unreadable)" after those that are there but could not be read; those that are not there
+// left out.
 std::vector<std::string> SkippedAs(const GameSearch& search, const std::string& part,
                                    const std::string& home) {
   std::vector<std::string> skipped;
   for (const SkippedSource& source : search.Skipped) {
     if (source.Source.find(part) == std::string::npos || source.Reason == "not there") continue;
-    std::string line = source.Source + ": " + source.Reason;
+    std::string line =
+        source.Source + ": " + source.Reason + (source.Unreadable ? " (unreadable)" : "");
     for (std::size_t at; (at = line.find(home)) != std::string::npos;)
       line.replace(at, home.size(), "~");
     skipped.push_back(line);
@@ -283,18 +285,21 @@ TEST(GameFinder, BrokenSteamFilesAreSkippedWithTheReason) {
       {"a quote left open",
        "\"libraryfolders\" { \"0\" { \"path\" \"/x",
        "",
-       {list + "line 1: a quote left open", notThere}},
+       {list + "line 1: a quote left open (unreadable)", notThere}},
       {"binary",
        std::string("\x7F"
                    "ELF\x02\x01\x01\x00",
                    8),
        "",
-       {list + "line 1: something other than a quoted key", notThere}},
-      {"nested too deep", deep, "", {list + "line 1: blocks nested deeper than 32", notThere}},
+       {list + "line 1: something other than a quoted key (unreadable)", notThere}},
+      {"nested too deep",
+       deep,
+       "",
+       {list + "line 1: blocks nested deeper than 32 (unreadable)", notThere}},
       {"huge",
        std::string(kSteamFileMaxSize + 1, ' '),
        "",
-       {list + "too large for a Steam file (1048577 bytes)", notThere}},
+       {list + "too large for a Steam file (1048577 bytes) (unreadable)", notThere}},
       {"a library listed but missing",
        "\"libraryfolders\" { \"1\" { \"path\" \"/nowhere/at/all\" } }",
        "",
@@ -302,11 +307,11 @@ TEST(GameFinder, BrokenSteamFilesAreSkippedWithTheReason) {
       {"a manifest cut short",
        "",
        "\"AppState\" { \"installdir\" \"XvT",
-       {acf + "line 1: a quote left open"}},
+       {acf + "line 1: a quote left open (unreadable)"}},
       {"a manifest without installdir",
        "",
        "\"AppState\" { \"appid\" \"361690\" }",
-       {acf + "no installdir"}},
+       {acf + "no installdir (unreadable)"}},
       {"installdir naming nothing",
        "",
        "\"AppState\" { \"installdir\" \"Gone\" }",
@@ -342,7 +347,8 @@ TEST(GameFinder, AnUnreadableFolderIsSkipped) {
       Found(search, home.Path()),
       std::vector<std::string>{"~/Games/Heroic/XvT from Heroic ~/Games/Heroic: test0.plt Keyan 3"});
   EXPECT_EQ(SkippedAs(search, ".wine", home.Path()),
-            std::vector<std::string>{"Wine prefix ~/.wine: ~/.wine/drive_c: File access denied"});
+            std::vector<std::string>{
+                "Wine prefix ~/.wine: ~/.wine/drive_c: File access denied (unreadable)"});
 }
 
 // The first start's folder: the one whose newest pilot changed last, the first found when no

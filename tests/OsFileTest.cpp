@@ -10,15 +10,21 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "pilot/MissionReport.h"
 #include "pilot/Paths.h"
 #include "pilot/PilotFile.h"
+#include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
 
 namespace quorvex {
 namespace {
+
+using test::PilotImage;
 
 // The kinds a failed open is read as, as a Windows user would see them.
 TEST(OsFile, OpenFailuresAsWindowsKinds) {
@@ -125,6 +131,139 @@ TEST(OsFile, PilotReadOfAFifoFailsAtOnce) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   PilotRecord pilot;
   EXPECT_EQ(ReadPilotFile(fifo, pilot), 3u);
+}
+
+// A FIFO's writer may connect at any moment: from the hook that runs before the reader waits,
+// before the reader's open or during it. Every byte is read and nothing waits for ever, with
+// every core busy beside it.
+TEST(OsFile, AFifoIsReadWhateverMomentItsWriterComes) {
+  test::TempDir dir;
+  const std::string fifo = dir.File("pilot.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const test::Bytes sent = PilotImage(kPilotBytesNeeded + 1000, 3).Bytes();
+  struct Writer {
+    const std::string* fifo;
+    const test::Bytes* bytes;
+    int pause;  // microseconds between connecting and writing
+    std::thread thread;
+  };
+  // Opens (waiting for the reader), then writes and closes.
+  const auto connect = [](void* context) {
+    auto* writer = static_cast<Writer*>(context);
+    writer->thread = std::thread([writer] {
+      const int fd = ::open(writer->fifo->c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) return;
+      if (writer->pause > 0) ::usleep(static_cast<useconds_t>(writer->pause));
+      for (std::size_t done = 0; done < writer->bytes->size();) {
+        const ssize_t put = ::write(fd, writer->bytes->data() + done, writer->bytes->size() - done);
+        if (put <= 0) break;
+        done += static_cast<std::size_t>(put);
+      }
+      ::close(fd);
+    });
+  };
+  std::atomic<bool> busy{true};
+  std::vector<std::thread> spinners;
+  for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i) {
+    spinners.emplace_back([&busy] {
+      while (busy) {
+      }
+    });
+  }
+  int wrong = 0;
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    Writer writer{&fifo, &sent, attempt % 3 == 0 ? 0 : attempt % 500, {}};
+    test::Bytes got(kPilotBytesNeeded);
+    std::size_t count = 0;
+    const os::OsError error = os::ReadStart(fifo, got.data(), got.size(), count, connect, &writer);
+    if (writer.thread.joinable()) writer.thread.join();
+    if (error.Failed() || count != got.size() ||
+        !std::equal(got.begin(), got.end(), sent.begin())) {
+      ++wrong;
+    }
+  }
+  busy = false;
+  for (std::thread& spinner : spinners) spinner.join();
+  EXPECT_EQ(wrong, 0) << "runs in 200 that missed bytes";
+}
+
+// The writers' lock: a second holder waits, then is told; one who only reads is never stopped;
+// a close lets it go.
+TEST(OsFile, TheWritersLock) {
+  test::TempDir dir;
+  const std::string path = dir.File("pilot.plt");
+  test::WriteBytes(path, {1, 2, 3});
+  os::File first;
+  ASSERT_FALSE(first.OpenForReading(path).Failed());
+  ASSERT_FALSE(first.LockForWriting(0).Failed());
+  os::File second;
+  ASSERT_FALSE(second.OpenForReading(path).Failed());
+  const os::OsError held = second.LockForWriting(50);
+  EXPECT_TRUE(os::IsHeldByAnother(held));
+  EXPECT_EQ(os::ErrorText(held).empty(), false);
+  EXPECT_EQ(test::ReadBytes(path), (test::Bytes{1, 2, 3})) << "a reader is not stopped";
+  os::File writer;
+  EXPECT_FALSE(writer.OpenExisting(path).Failed());
+  EXPECT_EQ(writer.Write(test::Bytes{9}.data(), 1).Count, 1u) << "nor a writer that takes none";
+  first.Close();
+  EXPECT_FALSE(second.LockForWriting(0).Failed());
+}
+
+// A temporary of ours is taken for abandoned only once nobody holds it and it is old enough;
+// a move into a free name never takes another file's place.
+TEST(OsFile, AbandonedTemporariesAndFreeNames) {
+  test::TempDir dir;
+  const std::string old = dir.File(".quorvex-00000001.tmp");
+  const std::string young = dir.File(".quorvex-00000002.tmp");
+  const std::string held = dir.File(".quorvex-00000003.tmp");
+  test::WriteBytes(old, {1});
+  test::WriteBytes(young, {2});
+  os::File holder;
+  ASSERT_FALSE(holder.CreateTemporary(held).Failed());
+  const auto age = [](const std::string& path) {
+    std::filesystem::last_write_time(
+        path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  age(old);
+  age(held);
+  EXPECT_TRUE(os::RemoveIfAbandoned(old, 60));
+  EXPECT_FALSE(os::RemoveIfAbandoned(young, 60));
+  EXPECT_FALSE(os::RemoveIfAbandoned(held, 60)) << "its writer holds it";
+  EXPECT_FALSE(test::Exists(old));
+  EXPECT_TRUE(test::Exists(young));
+  EXPECT_TRUE(test::Exists(held));
+  holder.Close();
+  EXPECT_TRUE(os::RemoveIfAbandoned(held, 60));
+
+  const std::string taken = dir.File("taken");
+  test::WriteBytes(taken, {7});
+  const os::OsError refused = os::MoveIntoFreeName(young, taken);
+  EXPECT_TRUE(os::IsTaken(refused));
+  EXPECT_EQ(test::ReadBytes(taken), (test::Bytes{7}));
+  EXPECT_TRUE(test::Exists(young));
+  EXPECT_FALSE(os::MoveIntoFreeName(young, dir.File("free")).Failed());
+  EXPECT_EQ(test::ReadBytes(dir.File("free")), (test::Bytes{2}));
+}
+
+// One name for a file however its path is typed: absolute, links followed.
+TEST(OsFile, TheFullPathOfAFile) {
+  test::TempDir dir;
+  test::CurrentDirGuard guard;
+  const std::string game = dir.File("game");
+  std::filesystem::create_directory(game);
+  const std::string pilot = game + "/ace.plt";
+  test::WriteBytes(pilot, {1});
+  std::filesystem::create_symlink(pilot, dir.File("link.plt"));
+  std::filesystem::create_directory_symlink(game, dir.File("linked"));
+  std::filesystem::current_path(game);
+  const std::string real = std::filesystem::canonical(pilot).string();
+  for (const std::string& spelling :
+       {pilot, std::string("ace.plt"), std::string("./ace.plt"), dir.File("game/../game/ace.plt"),
+        dir.File("link.plt"), dir.File("linked/ace.plt")}) {
+    EXPECT_EQ(os::FullPathOf(spelling), real) << spelling;
+  }
+  // A name not there yet is made absolute.
+  EXPECT_EQ(os::FullPathOf("new.plt"), std::filesystem::canonical(game).string() + "/new.plt");
 }
 
 TEST(OsFile, CreatedFilesHaveModeSixSixSixLessTheUmask) {

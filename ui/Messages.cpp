@@ -1,5 +1,6 @@
 #include "ui/Messages.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -15,7 +16,7 @@ QString Text(std::string_view text) {
 }
 
 // A box as designed: Escape answers only where the design says, and it opens centred on its
-// owner's screen.
+// owner's screen, over the window it belongs to (the active one), never behind it.
 class DesignedBox : public QMessageBox {
  public:
   DesignedBox(const BoxDesign& design, const QString& text)
@@ -24,7 +25,7 @@ class DesignedBox : public QMessageBox {
                                                       : QMessageBox::Information,
                     design.Title == kProgramTitle ? QCoreApplication::applicationName()
                                                   : Text(design.Title),
-                    text),
+                    text, QMessageBox::NoButton, QApplication::activeWindow()),
         design_(design) {
     // One role for all: every platform lays out the buttons of one action role in the order
     // they were added, where a Yes and a Reject role swap places on GNOME.

@@ -429,6 +429,19 @@ TEST_F(WindowBehaviourTest, SavePilotFailuresAreCountedAndUnloadThePilot) {
   behaviour.SavePilot1Click();
   EXPECT_EQ(window_.log, (std::vector<std::string>{"info " + test::SaveErrorsText(5)}));
 
+  // Made read-only since it was loaded: counted, and no copy made of what cannot change.
+  LoadFromMenu(pilot);
+  test::MakeReadOnly(pilot);
+  window_.log.clear();
+  {
+    test::FilePermissionsObeyed obeyed;
+    behaviour.SavePilot1Click();
+  }
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"info " + test::SaveErrorsText(5)}));
+  EXPECT_FALSE(behaviour.PilotLoaded);
+  EXPECT_TRUE(BackupsIn(backups_, pilot).empty()) << "a copy of a pilot that cannot be written";
+  std::filesystem::permissions(pilot, std::filesystem::perms::owner_all);
+
   LoadFromMenu(pilot);
   std::filesystem::remove(pilot);
   window_.log.clear();

@@ -58,11 +58,17 @@ class Terminal:
         os.close(self.fd)
 
 
+# The prompt the shells are given, written in two pieces so that the line that sets it, echoed,
+# is not taken for it.
+PROMPT = "QVX-READY> "
+PROMPT_SETTING = "'QVX''-READY> '"
+
+
 def words_after_tab(shell, typed):
-    """The words of the line once `typed` and a Tab have gone in, as the shell splits them."""
+    """The words of the line once `typed` and a Tab have gone in, as the shell splits them. The
+    shell takes its input in order: the Tab's completion is done before the next key."""
     shell.send(typed + "\t")
-    time.sleep(0.5)
-    # To the line's start, and a command that prints each word between < and >.
+    # To the line's start, and a command that prints each word between [ and ].
     shell.send("\x01printf '[%s]' \r")
     match = shell.wait_for(rb"\n\[([^\r\n]*)\]")
     return re.findall(r"\[([^\]]*)\]", "[" + match.group(1).decode() + "]") if match else None
@@ -79,6 +85,14 @@ with tempfile.TemporaryDirectory() as work:
         ("a name with a space", "quorvex-cli show sp", ["quorvex-cli", "show", "sp ace.plt"]),
         ("a name with $", "quorvex-cli show do", ["quorvex-cli", "show", "do$llar.plt"]),
         ("a name with a quote", "quorvex-cli show quo", ["quorvex-cli", "show", "quo'te.plt"]),
+        ("an escaped space typed", "quorvex-cli show sp\\ a", ["quorvex-cli", "show", "sp ace.plt"]),
+        ("a space in double quotes", 'quorvex-cli show "sp a', ["quorvex-cli", "show", "sp ace.plt"]),
+        ("a space in single quotes", "quorvex-cli show 'sp a", ["quorvex-cli", "show", "sp ace.plt"]),
+        ("a quote in double quotes", 'quorvex-cli show "quo\'t', ["quorvex-cli", "show", "quo'te.plt"]),
+        ("an escaped quote", "quorvex-cli show quo\\'t", ["quorvex-cli", "show", "quo'te.plt"]),
+        # zsh leaves the quote open after a folder, for the name to go on.
+        ("a folder with a space, quoted", 'quorvex-cli show "squad d',
+         {"bash": ["quorvex-cli", "show", "squad dir/"]}),
         ("a pilot in capitals", "quorvex-cli report KY", ["quorvex-cli", "report", "KYLA.PLT"]),
         ("no file that is no pilot", "quorvex-cli show not", ["quorvex-cli", "show", "not"]),
         # zsh's slash after a folder goes again once the line is left.
@@ -88,27 +102,36 @@ with tempfile.TemporaryDirectory() as work:
          ["quorvex-cli", "report", "KYLA.PLT", "--output", "out file.csv"]),
         ("a rating's name", "quorvex-cli set KYLA.PLT --rating jedi\\ m",
          ["quorvex-cli", "set", "KYLA.PLT", "--rating", "Jedi Master"]),
+        ("a rating's name in double quotes", 'quorvex-cli set KYLA.PLT --rating "jedi m',
+         ["quorvex-cli", "set", "KYLA.PLT", "--rating", "Jedi Master"]),
+        ("a rating's name in single quotes", "quorvex-cli set KYLA.PLT --rating 'Top Ace 2",
+         ["quorvex-cli", "set", "KYLA.PLT", "--rating", "Top Ace 2nd Order"]),
         ("a format", "quorvex-cli report KYLA.PLT --format cs",
          ["quorvex-cli", "report", "KYLA.PLT", "--format", "csv"]),
         ("a command", "quorvex-cli rep", ["quorvex-cli", "report"]),
     ]
     shells = {
         "bash": (["bash", "--norc", "--noprofile", "-i"],
-                 f"PS1='$ '; source '{folder}/quorvex-cli.bash'; cd '{work}'\r"),
+                 f"PS1={PROMPT_SETTING}; source '{folder}/quorvex-cli.bash'; cd '{work}'\r"),
         "zsh": (["zsh", "-f", "-i"],
-                f"PROMPT='$ '; fpath=('{folder}' $fpath); autoload -Uz compinit; compinit -u -D; "
-                f"cd '{work}'\r"),
+                f"PROMPT={PROMPT_SETTING}; fpath=('{folder}' $fpath); autoload -Uz compinit; "
+                f"compinit -u -D; cd '{work}'\r"),
     }
     for shell_name, (argv, setup) in shells.items():
         if shutil.which(argv[0]) is None:
             failures.append(f"{shell_name} is not installed")
             continue
         for label, typed, want in cases:
+            if isinstance(want, dict) and shell_name not in want:
+                continue
             shell = Terminal(argv, env)
             shell.send(setup)
-            time.sleep(0.8)
-            check(f"{shell_name}: {label}", words_after_tab(shell, typed),
-                  want[shell_name] if isinstance(want, dict) else want)
+            # Ready once the prompt the setup gives is up.
+            if shell.wait_for(PROMPT.encode()) is None:
+                failures.append(f"{shell_name}: {label}: no prompt after the setup")
+            else:
+                check(f"{shell_name}: {label}", words_after_tab(shell, typed),
+                      want[shell_name] if isinstance(want, dict) else want)
             shell.close()
 
     # fish tells what it would offer for a line; each candidate is one line, escaped by fish
@@ -125,6 +148,14 @@ with tempfile.TemporaryDirectory() as work:
         check("fish: pilots and folders", fish_offers("quorvex-cli show "),
               ["KYLA.PLT", "do$llar.plt", "quo'te.plt", "sp ace.plt", "squad dir/"])
         check("fish: a name with a space", fish_offers("quorvex-cli show sp"), ["sp ace.plt"])
+        # What was typed, its escapes and quotes taken away.
+        for typed in ("sp\\ a", '"sp a', "'sp a"):
+            check(f"fish: {typed}", fish_offers(f"quorvex-cli show {typed}"), ["sp ace.plt"])
+        for typed in ('"quo\'t', "quo\\'t"):
+            check(f"fish: {typed}", fish_offers(f"quorvex-cli show {typed}"), ["quo'te.plt"])
+        check("fish: a folder, quoted", fish_offers('quorvex-cli show "squad d'), ["squad dir/"])
+        check("fish: a rating in quotes", fish_offers('quorvex-cli set KYLA.PLT --rating "jedi m'),
+              ["Jedi Master"])
         check("fish: --output takes any file", fish_offers("quorvex-cli report KYLA.PLT --output ou"),
               ["out file.csv"])
         check("fish: a rating's name", fish_offers("quorvex-cli set KYLA.PLT --rating Jedi\\ M"),
