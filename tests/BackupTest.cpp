@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "pilot/FileBeside.h"
 #include "tests/support/TestFiles.h"
 
 namespace quorvex {
@@ -243,6 +244,33 @@ TEST_F(BackupTest, LongAndHiddenNames) {
             std::string(kLongestPilotNameInBackups - 4, 'p'));
   EXPECT_EQ(PilotFileNameOfFolder(PilotBackupFolderName("/g/" + longName)).size(),
             kLongestPilotNameInBackups);
+}
+
+// A file written beside its name: into a name another writer took meanwhile it does not go, and
+// stays for the next; a failed write leaves no temporary, and the name as it was.
+TEST(FileBeside, IntoAFreeNameOnly) {
+  test::TempDir dir;
+  const std::string taken = dir.File("taken.plt");
+  test::WriteBytes(taken, {7});
+  {
+    FileBeside beside;
+    ASSERT_FALSE(beside.Open(dir.Path()).Failed());
+    const Bytes mine = {1, 2, 3};
+    ASSERT_FALSE(beside.File().Write(mine.data(), mine.size()).Error.Failed());
+    ASSERT_FALSE(beside.Finish().Failed());
+    const Placed refused = beside.MoveInto(taken, false);
+    EXPECT_TRUE(os::IsTaken(refused.Error));
+    EXPECT_EQ(test::ReadBytes(taken), (Bytes{7})) << "another's file was replaced";
+    ASSERT_TRUE(test::Exists(beside.Temporary())) << "the copy was lost with the name";
+    EXPECT_FALSE(beside.MoveInto(dir.File("free.plt"), false).Error.Failed());
+  }
+  EXPECT_EQ(test::ReadBytes(dir.File("free.plt")), (Bytes{1, 2, 3}));
+  // Abandoned: nothing of it stays.
+  {
+    FileBeside beside;
+    ASSERT_FALSE(beside.Open(dir.Path()).Failed());
+  }
+  EXPECT_EQ(Listed(dir.Path()), (std::vector<std::string>{"free.plt", "taken.plt"}));
 }
 
 TEST_F(BackupTest, AFolderThatCannotBeMadeIsNamed) {

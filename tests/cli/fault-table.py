@@ -231,8 +231,11 @@ with tempfile.TemporaryDirectory() as work:
         with open(previous, "wb") as f:
             f.write(b"earlier scores\r\n")
         feeder_read, feeder_write = os.pipe()
+        # Whatever this script was started with ignoring (a background job ignores SIGINT),
+        # the program starts with each signal's own end.
         process = subprocess.Popen([cli, "report", "-", "--format", "csv", "--output", previous],
-                                   stdin=feeder_read, stderr=subprocess.PIPE, cwd=work)
+                                   stdin=feeder_read, stderr=subprocess.PIPE, cwd=work,
+                                   preexec_fn=lambda: signal.signal(sig, signal.SIG_DFL))
         os.close(feeder_read)
         for _ in range(200):
             if leftovers(work):

@@ -494,6 +494,27 @@ TEST_F(MainWindowTest, SavePilotReadsTheNameAndRatingBoxes) {
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(test::ReadBytes(pilot), Sample().Bytes());
 }
+// What the start notes (a stored folder that is gone) shows over the window, its own box, at the
+// first Load Pilot: never behind it.
+TEST_F(MainWindowTest, TheStartsNoteShowsOverTheWindow) {
+  test::WriteBytes(cfg_, test::SettingsRecordBytes(dir_.File("gone"), 0, 1));
+  TForm1& form = Create(true);
+  QWidget* owner = nullptr;
+  QString text;
+  ModalScript script;
+  script.Then([&](QWidget* box) {
+    owner = box->parentWidget();
+    text = qobject_cast<QMessageBox*>(box) != nullptr ? qobject_cast<QMessageBox*>(box)->text()
+                                                      : QString();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  script.Then(CancelDialog());
+  script.Then(Press("Abort"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return script.Done(); }, kWaitMs));
+  EXPECT_EQ(owner, &form);
+  EXPECT_TRUE(text.startsWith("The pilot dialog cannot open in the folder")) << text.toStdString();
+}
+
 // While the game runs Save Pilot asks first, in a warning whose Enter (No) writes nothing and
 // whose Yes saves, with the backup made.
 TEST_F(MainWindowTest, SavePilotWarnsWhileTheGameRuns) {
