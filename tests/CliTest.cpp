@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -405,22 +406,27 @@ TEST_F(CliTest, SetWritesOnlyTheFileItRead) {
     std::function<void()> meanwhile;
     Bytes after;
   };
-  const Bytes biggs = test::ReadBytes(other);
+  [[maybe_unused]] const Bytes biggs = test::ReadBytes(other);
   Bytes cut = Fixture().Bytes();
   cut.resize(50);
   Bytes played = Fixture().Bytes();
   played[kRatingOffset] = 20;
   const Case cases[] = {
+#ifndef _WIN32
+      // Windows refuses to put a file in the place of one another program holds open.
       {"replaced by another file",
-       [&] { std::filesystem::rename(dir_.File("other copy.plt"), pilot_); }, biggs},
+       [&] {
+         test::WriteBytes(dir_.File("other copy.plt"), biggs);
+         std::filesystem::rename(dir_.File("other copy.plt"), pilot_);
+       },
+       biggs},
+#endif
       {"cut to 50 bytes", [&] { std::filesystem::resize_file(pilot_, 50); }, cut},
       {"written by the game", [&] { test::WriteBytes(pilot_, played); }, played},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Fixture().WriteTo(pilot_);
-    std::filesystem::copy_file(other, dir_.File("other copy.plt"),
-                               std::filesystem::copy_options::overwrite_existing);
     std::string out;
     std::string err;
     cli::StringSink outSink(out);
@@ -939,6 +945,37 @@ TEST_F(CliTest, OutputOntoAFifoStaysAFifo) {
 #endif
 
 #ifdef _WIN32
+// One pilot however its path is typed: set through each spelling backs up into one folder,
+// which backups lists and --prune thins whole.
+TEST_F(CliTest, EverySpellingOfAPilotIsOneToItsBackups) {
+  const test::TempDir backups;
+  const std::string& root = backups.Path();
+  const test::CurrentDirGuard guard;
+  std::filesystem::current_path(dir_.Path());
+  std::string upper = pilot_;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string slashes = pilot_;
+  std::replace(slashes.begin(), slashes.end(), '\\', '/');
+  const std::string folder = dir_.Path().substr(dir_.Path().rfind('\\') + 1);
+  const std::vector<std::string> spellings = {pilot_, ".\\ace.plt", slashes,
+                                              dir_.Path() + "\\..\\" + folder + "\\ace.plt", upper};
+  int rating = 0;
+  for (const std::string& spelling : spellings) {
+    const Result set = Cli({"set", spelling, "--rating", std::to_string(++rating)}, {}, {root});
+    ASSERT_EQ(set.status, 0) << spelling << ": " << set.err;
+  }
+  std::vector<std::string> names;
+  ASSERT_FALSE(os::ListFolder(root, names).Failed());
+  EXPECT_EQ(names.size(), 1u) << "one folder for every spelling";
+  for (const std::string& spelling : spellings) {
+    const Result listed = Cli({"backups", spelling}, {}, {root});
+    EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 5) << spelling;
+  }
+  EXPECT_EQ(Cli({"backups", "--prune", "--keep", "2"}, {}, {root}).status, 0);
+  const Result left = Cli({"backups", upper}, {}, {root});
+  EXPECT_EQ(std::count(left.out.begin(), left.out.end(), '\n'), 3) << left.out;
+}
+
 // Split by the system, so on Windows alone.
 TEST(CliArguments, WindowsCommandLinesSplitAndExpandAsTheSystemDoes) {
   struct Case {

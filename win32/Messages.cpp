@@ -40,36 +40,14 @@ struct BoxState {
   mutable HFONT font = nullptr;
 };
 
-NONCLIENTMETRICSW NonClientMetrics() {
+// The system's message font at `dpi`; the caller deletes it.
+HFONT MessageFont(int dpi) {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
   SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  return metrics;
-}
-
-// The system's message font at `dpi`; the caller deletes it.
-HFONT MessageFont(int dpi) {
-  NONCLIENTMETRICSW metrics = NonClientMetrics();
   // The metrics are the system DPI's.
   metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi, DpiOf(nullptr));
   return CreateFontIndirectW(&metrics.lfMessageFont);
-}
-
-// The client width a box needs for its whole title beside the close button, at `dpi`.
-int TitleWidth(HWND box, const std::wstring& title, int dpi) {
-  NONCLIENTMETRICSW metrics = NonClientMetrics();
-  metrics.lfCaptionFont.lfHeight = MulDiv(metrics.lfCaptionFont.lfHeight, dpi, DpiOf(nullptr));
-  HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
-  HDC dc = GetDC(box);
-  HGDIOBJ old = SelectObject(dc, font);
-  RECT rect{0, 0, 0, 0};
-  DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &rect,
-            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, old);
-  ReleaseDC(box, dc);
-  DeleteObject(font);
-  // The close button, and the room a caption leaves at both ends.
-  return rect.right + MulDiv(metrics.iCaptionWidth, dpi, DpiOf(nullptr)) + 4 * Scaled(kMargin, dpi);
 }
 
 // The icon, the text and the buttons, the box sized around them at the DPI of the window it
@@ -103,9 +81,7 @@ void MakeBox(HWND box, const BoxState& state, HFONT& font) {
   const auto buttons = state.design->Buttons;
   const int buttonsWidth = static_cast<int>(buttons.size()) * (buttonWidth + margin) - margin;
   const int textLeft = margin + iconSize + margin;
-  // Wide enough for the title too: a short text must not cut it to "…".
-  const int clientWidth = std::max({textLeft + static_cast<int>(textRect.right) + margin,
-                                    buttonsWidth + 2 * margin, TitleWidth(box, TextOf(box), dpi)});
+  const int clientWidth = std::max<int>(textLeft + textRect.right, buttonsWidth) + margin;
   const int contentHeight = std::max<int>(iconSize, textRect.bottom);
   const int clientHeight = margin + contentHeight + margin + buttonHeight + margin;
   PlaceDialog(box, clientWidth, clientHeight);
@@ -200,8 +176,7 @@ int SystemBox(const BoxDesign& design, const std::wstring& text, UINT extra) {
   // Enter's answer is the design's there too.
   const UINT second =
       design.Buttons.size() > 1 && design.Buttons[1].Gives == design.Default ? MB_DEFBUTTON2 : 0;
-  // Over the window it belongs to, never behind it.
-  return MessageBoxW(GetActiveWindow(), text.c_str(), WideFromUtf8(design.Title).c_str(),
+  return MessageBoxW(nullptr, text.c_str(), WideFromUtf8(design.Title).c_str(),
                      buttons | icon | second | extra);
 }
 

@@ -413,37 +413,6 @@ TEST(Win32Boxes, TheBoxesHoldTheirWholeText) {
   }
 }
 
-// However short its text, a box is wide enough for its whole title beside the close button.
-TEST(Win32Boxes, TheBoxesHoldTheirWholeTitle) {
-  for (const bool question : {false, true}) {
-    SCOPED_TRACE(question ? "question" : "information");
-    BoxScript script({question ? Step::ClickAbort : Step::Enter});
-    script.inspect = [&](HWND box) {
-      const std::wstring title = TextOf(box);
-      NONCLIENTMETRICSW metrics{};
-      metrics.cbSize = sizeof metrics;
-      SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-      HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
-      HDC dc = GetDC(box);
-      HGDIOBJ old = SelectObject(dc, font);
-      SIZE size{};
-      GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &size);
-      SelectObject(dc, old);
-      ReleaseDC(box, dc);
-      DeleteObject(font);
-      RECT client;
-      GetClientRect(box, &client);
-      EXPECT_GE(client.right, size.cx + metrics.iCaptionWidth) << "the title is cut";
-    };
-    if (question) {
-      AskYesOrAbortBox(L"X");
-    } else {
-      ShowInformationBox(L"X");
-    }
-    EXPECT_TRUE(script.Done());
-  }
-}
-
 // The product name and the version lie over the picture, which shows through them: its dark
 // blue sky fills the rows under them, not the button face.
 TEST(Win32Boxes, AboutBoxLabelsLetThePictureThrough) {
