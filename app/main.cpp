@@ -11,15 +11,18 @@
 #include <utility>
 #include <vector>
 
+#include "backup/Backup.h"
 #include "behaviour/Arguments.h"
 #include "behaviour/Design.h"
-#include "pilot/Backup.h"
-#include "pilot/GameFinder.h"
-#include "pilot/OsFile.h"
+#include "game/Game.h"
+#include "game/GameFinder.h"
+#include "os/Environment.h"
+#include "os/Path.h"
+#include "os/Process.h"
 #include "pilot/Settings.h"
-#include "pilot/Version.h"
 #include "ui/MainWindow.h"
 #include "ui/Resources.h"
+#include "version/Version.h"
 
 namespace {
 
@@ -51,14 +54,11 @@ void StartUpMessages(QtMsgType type, const QMessageLogContext& context, const QS
   g_previousHandler(type, context, message);
 }
 
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // The environment, read once.
+  const quorvex::os::Places places = quorvex::os::ReadPlaces(QUORVEX_INSTALL_BINDIR);
   // The options are answered before any connection to a window system, so that they work
   // with no display.
   quorvex::ProgramRequest request = quorvex::ReadProgramArguments(
@@ -75,8 +75,7 @@ int main(int argc, char* argv[]) {
       std::printf("quorvex %s\n", quorvex::kVersion);
       return 0;
     case quorvex::ProgramRequest::Action::ShowBackups: {
-      const std::string failed = quorvex::ShowBackupFolder(
-          quorvex::BackupRoot({Environment("XDG_DATA_HOME"), Environment("HOME"), ""}));
+      const std::string failed = quorvex::ShowBackupFolder(quorvex::BackupRoot(places));
       if (failed.empty()) return 0;
       std::fprintf(stderr, "quorvex: %s\n", failed.c_str());
       return kNoDisplay;
@@ -92,9 +91,6 @@ int main(int argc, char* argv[]) {
                     .toStdString();
   }
 
-  const quorvex::SettingsPlaces places{quorvex::os::ExecutablePath(), QUORVEX_INSTALL_BINDIR,
-                                       Environment("XDG_CONFIG_HOME"), Environment("HOME"),
-                                       Environment("APPDATA")};
   g_previousHandler = qInstallMessageHandler(StartUpMessages);
   // Qt reads its own options alone: a FILE such as "-reverse" after "--" stays ours.
   char programName[] = "quorvex";
@@ -111,13 +107,12 @@ int main(int argc, char* argv[]) {
   quorvex::PrepareWindowResources();
   // Save Pilot's backups and its look for the game, as the CLI's; a new settings file starts
   // where the game is.
-  const quorvex::GamePlaces gamePlaces{Environment("HOME"), Environment("XDG_DATA_HOME"),
-                                       Environment("WINEPREFIX"), ""};
   quorvex::Surroundings around{
-      quorvex::BackupRoot({Environment("XDG_DATA_HOME"), Environment("HOME"), ""}),
-      [] { return quorvex::os::ProcessRunning(quorvex::kGameImage); },
-      [&] { return quorvex::FirstStartFolder(quorvex::FindGames(gamePlaces)); },
-      Environment("HOME")};
+      quorvex::BackupRoot(places), [] { return quorvex::os::ProcessRunning(quorvex::kGameImage); },
+      [&] {
+        return quorvex::FirstStartFolder(quorvex::FindGames(places), quorvex::kDirectoryMaxLength);
+      },
+      places.Home};
   TForm1 form(quorvex::ChooseCfgFileName(places), startFile, std::move(around));
   form.show();
   QApplication::exec();

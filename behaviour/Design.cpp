@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "behaviour/Contacts.h"
-#include "pilot/Windows1252.h"
+#include "text/Windows1252.h"
 
 namespace quorvex {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "pilot/PilotFile.h"
-#include "pilot/Version.h"
+#include "version/Version.h"
 
 namespace quorvex {
 

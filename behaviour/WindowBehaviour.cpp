@@ -3,9 +3,12 @@
 #include <exception>
 #include <utility>
 
-#include "pilot/Backup.h"
-#include "pilot/GameFinder.h"
-#include "pilot/OsFile.h"
+#include "backup/Backup.h"
+#include "game/GameFinder.h"
+#include "os/Clock.h"
+#include "os/File.h"
+#include "os/Folder.h"
+#include "os/Path.h"
 #include "pilot/Paths.h"
 
 namespace quorvex {
@@ -282,7 +285,7 @@ bool WindowBehaviour::ReadyToSave(PilotHold& hold) {
   if (backedUp_) return true;
   // A pilot that cannot be written needs no copy: the save fails and says so, as it did.
   if (os::MayWrite(loadedFileName_).Failed()) return true;
-  const BackupOutcome backup = BackUpPilot(around_.BackupRoot, loadedFileName_, UtcNow());
+  const BackupOutcome backup = BackUpPilot(around_.BackupRoot, loadedFileName_, os::UtcNow());
   if (backup.What != BackupOutcome::Result::Failed) {
     backedUp_ = true;
     return true;

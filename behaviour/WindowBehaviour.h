@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "behaviour/Design.h"
+#include "os/File.h"
 #include "pilot/MissionReport.h"
-#include "pilot/OsFile.h"
 #include "pilot/PilotFile.h"
 #include "pilot/PilotHold.h"
 #include "pilot/Settings.h"

@@ -23,7 +23,7 @@
 
 #include "pilot/LittleEndian.h"
 #include "pilot/PilotFile.h"
-#include "pilot/Windows1252.h"
+#include "text/Windows1252.h"
 
 namespace {
 

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "pilot/Backup.h"
-#include "pilot/GameFinder.h"
+#include "backup/Backup.h"
+#include "game/GameFinder.h"
+#include "os/Path.h"
 #include "pilot/MissionReport.h"
 #include "pilot/PilotFile.h"
 #include "tests/support/PilotImage.h"

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "backup/Backup.h"
 #include "cli/Commands.h"
 #include "cli/Formats.h"
 #include "cli/Output.h"
-#include "pilot/Backup.h"
-#include "pilot/FileBeside.h"
+#include "os/Clock.h"
+#include "os/Error.h"
+#include "os/File.h"
+#include "os/Folder.h"
+#include "os/Path.h"
+#include "os/WriteBeside.h"
 #include "pilot/MissionReport.h"
-#include "pilot/OsFile.h"
-#include "pilot/Windows1252.h"
+#include "text/Windows1252.h"
 
 namespace quorvex::cli {
 namespace {
@@ -47,7 +51,7 @@ std::string UtcText(const UtcTime& time) {
 }
 
 void AppendTextLine(std::string& line, const Copy& copy, const PilotRecord& pilot) {
-  line += os::LocalTimeText(SecondsSinceEpoch(copy.Name.Time));
+  line += os::LocalTimeText(os::SecondsSinceEpoch(copy.Name.Time));
   line += '\t';
   AppendTextNameAndRating(line, pilot);
   line += '\t';
@@ -60,7 +64,7 @@ void AppendTextLine(std::string& line, const Copy& copy, const PilotRecord& pilo
 void AppendJsonObject(std::string& object, const Copy& copy, const PilotRecord& pilot) {
   object += "  {\n";
   AppendJsonKey(object, 4, "time");
-  AppendJsonString(object, os::LocalTimeText(SecondsSinceEpoch(copy.Name.Time)));
+  AppendJsonString(object, os::LocalTimeText(os::SecondsSinceEpoch(copy.Name.Time)));
   object += ",\n";
   AppendJsonKey(object, 4, "utc");
   AppendJsonString(object, UtcText(copy.Name.Time));

@@ -7,8 +7,9 @@
 #include <sstream>
 
 #include "cli/Commands.h"
-#include "pilot/Version.h"
-#include "pilot/Windows1252.h"
+#include "os/Environment.h"
+#include "text/Windows1252.h"
+#include "version/Version.h"
 
 namespace quorvex::cli {
 namespace {
@@ -197,7 +198,7 @@ int RunCli(std::span<const char* const> args, Console& console) {
 
 int RunCli(const std::vector<std::string>& args, std::string& out, std::string& err,
            const std::string& input, const std::string& backupRoot, bool gameRunning,
-           const GamePlaces& gamePlaces) {
+           const os::Places& places) {
   StringSink outSink(out);
   StringSink errSink(err);
   Console console{outSink,
@@ -209,7 +210,7 @@ int RunCli(const std::vector<std::string>& args, std::string& out, std::string& 
                   },
                   backupRoot,
                   [gameRunning] { return gameRunning; },
-                  gamePlaces};
+                  places};
   std::vector<const char*> pointers;
   for (const std::string& arg : args) pointers.push_back(arg.c_str());
   const int status = RunCli(pointers, console);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pilot/GameFinder.h"
+#include "os/Environment.h"
 
 namespace quorvex::cli {
 
@@ -96,8 +96,8 @@ struct Console {
   std::string backupRoot;
   // True while the game runs, which would write its pilots again when it ends.
   std::function<bool()> gameRunning;
-  // Where locate looks for the game.
-  GamePlaces gamePlaces;
+  // The user's places, where locate looks for the game.
+  os::Places places;
 };
 
 // Runs the program on `args` (the program's name first, as in argv, in UTF-8), which it reads
@@ -109,9 +109,9 @@ struct Console {
 int RunCli(std::span<const char* const> args, Console& console);
 // The same with standard output and error kept in strings and `input` as standard input, set's
 // backups in `backupRoot`, the game running where `gameRunning` says, and locate looking in
-// `gamePlaces`.
+// `places`.
 int RunCli(const std::vector<std::string>& args, std::string& out, std::string& err,
            const std::string& input = {}, const std::string& backupRoot = {},
-           bool gameRunning = false, const GamePlaces& gamePlaces = {});
+           bool gameRunning = false, const os::Places& places = {});
 
 }  // namespace quorvex::cli

@@ -1,9 +1,9 @@
 #include "cli/Formats.h"
 
 #include "cli/Run.h"
+#include "os/Path.h"
 #include "pilot/MissionReport.h"
-#include "pilot/OsFile.h"
-#include "pilot/Windows1252.h"
+#include "text/Windows1252.h"
 
 namespace quorvex::cli {
 

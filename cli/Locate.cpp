@@ -3,7 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/Formats.h"
 #include "cli/Output.h"
-#include "pilot/GameFinder.h"
+#include "game/GameFinder.h"
 
 namespace quorvex::cli {
 namespace {
@@ -68,7 +68,7 @@ int RunLocate(Run& run, const Arguments& args) {
   const Format format = FormatOf(args.Value("--format")).value_or(Format::Text);
   std::unique_ptr<OutputFile> output;
   if (const auto status = SendOutput(run, args, output)) return *status;
-  const GameSearch search = FindGames(run.Surroundings().gamePlaces);
+  const GameSearch search = FindGames(run.Surroundings().places);
   // Those a player can mend; a place simply not there is news only to who asks.
   for (const SkippedSource& skipped : search.Skipped) {
     if (skipped.Unreadable || args.Given("--verbose")) {

@@ -3,6 +3,9 @@
 #include "cli/Commands.h"
 #include "cli/Formats.h"
 #include "cli/Table.h"
+#include "os/Error.h"
+#include "os/File.h"
+#include "os/Path.h"
 
 namespace quorvex::cli {
 

@@ -7,8 +7,9 @@
 #include <string>
 
 #include "cli/Cli.h"
-#include "pilot/FileBeside.h"
-#include "pilot/OsFile.h"
+#include "os/Error.h"
+#include "os/File.h"
+#include "os/WriteBeside.h"
 
 namespace quorvex::cli {
 

@@ -1,8 +1,10 @@
 // quorvex-cli restore: a backup's bytes put back into the pilot file it came from, in place,
 // after a backup of what that file held, so that a restore can itself be undone.
+#include "backup/Backup.h"
 #include "cli/Commands.h"
-#include "pilot/Backup.h"
-#include "pilot/OsFile.h"
+#include "os/Clock.h"
+#include "os/File.h"
+#include "os/Path.h"
 
 namespace quorvex::cli {
 
@@ -37,7 +39,7 @@ int RunRestore(Run& run, const Arguments& args) {
   }
   if (RefusedWhileTheGameRuns(run, args, pilot)) return run.Status();
   const RestoreOutcome restored = RestorePilot(run.Surroundings().backupRoot, backup, pilot,
-                                               UtcNow(), args.Given("--no-backup"));
+                                               os::UtcNow(), args.Given("--no-backup"));
   switch (restored.What) {
     case RestoreOutcome::Result::Restored:
       break;

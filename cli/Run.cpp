@@ -5,7 +5,9 @@
 #include "cli/Formats.h"
 #include "cli/Output.h"
 #include "cli/Table.h"
-#include "pilot/OsFile.h"
+#include "os/Error.h"
+#include "os/File.h"
+#include "os/Path.h"
 
 namespace quorvex::cli {
 namespace {

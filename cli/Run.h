@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "cli/Cli.h"
-#include "pilot/OsFile.h"
+#include "os/File.h"
 #include "pilot/PilotFile.h"
 
 namespace quorvex::cli {

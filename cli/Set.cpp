@@ -4,12 +4,14 @@
 #include <array>
 #include <optional>
 
+#include "backup/Backup.h"
 #include "cli/Commands.h"
 #include "cli/Formats.h"
-#include "pilot/Backup.h"
-#include "pilot/OsFile.h"
+#include "os/Clock.h"
+#include "os/Error.h"
+#include "os/File.h"
 #include "pilot/PilotHold.h"
-#include "pilot/Windows1252.h"
+#include "text/Windows1252.h"
 
 namespace quorvex::cli {
 namespace {
@@ -113,7 +115,7 @@ int RunSet(Run& run, const Arguments& args) {
     return run.Status();
   }
   // A whole copy is on the disk before the first byte of the pilot changes.
-  const BackupOutcome backup = BackUpPilot(run.Surroundings().backupRoot, path, UtcNow());
+  const BackupOutcome backup = BackUpPilot(run.Surroundings().backupRoot, path, os::UtcNow());
   if (backup.What == BackupOutcome::Result::Failed) {
     if (!args.Given("--no-backup")) {
       run.Refuse(kExitNoBackup, path,

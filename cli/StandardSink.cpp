@@ -1,4 +1,6 @@
 #include "cli/StandardSink.h"
+#include "os/Error.h"
+#include "os/Stream.h"
 
 namespace quorvex::cli {
 

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "cli/Cli.h"
-#include "pilot/OsFile.h"
+#include "os/Error.h"
+#include "os/Stream.h"
 
 namespace quorvex::cli {
 

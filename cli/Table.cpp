@@ -4,7 +4,7 @@
 #include <array>
 #include <charconv>
 
-#include "pilot/OsFile.h"
+#include "os/Path.h"
 
 namespace quorvex::cli {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "cli/Table.h"
-#include "pilot/OsFile.h"
-#include "pilot/Windows1252.h"
+#include "os/Path.h"
+#include "text/Windows1252.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -5,33 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "backup/Backup.h"
 #include "cli/Cli.h"
 #include "cli/StandardSink.h"
-#include "pilot/Backup.h"
-#include "pilot/OsFile.h"
-#include "pilot/Windows1252.h"
+#include "game/Game.h"
+#include "os/Environment.h"
+#include "os/Error.h"
+#include "os/File.h"
+#include "os/Process.h"
+#include "os/Stream.h"
+#include "text/Windows1252.h"
 
 #ifdef _WIN32
 #include "cli/WindowsArguments.h"
 #endif
-
-namespace {
-
-// A variable of the environment, in the pilot library's form of paths (UTF-8 on Windows).
-std::string Environment(const char* name) {
-#ifdef _WIN32
-  const std::wstring wide(name, name + std::char_traits<char>::length(name));
-  const wchar_t* value = _wgetenv(wide.c_str());
-  if (value == nullptr) return {};
-  const std::wstring_view text = value;
-  return quorvex::Utf16ToUtf8(std::u16string(text.begin(), text.end()));
-#else
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-#endif
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
 #ifdef _WIN32
@@ -48,6 +35,8 @@ int main(int argc, char* argv[]) {
   std::signal(SIGXFSZ, SIG_IGN);
   const std::span<const char* const> given(argv, static_cast<std::size_t>(argc));
 #endif
+  // The environment, read once.
+  const quorvex::os::Places places = quorvex::os::ReadPlaces("");
   quorvex::cli::StandardSink out(quorvex::os::StandardStream::Output);
   quorvex::cli::StandardSink err(quorvex::os::StandardStream::Error);
   quorvex::cli::Console console{
@@ -58,11 +47,9 @@ int main(int argc, char* argv[]) {
         if (error.Failed()) reason = quorvex::os::ErrorText(error);
         return !error.Failed();
       },
-      quorvex::BackupRoot(
-          {Environment("XDG_DATA_HOME"), Environment("HOME"), Environment("LOCALAPPDATA")}),
+      quorvex::BackupRoot(places),
       [] { return quorvex::os::ProcessRunning(quorvex::kGameImage); },
-      {Environment("HOME"), Environment("XDG_DATA_HOME"), Environment("WINEPREFIX"),
-       Environment("LOCALAPPDATA")}};
+      places};
   int status = quorvex::cli::RunCli(given, console);
   // A failure the program met while writing it has told already.
   const bool told = out.HasFailed();

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "os/File.h"
 #include "pilot/LittleEndian.h"
-#include "pilot/OsFile.h"
 
 namespace quorvex::samples {
 

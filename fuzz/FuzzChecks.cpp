@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "pilot/KeyValues.h"
+#include "game/KeyValues.h"
 #include "pilot/MissionReport.h"
 #include "pilot/PilotFile.h"
 #include "pilot/Settings.h"

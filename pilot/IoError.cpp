@@ -1,4 +1,5 @@
 #include "pilot/IoError.h"
+#include "os/Error.h"
 
 namespace quorvex {
 

@@ -5,19 +5,19 @@
 #include <stdexcept>
 #include <string>
 
-#include "pilot/OsFile.h"
+#include "os/Error.h"
 
 namespace quorvex {
 
-// Codes that carry a message of their own; any other code reads "I/O error <code>".
-inline constexpr int kIoFileNotFound = 2;
-inline constexpr int kIoPathNotFound = 3;
-inline constexpr int kIoTooManyOpenFiles = 4;
-inline constexpr int kIoAccessDenied = 5;
-inline constexpr int kIoInvalidDrive = 15;
-inline constexpr int kIoReadBeyondEnd = 100;
-inline constexpr int kIoDiskFull = 101;
-inline constexpr int kIoFileNotOpen = 103;
+// The codes with a message of their own are the OS layer's error kinds (os/Error.h).
+using os::kIoAccessDenied;
+using os::kIoDiskFull;
+using os::kIoFileNotFound;
+using os::kIoFileNotOpen;
+using os::kIoInvalidDrive;
+using os::kIoPathNotFound;
+using os::kIoReadBeyondEnd;
+using os::kIoTooManyOpenFiles;
 
 // An input/output error with its numeric code. what() is the code's message, without the
 // final "." the error box adds.

@@ -3,8 +3,9 @@
 #include <charconv>
 #include <cstdint>
 
+#include "os/Error.h"
+#include "os/File.h"
 #include "pilot/IoError.h"
-#include "pilot/OsFile.h"
 
 namespace quorvex {
 namespace {

@@ -1,6 +1,6 @@
 #include "pilot/Paths.h"
 
-#include "pilot/OsFile.h"
+#include "os/Path.h"
 
 namespace quorvex {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <functional>
 
+#include "os/File.h"
 #include "pilot/LittleEndian.h"
-#include "pilot/OsFile.h"
 
 namespace quorvex {
 namespace {

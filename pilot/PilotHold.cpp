@@ -1,4 +1,6 @@
 #include "pilot/PilotHold.h"
+#include "os/Error.h"
+#include "os/File.h"
 
 namespace quorvex {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "pilot/OsFile.h"
+#include "os/File.h"
 
 namespace quorvex {
 

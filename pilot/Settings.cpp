@@ -5,8 +5,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "pilot/FileBeside.h"
-#include "pilot/OsFile.h"
+#include "os/Drive.h"
+#include "os/Environment.h"
+#include "os/Error.h"
+#include "os/File.h"
+#include "os/Folder.h"
+#include "os/Path.h"
+#include "os/WriteBeside.h"
 #include "pilot/Paths.h"
 
 namespace quorvex {
@@ -78,10 +83,9 @@ namespace {
 constexpr char kUserCfgName[] = "quorvex.cfg";
 
 // The user's own settings folder, as the platform's conventions name it.
-std::string UserSettingsFolder(const SettingsPlaces& places) {
-  if constexpr (os::kHasDriveLetters) return os::JoinPath(places.AppData, "Quorvex");
-  if (os::IsAbsolutePath(places.ConfigHome)) return os::JoinPath(places.ConfigHome, "quorvex");
-  return os::JoinPath(os::JoinPath(places.Home, ".config"), "quorvex");
+std::string UserSettingsFolder(const os::Places& places) {
+  if constexpr (os::kWindowsConventions) return os::JoinPath(places.AppData, "Quorvex");
+  return os::JoinPath(os::UserConfigHome(places), "quorvex");
 }
 
 // A file this copy may keep its settings in: its folder takes the new file written beside it,
@@ -93,11 +97,10 @@ bool Writable(const std::string& cfgFileName) {
 
 }  // namespace
 
-std::string ChooseCfgFileName(const SettingsPlaces& places) {
-  const std::string beside = CfgFileNameFor(places.ExecutablePath);
-  const bool installed =
-      !places.InstalledBinDir.empty() &&
-      os::SameFile(os::ParentFolder(places.ExecutablePath), places.InstalledBinDir);
+std::string ChooseCfgFileName(const os::Places& places) {
+  const std::string beside = CfgFileNameFor(places.Program);
+  const bool installed = !places.InstalledPrograms.empty() &&
+                         os::SameFile(os::ParentFolder(places.Program), places.InstalledPrograms);
   if (!installed && Writable(beside)) return beside;
   const std::string folder = UserSettingsFolder(places);
   // A folder that cannot be made shows as the settings errors it then leads to.

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "os/Environment.h"
+
 namespace quorvex {
 
 inline constexpr std::size_t kSettingsRecordSize = 310;
@@ -25,24 +27,13 @@ struct Settings {
 // ".cfg" appended when it has none).
 std::string CfgFileNameFor(const std::string& executablePath);
 
-// What the choice of the settings file depends on, gathered by the program's entry.
-struct SettingsPlaces {
-  std::string ExecutablePath;
-  // The folder programs are installed to; an executable in it is the installed copy.
-  std::string InstalledBinDir;
-  // XDG_CONFIG_HOME and HOME (APPDATA on Windows), as the environment has them.
-  std::string ConfigHome;
-  std::string Home;
-  std::string AppData;
-};
-
-// The settings file for this copy of the program. A portable copy (not in InstalledBinDir)
-// keeps it beside itself, as CfgFileNameFor says, when its folder can take a new file (the
-// file is written beside itself) and the file, if there, can be written. Otherwise, and always for
-// the installed copy, it is quorvex.cfg in the user's folder: $XDG_CONFIG_HOME/quorvex
-// (~/.config/quorvex when that is unset or not absolute), %APPDATA%\Quorvex on Windows; that folder
-// is made when missing.
-std::string ChooseCfgFileName(const SettingsPlaces& places);
+// The settings file for this copy of the program (places.Program). A portable copy (not in
+// places.InstalledPrograms) keeps it beside itself, as CfgFileNameFor says, when its folder can
+// take a new file (the file is written beside itself) and the file, if there, can be written.
+// Otherwise, and always for the installed copy, it is quorvex.cfg in the user's folder: quorvex
+// in the user's configuration folder (os::UserConfigHome), %APPDATA%\Quorvex on Windows; that
+// folder is made when missing.
+std::string ChooseCfgFileName(const os::Places& places);
 
 // What reading the settings came to: the values, and what kept a new record from being
 // written, in words ("File access denied"), or empty.

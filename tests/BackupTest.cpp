@@ -1,12 +1,15 @@
 // Backups of pilot files: their folder, their names, which stay, and that each is the pilot's
 // bytes, made before anything writes the pilot.
-#include "pilot/Backup.h"
+#include "backup/Backup.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "pilot/FileBeside.h"
+#include "os/Error.h"
+#include "os/Folder.h"
+#include "os/Path.h"
+#include "os/WriteBeside.h"
 #include "tests/support/TestFiles.h"
 
 namespace quorvex {
@@ -90,21 +93,29 @@ TEST(BackupNames, LetterCaseAsTheSystemComparesNames) {
 
 TEST(BackupNames, TheFolderFollowsTheEnvironment) {
   struct Case {
-    BackupPlaces places;
+    const char* home;
+    const char* dataHome;
+    const char* localAppData;
     const char* expected;
   };
   const Case cases[] = {
 #ifdef _WIN32
-      {{"", "", "C:\\Users\\u\\AppData\\Local"}, "C:\\Users\\u\\AppData\\Local\\Quorvex\\Backups"},
-      {{"C:\\data", "C:\\Users\\u", ""}, ""},
+      {"", "", "C:\\Users\\u\\AppData\\Local", "C:\\Users\\u\\AppData\\Local\\Quorvex\\Backups"},
+      {"C:\\Users\\u", "C:\\data", "", ""},
 #else
-      {{"/data", "/home/u", ""}, "/data/quorvex/backups"},
-      {{"relative/data", "/home/u", ""}, "/home/u/.local/share/quorvex/backups"},
-      {{"", "/home/u", "C:\\Local"}, "/home/u/.local/share/quorvex/backups"},
-      {{"", "", ""}, ""},
+      {"/home/u", "/data", "", "/data/quorvex/backups"},
+      {"/home/u", "relative/data", "", "/home/u/.local/share/quorvex/backups"},
+      {"/home/u", "", "C:\\Local", "/home/u/.local/share/quorvex/backups"},
+      {"", "", "", ""},
 #endif
   };
-  for (const Case& c : cases) EXPECT_EQ(BackupRoot(c.places), c.expected);
+  for (const Case& c : cases) {
+    os::Places places;
+    places.Home = c.home;
+    places.DataHome = c.dataHome;
+    places.LocalAppData = c.localAppData;
+    EXPECT_EQ(BackupRoot(places), c.expected) << c.home << " " << c.dataHome;
+  }
 }
 
 class BackupTest : public testing::Test {

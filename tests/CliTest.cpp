@@ -18,13 +18,15 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "backup/Backup.h"
 #include "cli/WindowsArguments.h"
-#include "pilot/Backup.h"
-#include "pilot/GameFinder.h"
-#include "pilot/OsFile.h"
-#include "pilot/Version.h"
+#include "game/GameFinder.h"
+#include "os/File.h"
+#include "os/Folder.h"
+#include "os/Path.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
+#include "version/Version.h"
 
 namespace quorvex {
 namespace {
@@ -48,7 +50,7 @@ const std::string& TestBackups() {
 struct Around {
   std::string backupRoot = TestBackups();
   bool gameRunning = false;
-  GamePlaces gamePlaces = {};
+  os::Places places = {};
 };
 
 Result Cli(std::vector<std::string> args, const std::string& input = {},
@@ -56,7 +58,7 @@ Result Cli(std::vector<std::string> args, const std::string& input = {},
   args.insert(args.begin(), "quorvex-cli");
   Result result;
   result.status = cli::RunCli(args, result.out, result.err, input, around.backupRoot,
-                              around.gameRunning, around.gamePlaces);
+                              around.gameRunning, around.places);
   return result;
 }
 
@@ -519,7 +521,8 @@ TEST_F(CliTest, LocateListsTheGamesFoldersAndTheirPilots) {
   }
   Fixture().WriteTo(gog + "/ace.plt");
   PilotImage(100).WriteTo(gog + "/short.PLT");
-  const Around around{TestBackups(), false, {home.Path(), "", "", ""}};
+  Around around;
+  around.places.Home = home.Path();
 
   Result text = Cli({"locate"}, {}, around);
   EXPECT_EQ(text.status, 0);
@@ -541,7 +544,7 @@ TEST_F(CliTest, LocateListsTheGamesFoldersAndTheirPilots) {
   std::filesystem::create_directories(prefix.Path() + "/drive_c");
   ::chmod((prefix.Path() + "/drive_c").c_str(), 0);
   Around closed = around;
-  closed.gamePlaces.WinePrefix = prefix.Path();
+  closed.places.WinePrefix = prefix.Path();
   {
     const test::FilePermissionsObeyed obeyed;
     text = Cli({"locate"}, {}, closed);
@@ -567,7 +570,8 @@ TEST_F(CliTest, LocateListsTheGamesFoldersAndTheirPilots) {
   EXPECT_EQ(json.err, "");
 
   const test::TempDir empty;
-  const Around nowhere{TestBackups(), false, {empty.Path(), "", "", ""}};
+  Around nowhere;
+  nowhere.places.Home = empty.Path();
   text = Cli({"locate"}, {}, nowhere);
   EXPECT_EQ(text.status, 1);
   EXPECT_EQ(text.out, "");

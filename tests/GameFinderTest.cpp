@@ -1,4 +1,4 @@
-#include "pilot/GameFinder.h"
+#include "game/GameFinder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -48,7 +48,11 @@ class FakeHome {
     fs::create_directory_symlink(target, At(link));
     return *this;
   }
-  GamePlaces Places() const { return {Path(), "", "", ""}; }
+  os::Places Places() const {
+    os::Places places;
+    places.Home = Path();
+    return places;
+  }
 
  private:
   test::TempDir dir_;
@@ -259,7 +263,7 @@ TEST(GameFinder, EachPlaceOnLinux) {
     SCOPED_TRACE(c.label);
     FakeHome home;
     c.make(home);
-    GamePlaces places = home.Places();
+    os::Places places = home.Places();
     if (!c.wineprefix.empty()) places.WinePrefix = home.At(c.wineprefix);
     EXPECT_EQ(Found(FindGames(places), home.Path()), c.found);
   }
@@ -352,7 +356,7 @@ TEST(GameFinder, AnUnreadableFolderIsSkipped) {
 }
 
 // The first start's folder: the one whose newest pilot changed last, the first found when no
-// folder has pilots, and never one too long for the settings.
+// folder has pilots, and never one longer than the caller can keep (the settings' 255 bytes).
 TEST(GameFinder, TheFirstStartsFolder) {
   const auto at = [](std::int64_t seconds) { return seconds; };
   const auto game = [](const std::string& folder, std::vector<std::int64_t> times) {
@@ -379,7 +383,7 @@ TEST(GameFinder, TheFirstStartsFolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(FirstStartFolder({c.games, {}}), c.chosen);
+    EXPECT_EQ(FirstStartFolder({c.games, {}}, 255), c.chosen);
   }
 }
 

@@ -1,4 +1,7 @@
-#include "pilot/OsFile.h"
+#include "os/Error.h"
+#include "os/File.h"
+#include "os/Path.h"
+#include "os/Process.h"
 
 #include <gtest/gtest.h>
 

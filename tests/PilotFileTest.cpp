@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "pilot/OsFile.h"
+#include "os/File.h"
 #include "tests/support/ExpectedTexts.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"

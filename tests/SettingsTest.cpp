@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "os/Folder.h"
 #include "pilot/IoError.h"
-#include "pilot/OsFile.h"
 #include "tests/support/Raised.h"
 #include "tests/support/TestFiles.h"
 
@@ -279,7 +279,11 @@ TEST(CfgFileName, PortableCopyBesideItselfElseInTheUsersFolder) {
     std::filesystem::remove_all(xdg);
     std::filesystem::remove_all(home);
     std::filesystem::create_directory(home);
-    const SettingsPlaces places{c.executable, bin, c.configHome, home, ""};
+    os::Places places;
+    places.Home = home;
+    places.ConfigHome = c.configHome;
+    places.Program = c.executable;
+    places.InstalledPrograms = bin;
     EXPECT_EQ(ChooseCfgFileName(places), c.expected);
     const std::string folder = std::filesystem::path(c.expected).parent_path().string();
     EXPECT_TRUE(std::filesystem::is_directory(folder)) << "the folder is made on first use";

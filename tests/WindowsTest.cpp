@@ -10,17 +10,21 @@
 #include <filesystem>
 #include <functional>
 
-#include "pilot/Backup.h"
-#include "pilot/GameFinder.h"
+#include "backup/Backup.h"
+#include "game/GameFinder.h"
+#include "os/Drive.h"
+#include "os/Error.h"
+#include "os/File.h"
+#include "os/Folder.h"
+#include "os/Path.h"
 #include "pilot/IoError.h"
-#include "pilot/OsFile.h"
 #include "pilot/Paths.h"
 #include "pilot/PilotFile.h"
 #include "pilot/Settings.h"
-#include "pilot/Windows1252.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/Raised.h"
 #include "tests/support/TestFiles.h"
+#include "text/Windows1252.h"
 
 namespace quorvex {
 namespace {

@@ -19,7 +19,7 @@
 #include <utility>
 
 #include "behaviour/Contacts.h"
-#include "pilot/Windows1252.h"
+#include "text/Windows1252.h"
 #include "ui/AboutBox.h"
 #include "ui/DesignedGeometry.h"
 #include "ui/DesignedWidgets.h"

@@ -1,6 +1,6 @@
 #include "ui/Windows1252.h"
 
-#include "pilot/Windows1252.h"
+#include "text/Windows1252.h"
 
 namespace quorvex {
 namespace {

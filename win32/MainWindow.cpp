@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pilot/PilotFile.h"
-#include "pilot/Windows1252.h"
+#include "text/Windows1252.h"
 #include "win32/AboutBox.h"
 #include "win32/Accessible.h"
 #include "win32/Messages.h"

@@ -1,6 +1,6 @@
 #include "win32/Text.h"
 
-#include "pilot/Windows1252.h"
+#include "text/Windows1252.h"
 
 namespace quorvex::win32 {
 namespace {

@@ -11,14 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "backup/Backup.h"
 #include "behaviour/Arguments.h"
 #include "behaviour/Design.h"
-#include "pilot/Backup.h"
-#include "pilot/GameFinder.h"
-#include "pilot/OsFile.h"
+#include "game/Game.h"
+#include "game/GameFinder.h"
+#include "os/Environment.h"
+#include "os/File.h"
+#include "os/Path.h"
+#include "os/Process.h"
 #include "pilot/Paths.h"
 #include "pilot/Settings.h"
-#include "pilot/Version.h"
+#include "version/Version.h"
 #include "win32/MainWindow.h"
 #include "win32/Messages.h"
 #include "win32/Text.h"
@@ -29,14 +33,6 @@ namespace {
 constexpr int kUsageError = 2;
 // The file the installer writes beside the copy it installed.
 constexpr char kInstalledMarker[] = "quorvex.installed";
-
-std::string Environment(const wchar_t* name) {
-  const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
-  if (size == 0) return {};
-  std::wstring value(size, L'\0');
-  value.resize(GetEnvironmentVariableW(name, value.data(), size));
-  return quorvex::win32::Utf8FromWide(value);
-}
 
 void ShowText(const std::string& text, UINT icon) {
   MessageBoxW(nullptr, quorvex::win32::WideFromUtf8(text).c_str(),
@@ -74,7 +70,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
       return 0;
     case quorvex::ProgramRequest::Action::ShowBackups: {
       const std::string failed =
-          quorvex::ShowBackupFolder(quorvex::BackupRoot({"", "", Environment(L"LOCALAPPDATA")}));
+          quorvex::ShowBackupFolder(quorvex::BackupRoot(quorvex::os::ReadPlaces("")));
       if (failed.empty()) return 0;
       ShowText("quorvex: " + failed, MB_ICONERROR);
       return 1;
@@ -104,17 +100,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   const std::string executable = quorvex::os::ExecutablePath();
   const std::string folder = quorvex::os::ParentFolder(executable);
   const bool installed = quorvex::os::Exists(quorvex::FolderOfFile(executable) + kInstalledMarker);
-  const quorvex::SettingsPlaces places{executable, installed ? folder : std::string(), "", "",
-                                       Environment(L"APPDATA")};
+  // The environment, read once.
+  const quorvex::os::Places places = quorvex::os::ReadPlaces(installed ? folder : std::string());
   try {
     // Save Pilot's backups and its look for the game, as the CLI's; a new settings file
     // starts where the game is.
-    const quorvex::GamePlaces gamePlaces{"", "", "", Environment(L"LOCALAPPDATA")};
-    quorvex::Surroundings around{
-        quorvex::BackupRoot({"", "", Environment(L"LOCALAPPDATA")}),
-        [] { return quorvex::os::ProcessRunning(quorvex::kGameImage); },
-        [&] { return quorvex::FirstStartFolder(quorvex::FindGames(gamePlaces)); },
-        Environment(L"USERPROFILE")};
+    quorvex::Surroundings around{quorvex::BackupRoot(places),
+                                 [] { return quorvex::os::ProcessRunning(quorvex::kGameImage); },
+                                 [&] {
+                                   return quorvex::FirstStartFolder(quorvex::FindGames(places),
+                                                                    quorvex::kDirectoryMaxLength);
+                                 },
+                                 places.Home};
     quorvex::win32::TForm1 form(quorvex::ChooseCfgFileName(places), startFile, std::move(around));
     form.Show(showCommand);
     MSG message;

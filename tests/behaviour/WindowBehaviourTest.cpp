@@ -8,7 +8,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "pilot/Backup.h"
+#include "backup/Backup.h"
+#include "os/File.h"
+#include "os/Folder.h"
+#include "os/Path.h"
 #include "pilot/IoError.h"
 #include "pilot/Paths.h"
 #include "tests/behaviour/FakeWindow.h"

@@ -11,13 +11,16 @@
 #include <map>
 #include <regex>
 
+#include "backup/Backup.h"
 #include "behaviour/WindowBehaviour.h"
 #include "cli/Cli.h"
 #include "cli/StandardSink.h"
-#include "pilot/Backup.h"
+#include "os/File.h"
+#include "os/Folder.h"
+#include "os/Path.h"
+#include "os/Stream.h"
 #include "pilot/IoError.h"
 #include "pilot/MissionReport.h"
-#include "pilot/OsFile.h"
 #include "pilot/PilotFile.h"
 #include "pilot/Settings.h"
 #include "tests/behaviour/FakeWindow.h"

@@ -1,6 +1,6 @@
 #include "tests/support/ExpectedTexts.h"
 
-#include "pilot/Version.h"
+#include "version/Version.h"
 
 namespace quorvex::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pilot/OsFile.h"
+#include "os/Path.h"
 
 namespace quorvex::test {
 

@@ -24,7 +24,6 @@
 #include <string>
 
 #include "behaviour/Design.h"
-#include "pilot/Version.h"
 #include "tests/support/ExpectedTexts.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
@@ -39,6 +38,7 @@
 #include "ui/ui_AboutBox.h"
 #include "ui/ui_MainWindow.h"
 #include "ui/ui_MissionView.h"
+#include "version/Version.h"
 
 namespace quorvex {
 namespace {

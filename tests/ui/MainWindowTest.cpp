@@ -29,8 +29,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "backup/Backup.h"
 #include "behaviour/Contacts.h"
-#include "pilot/Backup.h"
+#include "os/Folder.h"
+#include "os/Path.h"
 #include "pilot/Settings.h"
 #include "tests/support/ExpectedTexts.h"
 #include "tests/support/PilotImage.h"

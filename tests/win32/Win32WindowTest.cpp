@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "behaviour/WindowBehaviour.h"
-#include "pilot/Version.h"
 #include "tests/support/ExpectedTexts.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
+#include "version/Version.h"
 #include "win32/AboutBox.h"
 #include "win32/MainWindow.h"
 #include "win32/Messages.h"

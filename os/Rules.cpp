@@ -1,6 +1,11 @@
-// The OS layer's rules for the parts of a path, the same code for every system: only the
-// separators differ.
-#include "pilot/OsFile.h"
+// The OS layer's rules that are the same code for every system: the parts of a path (only the
+// separators differ), the game's process by its name, the freedesktop folders, the clock in UTC.
+#include <chrono>
+
+#include "os/Clock.h"
+#include "os/Environment.h"
+#include "os/Path.h"
+#include "os/Process.h"
 
 namespace quorvex::os {
 namespace {
@@ -73,6 +78,47 @@ bool NamesImage(std::string_view commandPart, std::string_view image) noexcept {
     if (lower(name[i]) != lower(image[i])) return false;
   }
   return true;
+}
+
+namespace {
+
+// `variable` where it is an absolute path, else `fallback` under the home folder.
+std::string FreedesktopFolder(const Places& places, const std::string& variable,
+                              std::string_view fallback) {
+  if (IsAbsolutePath(variable)) return variable;
+  if (places.Home.empty()) return {};
+  return JoinPath(places.Home, fallback);
+}
+
+}  // namespace
+
+std::string UserDataHome(const Places& places) {
+  return FreedesktopFolder(places, places.DataHome, ".local/share");
+}
+
+std::string UserConfigHome(const Places& places) {
+  return FreedesktopFolder(places, places.ConfigHome, ".config");
+}
+
+std::int64_t SecondsSinceEpoch(const UtcTime& time) {
+  using namespace std::chrono;
+  const sys_days day = year_month_day(year(time.Year), month(static_cast<unsigned>(time.Month)),
+                                      std::chrono::day(static_cast<unsigned>(time.Day)));
+  return day.time_since_epoch().count() * 86400 + time.Hour * 3600 + time.Minute * 60 + time.Second;
+}
+
+UtcTime UtcNow() {
+  using namespace std::chrono;
+  const auto now = floor<seconds>(system_clock::now());
+  const auto day = floor<days>(now);
+  const year_month_day date(day);
+  const hh_mm_ss time(now - day);
+  return {static_cast<int>(date.year()),
+          static_cast<int>(unsigned(date.month())),
+          static_cast<int>(unsigned(date.day())),
+          static_cast<int>(time.hours().count()),
+          static_cast<int>(time.minutes().count()),
+          static_cast<int>(time.seconds().count())};
 }
 
 }  // namespace quorvex::os

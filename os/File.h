@@ -1,25 +1,14 @@
-// The thin layer between the pilot library and the operating system. Everything above it is
-// platform-free; only OsFilePosix.cpp and OsFileWin32.cpp know which system they run on.
-// Paths are the file system's own bytes on POSIX and UTF-8 on Windows.
+// Files: one open file, and what is asked of a file by its path. Paths are the file system's
+// own bytes on POSIX and UTF-8 on Windows.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
+#include "os/Error.h"
 
 namespace quorvex::os {
-
-// What a failed call left: the platform's own error number and, where one of the program's
-// error kinds fits it as a Windows user would read it, that kind's code (IoError.h's kIo…).
-// Kind 0 means no kind fits and the number is shown as it is. A default value is success.
-struct OsError {
-  int Number = 0;
-  int Kind = 0;
-  bool Failed() const noexcept { return Number != 0 || Kind != 0; }
-};
 
 // Result of a read or write: how many bytes moved, and the error that stopped it early (none
 // when the end of the file was reached on a read).
@@ -63,7 +52,9 @@ class File {
   // Creates the file for writing; fails when something is there already.
   OsError CreateNew(const std::string& path);
   // CreateNew for a temporary of this program's: while it is open, others can tell that a
-  // writer uses it (it holds the file's lock; on Windows nobody may delete it).
+  // writer uses it (it holds the file's lock; on Windows nobody may delete it), and from the
+  // moment it exists a signal that ends the program removes it first (RemoveOnSignal), until
+  // RemoveOnSignal({}).
   OsError CreateTemporary(const std::string& path);
   // Writes, from now on, to the descriptor `stream` (DescriptorNamed's) as it stands: from its
   // own position (a shell's ">>" appends), never emptied. Closes any file held first.
@@ -114,72 +105,14 @@ class File {
   bool sequential_ = false;
 };
 
-// True where paths begin with a drive letter and a colon.
-inline constexpr bool kHasDriveLetters =
-#ifdef _WIN32
-    true;
-#else
-    false;
-#endif
-
-// True where Windows' conventions hold: file names compared without regard to letter case,
-// its folders for a user's data, its limits on paths.
-inline constexpr bool kWindowsConventions =
-#ifdef _WIN32
-    true;
-#else
-    false;
-#endif
-
-// The separator that ends a folder in a path of this system.
-inline constexpr char kPathSeparator =
-#ifdef _WIN32
-    '\\';
-#else
-    '/';
-#endif
-
-// True when `c` ends a folder in a path of this system.
-bool IsPathSeparator(char c) noexcept;
-// Where the last part of `path` begins: after its last separator, or where paths have drive
-// letters after a drive's colon ("C:ace.plt"); 0 for a bare name. The one rule for what
-// folder a path lies in.
-std::size_t NameStart(std::string_view path) noexcept;
-// The same for a Windows path (`windows`) or a POSIX one, whatever this system is.
-std::size_t NameStartIn(std::string_view path, bool windows) noexcept;
-// True for a root folder: "/", or a drive's root ("C:\") where paths have drive letters.
-bool IsRootFolder(std::string_view folder) noexcept;
-// The folder `path` lies in, as a folder to look into or create files in: without its final
-// separator except for a root ("/", C:\) or a bare drive ("C:"), and "." for a bare name.
-std::string ParentFolder(std::string_view path);
-// True for a path from a root: "/…", or "C:\…" where paths have drive letters.
-bool IsAbsolutePath(std::string_view path) noexcept;
-// `name` in `folder`, with one separator between them (an empty folder is the root).
-std::string JoinPath(std::string_view folder, std::string_view name);
-
-// The current folder as an absolute path, without a trailing separator but at a root.
-OsError CurrentDirectory(std::string& path);
-// Makes `path` the current folder.
-OsError ChangeDirectory(const std::string& path);
-// Makes drive `letter` current; only meaningful where kHasDriveLetters holds.
-OsError ChangeDrive(char letter);
-
 // True when `path` is an existing file that can be opened for writing; it is not changed.
 bool CanOpenForWriting(const std::string& path);
 // True when something exists at `path`.
 bool Exists(const std::string& path);
-// True when a new file can be made in `folder`.
-bool CanCreateIn(const std::string& folder);
-// Makes `folder` and the folders above it that are missing, each private to the user where
-// the system has such modes (0700). Succeeds when the folder exists afterwards.
-OsError MakeDirectories(const std::string& folder);
-
 // The length in bytes of the file `path` names, links followed.
 OsError FileLength(const std::string& path, std::uint64_t& length);
 // The stamp of the file `path` names, links followed.
 OsError StampOf(const std::string& path, FileStamp& stamp);
-// True for the error of a lock another holder kept past the wait.
-bool IsHeldByAnother(const OsError& error);
 // True when this process may write the existing file `path`, asked without opening it (the
 // effective rights, a read-only file system and the immutable mark included); the error says
 // why not.
@@ -187,21 +120,6 @@ OsError MayWrite(const std::string& path);
 // What a path names once links are followed.
 enum class PathKind { Absent, Regular, Directory, Other };
 PathKind KindOf(const std::string& path);
-// The path of what `path` names once links are followed; `path` itself when nothing is there
-// or the system cannot tell.
-std::string FollowLinks(const std::string& path);
-// True when `path` itself is a symbolic link (on Windows, any reparse point: a link or a
-// junction), whatever it points to.
-bool IsLink(const std::string& path);
-// The one name of the file or folder `path` names, whatever way it is typed: absolute, links
-// followed (POSIX), or Windows' full path (GetFullPathNameW: "." and ".." and "/" resolved)
-// in the letter case its file system holds for the parts that exist. Of a path that cannot be
-// resolved, the path made absolute.
-std::string FullPathOf(const std::string& path);
-// A text that is the same for every path naming one file or folder and differs between
-// files: the device and inode on POSIX; the full path, case-folded, on Windows. Empty when
-// nothing is there.
-std::string IdentityOf(const std::string& path);
 // When the file `path` names, links followed, last changed, in seconds since 1970 (UTC).
 OsError ModifiedTime(const std::string& path, std::int64_t& seconds);
 
@@ -232,38 +150,10 @@ OsError MoveIntoPlace(const std::string& from, const std::string& to, bool durab
 // MoveIntoPlace into a name nothing holds: where something is there already it fails, with
 // an error IsTaken knows, and both stay as they were.
 OsError MoveIntoFreeName(const std::string& from, const std::string& to, bool durable = false);
-// True for the error of a name something holds already.
-bool IsTaken(const OsError& error);
-// Has the system put the folder's entries (names made, moved, removed) on the disk: fsync of
-// the folder on POSIX; Windows has no such call and its durable moves need none. A file
-// system that cannot flush a folder (it refuses the call as unsupported) has nothing more to
-// do: that is a success; any other failure is one.
-OsError FlushFolder(const std::string& folder);
 // Removes the file `path` when it is a temporary nobody writes any more (no open holds it as
 // CreateTemporary's do) and it last changed over `olderThanSeconds` ago; true when removed.
 bool RemoveIfAbandoned(const std::string& path, std::int64_t olderThanSeconds);
-// The names in `folder`, its files and folders alike, "." and ".." left out, in no order.
-OsError ListFolder(const std::string& folder, std::vector<std::string>& names);
 OsError RemoveFile(const std::string& path);
-// Removes the empty folder `path`.
-OsError RemoveFolder(const std::string& path);
-
-// Standard output and standard error.
-enum class StandardStream { Output = 1, Error = 2 };
-// Writes all of `size` bytes to the stream. Where the stream is a console that takes UTF-16
-// (Windows'), the text is converted, from Windows-1252 when `windows1252`, else from UTF-8;
-// elsewhere the bytes go out as they are.
-OsError WriteStandardStream(StandardStream stream, const char* data, std::size_t size,
-                            bool windows1252 = false);
-// Closes the stream, so that a failure to write what the system still held shows.
-OsError CloseStandardStream(StandardStream stream);
-// True for the error of a write whose reader has gone (a closed pipe).
-bool IsBrokenPipe(const OsError& error);
-
-// Words for what a failed call left, as a command line tells it ("File not found", "No such
-// folder", "Disk full", "Broken pipe"), the system's own words where no kind fits: never a
-// bare number.
-std::string ErrorText(const OsError& error);
 
 // While set, a signal that ends the program (interrupt, terminate, hang-up, and a closed pipe
 // unless the program was started with that signal ignored) first removes the file `path`,
@@ -273,41 +163,5 @@ void RemoveOnSignal(const std::string& path);
 // True when both paths name one existing file (the same device and inode, or volume and file
 // index), however they are spelled.
 bool SameFile(const std::string& first, const std::string& second);
-
-// True when `commandPart` (a process's name, or its first argument as a path with either
-// separator) names the program `image`, letters compared without regard to case (ASCII).
-bool NamesImage(std::string_view commandPart, std::string_view image) noexcept;
-// True when a process of this user runs the program `image` ("z_xvt__.exe"): on POSIX one
-// whose name or first argument NamesImage it (Wine shows a Windows program so) and whose real
-// user is this process's, on Windows one of that image name whose token's user is this
-// process's. A process whose user cannot be read (the game run as administrator) counts as
-// this user's. False also when the system cannot tell.
-bool ProcessRunning(std::string_view image);
-
-// Windows' registry: the two hives the program reads and the view of it (the 64-bit one or
-// the 32-bit one that 32-bit programs see). Where there is no registry, every call fails.
-enum class RegistryHive { CurrentUser, LocalMachine };
-enum class RegistryView { Bits64, Bits32 };
-// The text value `name` of `key` ("SOFTWARE\\Valve\\Steam"), in UTF-8.
-OsError RegistryText(RegistryHive hive, const std::string& key, const std::string& name,
-                     RegistryView view, std::string& text);
-// The names of the subkeys of `key`.
-OsError RegistrySubkeys(RegistryHive hive, const std::string& key, RegistryView view,
-                        std::vector<std::string>& names);
-// The roots of the fixed drives ("C:\\"), in letter order; none where there are no drives.
-std::vector<std::string> FixedDrives();
-
-// Shows `folder` in the desktop's file manager (xdg-open on POSIX, the shell on Windows),
-// waiting at most two seconds for the opener to end and leaving the file manager running.
-// What failed in that time, in words ("no file manager found", "xdg-open ended with status
-// 4"), or empty.
-std::string OpenInFileManager(const std::string& folder);
-
-// A moment given in seconds since 1970 in UTC, as "yyyy-mm-dd hh:mm:ss" in the local time
-// zone.
-std::string LocalTimeText(std::int64_t secondsSinceEpoch);
-
-// The running executable's full path, or an empty string when the system cannot tell.
-std::string ExecutablePath();
 
 }  // namespace quorvex::os

@@ -1,7 +1,12 @@
-#include "pilot/FileBeside.h"
+#include "os/WriteBeside.h"
 
 #include <chrono>
 #include <functional>
+
+#include "os/Error.h"
+#include "os/File.h"
+#include "os/Folder.h"
+#include "os/Path.h"
 
 namespace quorvex {
 namespace {

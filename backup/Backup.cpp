@@ -1,13 +1,17 @@
-#include "pilot/Backup.h"
+#include "backup/Backup.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 
-#include "pilot/FileBeside.h"
+#include "os/Environment.h"
+#include "os/Error.h"
+#include "os/File.h"
+#include "os/Folder.h"
+#include "os/Path.h"
+#include "os/Shell.h"
+#include "os/WriteBeside.h"
 #include "pilot/IoError.h"
-#include "pilot/OsFile.h"
 #include "pilot/PilotHold.h"
 
 namespace quorvex {
@@ -107,16 +111,14 @@ BackupOutcome Failed(std::string error) {
 
 }  // namespace
 
-std::string BackupRoot(const BackupPlaces& places) {
-  if (os::kHasDriveLetters) {
+std::string BackupRoot(const os::Places& places) {
+  if (os::kWindowsConventions) {
     if (places.LocalAppData.empty()) return {};
     return os::JoinPath(os::JoinPath(places.LocalAppData, "Quorvex"), "Backups");
   }
-  if (os::IsAbsolutePath(places.DataHome)) {
-    return os::JoinPath(os::JoinPath(places.DataHome, "quorvex"), "backups");
-  }
-  if (places.Home.empty()) return {};
-  return os::JoinPath(places.Home, ".local/share/quorvex/backups");
+  const std::string data = os::UserDataHome(places);
+  if (data.empty()) return {};
+  return os::JoinPath(os::JoinPath(data, "quorvex"), "backups");
 }
 
 std::string PilotBackupFolderName(std::string_view pilotPath) {
@@ -146,27 +148,6 @@ std::string BackupFolderOf(const std::string& root, const std::string& pilotPath
 std::string PilotFileNameOfFolder(std::string_view folderName) {
   const std::size_t space = folderName.rfind(' ');
   return std::string(space == std::string_view::npos ? folderName : folderName.substr(0, space));
-}
-
-std::int64_t SecondsSinceEpoch(const UtcTime& time) {
-  using namespace std::chrono;
-  const sys_days day = year_month_day(year(time.Year), month(static_cast<unsigned>(time.Month)),
-                                      std::chrono::day(static_cast<unsigned>(time.Day)));
-  return day.time_since_epoch().count() * 86400 + time.Hour * 3600 + time.Minute * 60 + time.Second;
-}
-
-UtcTime UtcNow() {
-  using namespace std::chrono;
-  const auto now = floor<seconds>(system_clock::now());
-  const auto day = floor<days>(now);
-  const year_month_day date(day);
-  const hh_mm_ss time(now - day);
-  return {static_cast<int>(date.year()),
-          static_cast<int>(unsigned(date.month())),
-          static_cast<int>(unsigned(date.day())),
-          static_cast<int>(time.hours().count()),
-          static_cast<int>(time.minutes().count()),
-          static_cast<int>(time.seconds().count())};
 }
 
 std::string BackupFileName(std::string_view pilotFileName, const UtcTime& time, unsigned sequence) {

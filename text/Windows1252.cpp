@@ -1,4 +1,4 @@
-#include "pilot/Windows1252.h"
+#include "text/Windows1252.h"
 
 #include <array>
 #include <cstdint>

@@ -4,27 +4,20 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "game/Game.h"
+#include "os/Environment.h"
 #include "pilot/PilotFile.h"
 
 namespace quorvex {
 
-// The game's Steam app id. A folder holds the game when it holds kGameImage.
-inline constexpr char kSteamAppId[] = "361690";
 // Steam's files of its libraries and of one game in a library; larger ones are not Steam's.
 inline constexpr char kSteamLibraryList[] = "libraryfolders.vdf";
 inline constexpr std::uint64_t kSteamFileMaxSize = 1 << 20;
-
-// What the search depends on, gathered by the program's entry from its environment.
-struct GamePlaces {
-  std::string Home;          // HOME
-  std::string DataHome;      // XDG_DATA_HOME
-  std::string WinePrefix;    // WINEPREFIX
-  std::string LocalAppData;  // %LOCALAPPDATA%, for the VirtualStore
-};
 
 struct FoundPilot {
   std::string FileName;
@@ -58,15 +51,17 @@ struct GameSearch {
 // Looks in every place this system's players keep the game. Follows the named roots and the
 // library paths Steam's files give, never a link met while walking inside them, and never
 // deeper than those places. Never throws; a source it cannot read is skipped with the reason.
-GameSearch FindGames(const GamePlaces& places);
+// It depends on the home folder, the user's data folder, WINEPREFIX and %LOCALAPPDATA% (for the
+// VirtualStore).
+GameSearch FindGames(const os::Places& places);
 
 // True when `folder` holds a pilot file: a file whose name ends in ".plt" in any letter case.
 bool HoldsPilotFile(const std::string& folder);
 
 // The folder a new settings file starts the pilot dialog in: the found folder whose newest
-// pilot changed last, or with no pilots anywhere the first found; none fits the settings
-// record, an empty string.
-std::string FirstStartFolder(const GameSearch& search);
+// pilot changed last, or with no pilots anywhere the first found, among those of at most
+// `longest` bytes; an empty string for none.
+std::string FirstStartFolder(const GameSearch& search, std::size_t longest);
 
 // The folder Windows gives an old program that writes into `folder` without the rights to
 // (%LOCALAPPDATA%\VirtualStore\…), for a folder under Program Files; empty for any other.

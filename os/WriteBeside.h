@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pilot/OsFile.h"
+#include "os/Error.h"
+#include "os/File.h"
 
 namespace quorvex {
 

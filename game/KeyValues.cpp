@@ -1,4 +1,4 @@
-#include "pilot/KeyValues.h"
+#include "game/KeyValues.h"
 
 #include <algorithm>
 

@@ -9,25 +9,16 @@
 #include <string_view>
 #include <vector>
 
-#include "pilot/OsFile.h"
+#include "os/Clock.h"
+#include "os/Environment.h"
+#include "os/Path.h"
 
 namespace quorvex {
 
-// The game's program, whose process writes its pilots again when it ends.
-inline constexpr char kGameImage[] = "z_xvt__.exe";
-
-// What the backup folder's place depends on: XDG_DATA_HOME and HOME (LOCALAPPDATA on Windows),
-// as the environment has them.
-struct BackupPlaces {
-  std::string DataHome;
-  std::string Home;
-  std::string LocalAppData;
-};
-
-// The folder every copy of the program keeps its backups in: $XDG_DATA_HOME/quorvex/backups
-// (~/.local/share/quorvex/backups when that is unset or not absolute) on POSIX,
-// %LOCALAPPDATA%\Quorvex\Backups on Windows; empty when the environment names no such place.
-std::string BackupRoot(const BackupPlaces& places);
+// The folder every copy of the program keeps its backups in: quorvex/backups in the user's data
+// folder (os::UserDataHome) on POSIX, %LOCALAPPDATA%\Quorvex\Backups on Windows; empty when
+// the environment names no such place.
+std::string BackupRoot(const os::Places& places);
 
 // Makes the backup folder when it is missing and shows it in the file manager; what failed
 // and where, in words, or empty.
@@ -51,20 +42,7 @@ std::string PilotFileNameOfFolder(std::string_view folderName);
 // The file in that subfolder that names the pilot's full path.
 inline constexpr char kBackupOriginFile[] = "pilot.txt";
 
-// A moment in UTC, to the second.
-struct UtcTime {
-  int Year = 1970;
-  int Month = 1;
-  int Day = 1;
-  int Hour = 0;
-  int Minute = 0;
-  int Second = 0;
-  friend auto operator<=>(const UtcTime&, const UtcTime&) = default;
-};
-// This moment.
-UtcTime UtcNow();
-// Seconds since 1970-01-01 00:00:00 UTC.
-std::int64_t SecondsSinceEpoch(const UtcTime& time);
+using os::UtcTime;
 
 // A backup's name: the pilot's file name without its extension, a space, the time as
 // "yyyy-mm-dd hhmmss", " #" and the copy's number among the pilot's copies, then the pilot's

@@ -1,13 +1,17 @@
-#include "pilot/GameFinder.h"
+#include "game/GameFinder.h"
 
 #include <algorithm>
 #include <functional>
 #include <set>
 
-#include "pilot/Backup.h"
-#include "pilot/KeyValues.h"
-#include "pilot/OsFile.h"
-#include "pilot/Settings.h"
+#include "game/KeyValues.h"
+#include "os/Drive.h"
+#include "os/Environment.h"
+#include "os/Error.h"
+#include "os/File.h"
+#include "os/Folder.h"
+#include "os/Path.h"
+#include "os/Registry.h"
 
 namespace quorvex {
 namespace {
@@ -124,9 +128,6 @@ bool HoldsPilotFile(const std::string& folder) {
 
 namespace {
 
-// The expansion's folder inside the game's: its pilots have a layout of their own (.pl2).
-constexpr char kExpansionFolder[] = "BalanceOfPower";
-
 bool HoldsTheGame(const std::string& folder) {
   if (SameLetters(std::string_view(folder).substr(os::NameStart(folder)), kExpansionFolder)) {
     return false;
@@ -137,7 +138,7 @@ bool HoldsTheGame(const std::string& folder) {
 
 class Search {
  public:
-  explicit Search(const GamePlaces& places) : places_(places) {}
+  explicit Search(const os::Places& places) : places_(places) {}
 
   GameSearch Result() { return std::move(result_); }
 
@@ -284,7 +285,7 @@ class Search {
   }
 
  private:
-  const GamePlaces& places_;
+  const os::Places& places_;
   GameSearch result_;
   std::set<std::string> seenGames_;
   std::set<std::string> seenLibraries_;
@@ -353,12 +354,10 @@ void FindOnWindows(Search& search) {
   }
 }
 
-void FindOnLinux(const GamePlaces& places, Search& search) {
+void FindOnLinux(const os::Places& places, Search& search) {
   if (places.Home.empty()) return search.Skip("the home folder", "HOME is not set");
   const std::string& home = places.Home;
-  const std::string dataHome = os::IsAbsolutePath(places.DataHome)
-                                   ? places.DataHome
-                                   : os::JoinPath(os::JoinPath(home, ".local"), "share");
+  const std::string dataHome = os::UserDataHome(places);
   const std::string steamRoots[] = {
       os::JoinPath(os::JoinPath(home, ".steam"), "steam"),
       os::JoinPath(dataHome, "Steam"),
@@ -418,7 +417,7 @@ std::string VirtualStoreOf(const std::string& folder, const std::string& localAp
   return {};
 }
 
-GameSearch FindGames(const GamePlaces& places) {
+GameSearch FindGames(const os::Places& places) {
   Search search(places);
   if constexpr (os::kHasDriveLetters) {
     FindOnWindows(search);
@@ -428,12 +427,12 @@ GameSearch FindGames(const GamePlaces& places) {
   return search.Result();
 }
 
-std::string FirstStartFolder(const GameSearch& search) {
+std::string FirstStartFolder(const GameSearch& search, std::size_t longest) {
   const FoundGame* chosen = nullptr;
   std::int64_t newest = 0;
   bool anyPilot = false;
   for (const FoundGame& game : search.Games) {
-    if (game.Folder.size() > kDirectoryMaxLength) continue;
+    if (game.Folder.size() > longest) continue;
     for (const FoundPilot& pilot : game.Pilots) {
       if (!anyPilot || pilot.Modified > newest) {
         newest = pilot.Modified;

@@ -1,5 +1,17 @@
-// POSIX side of the OS layer.
-#include "pilot/OsFile.h"
+// POSIX side of the OS layer, in divisions, each marked where it begins:
+//   Errors, Files, Paths, Folders, Drives, Processes,
+//   Registry, Shell, Standard streams, Clock, Environment.
+#include "os/Clock.h"
+#include "os/Drive.h"
+#include "os/Environment.h"
+#include "os/Error.h"
+#include "os/File.h"
+#include "os/Folder.h"
+#include "os/Path.h"
+#include "os/Process.h"
+#include "os/Registry.h"
+#include "os/Shell.h"
+#include "os/Stream.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -22,9 +34,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pilot/IoError.h"
-
 namespace quorvex::os {
+
 namespace {
 
 bool IsDirectory(const std::string& path) {
@@ -92,6 +103,71 @@ int FlockRetrying(int fd, int operation) {
 }
 
 }  // namespace
+
+// ==== Errors ============================================================================
+
+bool IsHeldByAnother(const OsError& error) {
+  return error.Number == EWOULDBLOCK;
+}
+
+bool IsTaken(const OsError& error) {
+  return error.Number == EEXIST;
+}
+
+bool IsBrokenPipe(const OsError& error) {
+  return error.Number == EPIPE;
+}
+
+std::string ErrorText(const OsError& error) {
+  switch (error.Number) {
+    case ENOENT:
+      return error.Kind == kIoFileNotFound ? "File not found" : "No such folder";
+    case ENOTDIR:
+      return "Not a directory";
+    case ENAMETOOLONG:
+      return "File name too long";
+    case EMFILE:
+    case ENFILE:
+      return "Too many open files";
+    case EACCES:
+    case EPERM:
+      return "File access denied";
+    case EROFS:
+      return "Read-only file system";
+    case EISDIR:
+      return "Is a directory";
+    case ENOSPC:
+      return "Disk full";
+    case EDQUOT:
+      return "Disk quota exceeded";
+    case EIO:
+      return "Input/output error";
+    case EBADF:
+      return "Bad file descriptor";
+    case EFBIG:
+      return "File too large";
+    case EPIPE:
+      return "Broken pipe";
+    case ESPIPE:
+      return "Illegal seek";
+    case EINVAL:
+      return "Invalid argument";
+    case ELOOP:
+      return "Too many levels of symbolic links";
+    case ENXIO:
+      return "No such device or address";
+    case ENODEV:
+      return "No such device";
+    case ETXTBSY:
+      return "Text file busy";
+    case EEXIST:
+      return "File exists";
+    default:
+      return error.Number != 0 ? std::strerror(error.Number) : "Unknown error";
+  }
+}
+
+// ==== Files =============================================================================
 
 File::~File() {
   Close();
@@ -277,24 +353,6 @@ OsError File::LockForWriting(int waitMilliseconds) {
   }
 }
 
-OsError CurrentDirectory(std::string& path) {
-  std::vector<char> buffer(PATH_MAX);
-  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return FromErrno(errno);
-    buffer.resize(buffer.size() * 2);
-  }
-  path = buffer.data();
-  return {};
-}
-
-OsError ChangeDirectory(const std::string& path) {
-  return ::chdir(path.c_str()) != 0 ? FromErrno(errno) : OsError{};
-}
-
-OsError ChangeDrive(char) {
-  return {};
-}
-
 bool CanOpenForWriting(const std::string& path) {
   const int fd = OpenRetrying(path, O_WRONLY | O_NONBLOCK);
   if (fd < 0) return false;
@@ -305,21 +363,6 @@ bool CanOpenForWriting(const std::string& path) {
 bool Exists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
-}
-
-bool CanCreateIn(const std::string& folder) {
-  // The effective rights, as an open would meet them (root's dropped capabilities included).
-  return IsDirectory(folder) && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-}
-
-OsError MakeDirectories(const std::string& folder) {
-  if (folder.empty() || IsDirectory(folder)) return {};
-  const std::string parent = ParentFolder(folder);
-  if (parent != folder) {
-    if (const OsError error = MakeDirectories(parent); error.Failed()) return error;
-  }
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return FromErrno(errno);
-  return {};
 }
 
 OsError FileLength(const std::string& path, std::uint64_t& length) {
@@ -336,10 +379,6 @@ OsError StampOf(const std::string& path, FileStamp& stamp) {
   return {};
 }
 
-bool IsHeldByAnother(const OsError& error) {
-  return error.Number == EWOULDBLOCK;
-}
-
 OsError MayWrite(const std::string& path) {
   // The effective rights, as an open would meet them (root's dropped capabilities included).
   if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return FromOpenErrno(errno, path);
@@ -351,32 +390,6 @@ PathKind KindOf(const std::string& path) {
   if (::stat(path.c_str(), &info) != 0) return PathKind::Absent;
   if (S_ISREG(info.st_mode)) return PathKind::Regular;
   return S_ISDIR(info.st_mode) ? PathKind::Directory : PathKind::Other;
-}
-
-std::string FollowLinks(const std::string& path) {
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (real == nullptr) return path;
-  std::string followed = real;
-  std::free(real);
-  return followed;
-}
-
-bool IsLink(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
-std::string FullPathOf(const std::string& path) {
-  std::string full = FollowLinks(path);
-  std::string current;
-  if (!IsAbsolutePath(full) && !CurrentDirectory(current).Failed()) full = JoinPath(current, full);
-  return full;
-}
-
-std::string IdentityOf(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return {};
-  return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
 }
 
 OsError ModifiedTime(const std::string& path, std::int64_t& seconds) {
@@ -507,21 +520,6 @@ OsError MoveIntoFreeName(const std::string& from, const std::string& to, bool du
   return {};
 }
 
-bool IsTaken(const OsError& error) {
-  return error.Number == EEXIST;
-}
-
-OsError FlushFolder(const std::string& folder) {
-  const int fd = OpenRetrying(folder, O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return FromErrno(errno);
-  const bool flushed = ::fsync(fd) == 0;
-  const int number = errno;
-  ::close(fd);
-  // Some file systems cannot flush a folder at all; what they hold is as safe as they make it.
-  if (!flushed && (number == EINVAL || number == ENOTSUP || number == EOPNOTSUPP)) return {};
-  return flushed ? OsError{} : FromErrno(number);
-}
-
 bool RemoveIfAbandoned(const std::string& path, std::int64_t olderThanSeconds) {
   const int fd = OpenRetrying(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;
@@ -539,27 +537,8 @@ bool RemoveIfAbandoned(const std::string& path, std::int64_t olderThanSeconds) {
   return removed;
 }
 
-OsError ListFolder(const std::string& folder, std::vector<std::string>& names) {
-  names.clear();
-  DIR* listing = ::opendir(folder.c_str());
-  if (listing == nullptr) return FromErrno(errno);
-  errno = 0;
-  while (const dirent* entry = ::readdir(listing)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-    errno = 0;
-  }
-  const int number = errno;
-  ::closedir(listing);
-  return number != 0 ? FromErrno(number) : OsError{};
-}
-
 OsError RemoveFile(const std::string& path) {
   return ::unlink(path.c_str()) != 0 ? FromErrno(errno) : OsError{};
-}
-
-OsError RemoveFolder(const std::string& path) {
-  return ::rmdir(path.c_str()) != 0 ? FromErrno(errno) : OsError{};
 }
 
 namespace {
@@ -599,83 +578,124 @@ void RemoveOnSignal(const std::string& path) {
   g_haveRemoveOnSignal = 1;
 }
 
-OsError WriteStandardStream(StandardStream stream, const char* data, std::size_t size, bool) {
-  const int fd = static_cast<int>(stream);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t put = ::write(fd, data + done, size - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return FromErrno(errno);
-    if (put == 0) return {ENOSPC, kIoDiskFull};
-    done += static_cast<std::size_t>(put);
-  }
-  return {};
-}
-
-OsError CloseStandardStream(StandardStream stream) {
-  const int result = ::close(static_cast<int>(stream));
-  return result != 0 && errno != EINTR ? FromErrno(errno) : OsError{};
-}
-
-bool IsBrokenPipe(const OsError& error) {
-  return error.Number == EPIPE;
-}
-
-std::string ErrorText(const OsError& error) {
-  switch (error.Number) {
-    case ENOENT:
-      return error.Kind == kIoFileNotFound ? "File not found" : "No such folder";
-    case ENOTDIR:
-      return "Not a directory";
-    case ENAMETOOLONG:
-      return "File name too long";
-    case EMFILE:
-    case ENFILE:
-      return "Too many open files";
-    case EACCES:
-    case EPERM:
-      return "File access denied";
-    case EROFS:
-      return "Read-only file system";
-    case EISDIR:
-      return "Is a directory";
-    case ENOSPC:
-      return "Disk full";
-    case EDQUOT:
-      return "Disk quota exceeded";
-    case EIO:
-      return "Input/output error";
-    case EBADF:
-      return "Bad file descriptor";
-    case EFBIG:
-      return "File too large";
-    case EPIPE:
-      return "Broken pipe";
-    case ESPIPE:
-      return "Illegal seek";
-    case EINVAL:
-      return "Invalid argument";
-    case ELOOP:
-      return "Too many levels of symbolic links";
-    case ENXIO:
-      return "No such device or address";
-    case ENODEV:
-      return "No such device";
-    case ETXTBSY:
-      return "Text file busy";
-    case EEXIST:
-      return "File exists";
-    default:
-      return error.Number != 0 ? std::strerror(error.Number) : "Unknown error";
-  }
-}
-
 bool SameFile(const std::string& first, const std::string& second) {
   struct stat a {};
   struct stat b {};
   return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
          a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
+
+// ==== Paths =============================================================================
+
+std::string FollowLinks(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string followed = real;
+  std::free(real);
+  return followed;
+}
+
+bool IsLink(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::string FullPathOf(const std::string& path) {
+  std::string full = FollowLinks(path);
+  std::string current;
+  if (!IsAbsolutePath(full) && !CurrentDirectory(current).Failed()) full = JoinPath(current, full);
+  return full;
+}
+
+std::string IdentityOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {};
+  return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+}
+
+std::string ExecutablePath() {
+  std::vector<char> buffer(PATH_MAX);
+  for (;;) {
+    const ssize_t size = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (size < 0) return {};
+    if (static_cast<std::size_t>(size) < buffer.size())
+      return {buffer.data(), buffer.data() + size};
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// ==== Folders ===========================================================================
+
+OsError CurrentDirectory(std::string& path) {
+  std::vector<char> buffer(PATH_MAX);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return FromErrno(errno);
+    buffer.resize(buffer.size() * 2);
+  }
+  path = buffer.data();
+  return {};
+}
+
+OsError ChangeDirectory(const std::string& path) {
+  return ::chdir(path.c_str()) != 0 ? FromErrno(errno) : OsError{};
+}
+
+bool CanCreateIn(const std::string& folder) {
+  // The effective rights, as an open would meet them (root's dropped capabilities included).
+  return IsDirectory(folder) && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+OsError MakeDirectories(const std::string& folder) {
+  if (folder.empty() || IsDirectory(folder)) return {};
+  const std::string parent = ParentFolder(folder);
+  if (parent != folder) {
+    if (const OsError error = MakeDirectories(parent); error.Failed()) return error;
+  }
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return FromErrno(errno);
+  return {};
+}
+
+OsError FlushFolder(const std::string& folder) {
+  const int fd = OpenRetrying(folder, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return FromErrno(errno);
+  const bool flushed = ::fsync(fd) == 0;
+  const int number = errno;
+  ::close(fd);
+  // Some file systems cannot flush a folder at all; what they hold is as safe as they make it.
+  if (!flushed && (number == EINVAL || number == ENOTSUP || number == EOPNOTSUPP)) return {};
+  return flushed ? OsError{} : FromErrno(number);
+}
+
+OsError ListFolder(const std::string& folder, std::vector<std::string>& names) {
+  names.clear();
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return FromErrno(errno);
+  errno = 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+    errno = 0;
+  }
+  const int number = errno;
+  ::closedir(listing);
+  return number != 0 ? FromErrno(number) : OsError{};
+}
+
+OsError RemoveFolder(const std::string& path) {
+  return ::rmdir(path.c_str()) != 0 ? FromErrno(errno) : OsError{};
+}
+
+// ==== Drives ============================================================================
+
+OsError ChangeDrive(char) {
+  return {};
+}
+
+std::vector<std::string> FixedDrives() {
+  return {};
+}
+
+// ==== Processes =========================================================================
 
 namespace {
 
@@ -730,6 +750,8 @@ bool ProcessRunning(std::string_view image) {
   return running;
 }
 
+// ==== Registry ==========================================================================
+
 OsError RegistryText(RegistryHive, const std::string&, const std::string&, RegistryView,
                      std::string&) {
   return FromErrno(ENOSYS);
@@ -739,9 +761,7 @@ OsError RegistrySubkeys(RegistryHive, const std::string&, RegistryView, std::vec
   return FromErrno(ENOSYS);
 }
 
-std::vector<std::string> FixedDrives() {
-  return {};
-}
+// ==== Shell =============================================================================
 
 std::string OpenInFileManager(const std::string& folder) {
   char command[] = "xdg-open";
@@ -772,6 +792,28 @@ std::string OpenInFileManager(const std::string& folder) {
   return {};
 }
 
+// ==== Standard streams ==================================================================
+
+OsError WriteStandardStream(StandardStream stream, const char* data, std::size_t size, bool) {
+  const int fd = static_cast<int>(stream);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t put = ::write(fd, data + done, size - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return FromErrno(errno);
+    if (put == 0) return {ENOSPC, kIoDiskFull};
+    done += static_cast<std::size_t>(put);
+  }
+  return {};
+}
+
+OsError CloseStandardStream(StandardStream stream) {
+  const int result = ::close(static_cast<int>(stream));
+  return result != 0 && errno != EINTR ? FromErrno(errno) : OsError{};
+}
+
+// ==== Clock =============================================================================
+
 std::string LocalTimeText(std::int64_t secondsSinceEpoch) {
   const std::time_t moment = static_cast<std::time_t>(secondsSinceEpoch);
   std::tm local{};
@@ -780,15 +822,21 @@ std::string LocalTimeText(std::int64_t secondsSinceEpoch) {
   return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local));
 }
 
-std::string ExecutablePath() {
-  std::vector<char> buffer(PATH_MAX);
-  for (;;) {
-    const ssize_t size = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (size < 0) return {};
-    if (static_cast<std::size_t>(size) < buffer.size())
-      return {buffer.data(), buffer.data() + size};
-    buffer.resize(buffer.size() * 2);
-  }
+// ==== Environment ======================================================================
+
+namespace {
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+Places ReadPlaces(std::string installedPrograms) {
+  return {Variable("HOME"),    Variable("XDG_CONFIG_HOME"), Variable("XDG_DATA_HOME"),
+          Variable("APPDATA"), Variable("LOCALAPPDATA"),    Variable("WINEPREFIX"),
+          ExecutablePath(),    std::move(installedPrograms)};
 }
 
 }  // namespace quorvex::os

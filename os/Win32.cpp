@@ -1,6 +1,9 @@
-// Win32 side of the OS layer. Paths are UTF-8 throughout the program and become UTF-16 at
-// the Win32 calls here: the ANSI code page may be 1250, 932 or 65001 rather than 1252, and
-// the A functions would read the same bytes as other names.
+// Win32 side of the OS layer, in divisions, each marked where it begins:
+//   Errors, Files, Paths, Folders, Drives, Processes,
+//   Registry, Shell, Standard streams, Clock, Environment.
+// Paths are UTF-8 throughout the program and become UTF-16 at the Win32 calls here: the ANSI
+// code page may be 1250, 932 or 65001 rather than 1252, and the A functions would read the
+// same bytes as other names.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -10,11 +13,21 @@
 #include <string>
 #include <vector>
 
-#include "pilot/IoError.h"
-#include "pilot/OsFile.h"
-#include "pilot/Windows1252.h"
+#include "os/Clock.h"
+#include "os/Drive.h"
+#include "os/Environment.h"
+#include "os/Error.h"
+#include "os/File.h"
+#include "os/Folder.h"
+#include "os/Path.h"
+#include "os/Process.h"
+#include "os/Registry.h"
+#include "os/Shell.h"
+#include "os/Stream.h"
+#include "text/Windows1252.h"
 
 namespace quorvex::os {
+
 namespace {
 
 // Windows' errors as the program's kinds; a full disk (39 or 112 here) is the program's 101.
@@ -81,6 +94,92 @@ bool HasOverlongName(const std::wstring& path) {
 }
 
 }  // namespace
+
+namespace {
+
+bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+  // No access asked: a folder or a file in use can still tell who it is.
+  const HANDLE handle =
+      ::CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const BOOL known = ::GetFileInformationByHandle(handle, &info);
+  ::CloseHandle(handle);
+  return known != 0;
+}
+
+}  // namespace
+
+// ==== Errors ============================================================================
+
+bool IsBrokenPipe(const OsError& error) {
+  return error.Number == static_cast<int>(ERROR_BROKEN_PIPE) ||
+         error.Number == static_cast<int>(ERROR_NO_DATA) ||
+         error.Number == static_cast<int>(ERROR_PIPE_NOT_CONNECTED);
+}
+
+std::string ErrorText(const OsError& error) {
+  switch (static_cast<DWORD>(error.Number)) {
+    case ERROR_FILE_NOT_FOUND:
+      return "File not found";
+    case ERROR_PATH_NOT_FOUND:
+      return "No such folder";
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+      return "Invalid file name";
+    case ERROR_FILENAME_EXCED_RANGE:
+      return "File name too long";
+    case ERROR_INVALID_DRIVE:
+      return "No such drive";
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return "Too many open files";
+    case ERROR_ACCESS_DENIED:
+      return "File access denied";
+    case ERROR_SHARING_VIOLATION:
+      return "The file is in use by another program";
+    case ERROR_LOCK_VIOLATION:
+      return "Another program has locked a part of the file";
+    case ERROR_WRITE_PROTECT:
+      return "The disk is write-protected";
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+      return "Disk full";
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
+      return "Broken pipe";
+    case ERROR_INVALID_HANDLE:
+      return "Invalid handle";
+    case ERROR_DIRECTORY:
+      return "Is a directory";
+    default:
+      break;
+  }
+  // The system's own words, in English where it has them.
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(error.Number), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+      reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string words = length > 0 ? Narrow(text, length) : std::string();
+  if (text != nullptr) ::LocalFree(text);
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.' ||
+                            words.back() == ' ')) {
+    words.pop_back();
+  }
+  return words.empty() ? "System error " + std::to_string(error.Number) : words;
+}
+
+bool IsHeldByAnother(const OsError& error) {
+  return error.Number == static_cast<int>(ERROR_LOCK_VIOLATION);
+}
+
+bool IsTaken(const OsError& error) {
+  return error.Number == static_cast<int>(ERROR_ALREADY_EXISTS) ||
+         error.Number == static_cast<int>(ERROR_FILE_EXISTS);
+}
+
+// ==== Files =============================================================================
 
 File::~File() {
   Close();
@@ -276,33 +375,6 @@ OsError File::LockForWriting(int waitMilliseconds) {
   }
 }
 
-OsError CurrentDirectory(std::string& path) {
-  const DWORD needed = ::GetCurrentDirectoryW(0, nullptr);
-  if (needed == 0) return LastError();
-  std::vector<wchar_t> buffer(needed);
-  const DWORD size = ::GetCurrentDirectoryW(needed, buffer.data());
-  if (size == 0 || size >= needed) return LastError();
-  path = Narrow(buffer.data(), size);
-  return {};
-}
-
-OsError ChangeDirectory(const std::string& path) {
-  if (::SetCurrentDirectoryW(Wide(path).c_str())) return {};
-  const DWORD error = ::GetLastError();
-  // A folder that is not there is a path not found, whichever part of it is missing.
-  if (error == ERROR_FILE_NOT_FOUND) return FromWin32(ERROR_PATH_NOT_FOUND);
-  return FromWin32(error);
-}
-
-OsError ChangeDrive(char letter) {
-  // Windows reports a missing drive as a missing path; ask for the drive itself first.
-  const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
-  if (::GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR)
-    return {static_cast<int>(ERROR_INVALID_DRIVE), kIoInvalidDrive};
-  const char drive[] = {letter, ':', '\0'};
-  return ChangeDirectory(drive);
-}
-
 bool CanOpenForWriting(const std::string& path) {
   const HANDLE handle =
       ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -314,164 +386,6 @@ bool CanOpenForWriting(const std::string& path) {
 
 bool Exists(const std::string& path) {
   return ::GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool CanCreateIn(const std::string& folder) {
-  // Windows tells by trying: a file that is gone when closed.
-  const std::string probe = folder + "\\quorvex-probe.tmp";
-  const HANDLE handle =
-      ::CreateFileW(Wide(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  ::CloseHandle(handle);
-  return true;
-}
-
-OsError MakeDirectories(const std::string& folder) {
-  const DWORD attributes = ::GetFileAttributesW(Wide(folder).c_str());
-  if (folder.empty() ||
-      (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))) {
-    return {};
-  }
-  const std::string parent = ParentFolder(folder);
-  if (parent != folder && parent != ".") {
-    if (const OsError error = MakeDirectories(parent); error.Failed()) return error;
-  }
-  if (!::CreateDirectoryW(Wide(folder).c_str(), nullptr) &&
-      ::GetLastError() != ERROR_ALREADY_EXISTS) {
-    return LastError();
-  }
-  return {};
-}
-
-namespace {
-
-bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-  // No access asked: a folder or a file in use can still tell who it is.
-  const HANDLE handle =
-      ::CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  const BOOL known = ::GetFileInformationByHandle(handle, &info);
-  ::CloseHandle(handle);
-  return known != 0;
-}
-
-}  // namespace
-
-namespace {
-
-HANDLE StandardHandle(StandardStream stream) {
-  return ::GetStdHandle(stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-}
-
-}  // namespace
-
-OsError WriteStandardStream(StandardStream stream, const char* data, std::size_t size,
-                            bool windows1252) {
-  HANDLE handle = StandardHandle(stream);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
-    return {static_cast<int>(ERROR_INVALID_HANDLE), 0};
-  }
-  DWORD mode = 0;
-  if (::GetConsoleMode(handle, &mode)) {
-    // A console shows UTF-16; bytes would show in its code page.
-    const std::string_view bytes(data, size);
-    const std::u16string units = windows1252 ? Windows1252ToUtf16(bytes) : Utf8ToUtf16(bytes);
-    const std::wstring text(units.begin(), units.end());
-    std::size_t done = 0;
-    while (done < text.size()) {
-      DWORD written = 0;
-      if (!::WriteConsoleW(handle, text.data() + done, Chunk(text.size() - done), &written,
-                           nullptr)) {
-        return LastError();
-      }
-      if (written == 0) return {static_cast<int>(ERROR_WRITE_FAULT), 0};
-      done += written;
-    }
-    return {};
-  }
-  std::size_t done = 0;
-  while (done < size) {
-    DWORD written = 0;
-    if (!::WriteFile(handle, data + done, Chunk(size - done), &written, nullptr)) {
-      return LastError();
-    }
-    if (written == 0) return {static_cast<int>(ERROR_DISK_FULL), kIoDiskFull};
-    done += written;
-  }
-  return {};
-}
-
-OsError CloseStandardStream(StandardStream stream) {
-  HANDLE handle = StandardHandle(stream);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return {};
-  // A file: what the system holds is written before the program ends. A pipe's flush would
-  // wait for its reader.
-  if (::GetFileType(handle) == FILE_TYPE_DISK && !::FlushFileBuffers(handle)) return LastError();
-  return {};
-}
-
-bool IsBrokenPipe(const OsError& error) {
-  return error.Number == static_cast<int>(ERROR_BROKEN_PIPE) ||
-         error.Number == static_cast<int>(ERROR_NO_DATA) ||
-         error.Number == static_cast<int>(ERROR_PIPE_NOT_CONNECTED);
-}
-
-std::string ErrorText(const OsError& error) {
-  switch (static_cast<DWORD>(error.Number)) {
-    case ERROR_FILE_NOT_FOUND:
-      return "File not found";
-    case ERROR_PATH_NOT_FOUND:
-      return "No such folder";
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-      return "Invalid file name";
-    case ERROR_FILENAME_EXCED_RANGE:
-      return "File name too long";
-    case ERROR_INVALID_DRIVE:
-      return "No such drive";
-    case ERROR_TOO_MANY_OPEN_FILES:
-      return "Too many open files";
-    case ERROR_ACCESS_DENIED:
-      return "File access denied";
-    case ERROR_SHARING_VIOLATION:
-      return "The file is in use by another program";
-    case ERROR_LOCK_VIOLATION:
-      return "Another program has locked a part of the file";
-    case ERROR_WRITE_PROTECT:
-      return "The disk is write-protected";
-    case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_FULL:
-      return "Disk full";
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:
-    case ERROR_PIPE_NOT_CONNECTED:
-      return "Broken pipe";
-    case ERROR_INVALID_HANDLE:
-      return "Invalid handle";
-    case ERROR_DIRECTORY:
-      return "Is a directory";
-    default:
-      break;
-  }
-  // The system's own words, in English where it has them.
-  wchar_t* text = nullptr;
-  const DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(error.Number), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
-      reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string words = length > 0 ? Narrow(text, length) : std::string();
-  if (text != nullptr) ::LocalFree(text);
-  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.' ||
-                            words.back() == ' ')) {
-    words.pop_back();
-  }
-  return words.empty() ? "System error " + std::to_string(error.Number) : words;
-}
-
-bool IsHeldByAnother(const OsError& error) {
-  return error.Number == static_cast<int>(ERROR_LOCK_VIOLATION);
 }
 
 OsError MayWrite(const std::string& path) {
@@ -511,74 +425,6 @@ PathKind KindOf(const std::string& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Absent;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Directory;
   return attributes & FILE_ATTRIBUTE_DEVICE ? PathKind::Other : PathKind::Regular;
-}
-
-std::string FollowLinks(const std::string& path) {
-  return path;
-}
-
-bool IsLink(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
-namespace {
-
-// Windows' full path of `path`: "." and ".." resolved, "/" as "\\", the current folder and
-// drive put in front of what needs them.
-std::wstring FullPathName(const std::wstring& path) {
-  const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return {};
-  std::wstring full(size, L'\0');
-  const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) return {};
-  full.resize(length);
-  return full;
-}
-
-}  // namespace
-
-std::string FullPathOf(const std::string& path) {
-  std::wstring full = FullPathName(Wide(path));
-  if (full.empty()) return path;
-  // Each part that exists as its folder spells it, from the drive's root on.
-  if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') {
-    full[0] = static_cast<wchar_t>(::towupper(full[0]));
-    for (std::size_t start = 3; start < full.size();) {
-      std::size_t end = full.find(L'\\', start);
-      if (end == std::wstring::npos) end = full.size();
-      const std::wstring_view part(full.data() + start, end - start);
-      if (part.empty() || part.find_first_of(L"*?") != std::wstring_view::npos) break;
-      WIN32_FIND_DATAW found{};
-      const HANDLE search = ::FindFirstFileW(full.substr(0, end).c_str(), &found);
-      if (search == INVALID_HANDLE_VALUE) break;
-      ::FindClose(search);
-      const std::wstring_view name = found.cFileName;
-      // The same name in another letter case; a short 8.3 name is left as it was typed.
-      if (name.size() == part.size() &&
-          ::CompareStringOrdinal(name.data(), static_cast<int>(name.size()), part.data(),
-                                 static_cast<int>(part.size()), TRUE) == CSTR_EQUAL) {
-        full.replace(start, part.size(), name);
-      }
-      start = end + 1;
-    }
-  }
-  return Narrow(full.data(), full.size());
-}
-
-std::string IdentityOf(const std::string& path) {
-  const std::wstring wide = Wide(path);
-  if (::GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
-  const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return {};
-  std::wstring full(size, L'\0');
-  const DWORD length = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) return {};
-  full.resize(length);
-  while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
-  // The file system's own rule for letters of any script.
-  ::CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
-  return Narrow(full.data(), full.size());
 }
 
 OsError ModifiedTime(const std::string& path, std::int64_t& seconds) {
@@ -685,16 +531,6 @@ OsError MoveIntoFreeName(const std::string& from, const std::string& to, bool du
   return ::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), flags) ? OsError{} : LastError();
 }
 
-bool IsTaken(const OsError& error) {
-  return error.Number == static_cast<int>(ERROR_ALREADY_EXISTS) ||
-         error.Number == static_cast<int>(ERROR_FILE_EXISTS);
-}
-
-OsError FlushFolder(const std::string& folder) {
-  (void)folder;
-  return {};
-}
-
 bool RemoveIfAbandoned(const std::string& path, std::int64_t olderThanSeconds) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
@@ -708,26 +544,8 @@ bool RemoveIfAbandoned(const std::string& path, std::int64_t olderThanSeconds) {
   return ::DeleteFileW(Wide(path).c_str()) != FALSE;
 }
 
-OsError ListFolder(const std::string& folder, std::vector<std::string>& names) {
-  names.clear();
-  WIN32_FIND_DATAW found{};
-  HANDLE search = ::FindFirstFileW(Wide(JoinPath(folder, "*")).c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return LastError();
-  do {
-    const std::wstring_view name = found.cFileName;
-    if (name != L"." && name != L"..") names.push_back(Narrow(name.data(), name.size()));
-  } while (::FindNextFileW(search, &found));
-  const DWORD ended = ::GetLastError();
-  ::FindClose(search);
-  return ended == ERROR_NO_MORE_FILES ? OsError{} : FromWin32(ended);
-}
-
 OsError RemoveFile(const std::string& path) {
   return ::DeleteFileW(Wide(path).c_str()) ? OsError{} : LastError();
-}
-
-OsError RemoveFolder(const std::string& path) {
-  return ::RemoveDirectoryW(Wide(path).c_str()) ? OsError{} : LastError();
 }
 
 namespace {
@@ -755,6 +573,182 @@ bool SameFile(const std::string& first, const std::string& second) {
          a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
          a.nFileIndexLow == b.nFileIndexLow;
 }
+
+// ==== Paths =============================================================================
+
+std::string FollowLinks(const std::string& path) {
+  return path;
+}
+
+bool IsLink(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+namespace {
+
+// Windows' full path of `path`: "." and ".." resolved, "/" as "\\", the current folder and
+// drive put in front of what needs them.
+std::wstring FullPathName(const std::wstring& path) {
+  const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return {};
+  std::wstring full(size, L'\0');
+  const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return {};
+  full.resize(length);
+  return full;
+}
+
+}  // namespace
+
+std::string FullPathOf(const std::string& path) {
+  std::wstring full = FullPathName(Wide(path));
+  if (full.empty()) return path;
+  // Each part that exists as its folder spells it, from the drive's root on.
+  if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') {
+    full[0] = static_cast<wchar_t>(::towupper(full[0]));
+    for (std::size_t start = 3; start < full.size();) {
+      std::size_t end = full.find(L'\\', start);
+      if (end == std::wstring::npos) end = full.size();
+      const std::wstring_view part(full.data() + start, end - start);
+      if (part.empty() || part.find_first_of(L"*?") != std::wstring_view::npos) break;
+      WIN32_FIND_DATAW found{};
+      const HANDLE search = ::FindFirstFileW(full.substr(0, end).c_str(), &found);
+      if (search == INVALID_HANDLE_VALUE) break;
+      ::FindClose(search);
+      const std::wstring_view name = found.cFileName;
+      // The same name in another letter case; a short 8.3 name is left as it was typed.
+      if (name.size() == part.size() &&
+          ::CompareStringOrdinal(name.data(), static_cast<int>(name.size()), part.data(),
+                                 static_cast<int>(part.size()), TRUE) == CSTR_EQUAL) {
+        full.replace(start, part.size(), name);
+      }
+      start = end + 1;
+    }
+  }
+  return Narrow(full.data(), full.size());
+}
+
+std::string IdentityOf(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  if (::GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
+  const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return {};
+  std::wstring full(size, L'\0');
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return {};
+  full.resize(length);
+  while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
+  // The file system's own rule for letters of any script.
+  ::CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+  return Narrow(full.data(), full.size());
+}
+
+std::string ExecutablePath() {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD size =
+        ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (size == 0) return {};
+    if (size < buffer.size()) return Narrow(buffer.data(), size);
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// ==== Folders ===========================================================================
+
+OsError CurrentDirectory(std::string& path) {
+  const DWORD needed = ::GetCurrentDirectoryW(0, nullptr);
+  if (needed == 0) return LastError();
+  std::vector<wchar_t> buffer(needed);
+  const DWORD size = ::GetCurrentDirectoryW(needed, buffer.data());
+  if (size == 0 || size >= needed) return LastError();
+  path = Narrow(buffer.data(), size);
+  return {};
+}
+
+OsError ChangeDirectory(const std::string& path) {
+  if (::SetCurrentDirectoryW(Wide(path).c_str())) return {};
+  const DWORD error = ::GetLastError();
+  // A folder that is not there is a path not found, whichever part of it is missing.
+  if (error == ERROR_FILE_NOT_FOUND) return FromWin32(ERROR_PATH_NOT_FOUND);
+  return FromWin32(error);
+}
+
+bool CanCreateIn(const std::string& folder) {
+  // Windows tells by trying: a file that is gone when closed.
+  const std::string probe = folder + "\\quorvex-probe.tmp";
+  const HANDLE handle =
+      ::CreateFileW(Wide(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(handle);
+  return true;
+}
+
+OsError MakeDirectories(const std::string& folder) {
+  const DWORD attributes = ::GetFileAttributesW(Wide(folder).c_str());
+  if (folder.empty() ||
+      (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))) {
+    return {};
+  }
+  const std::string parent = ParentFolder(folder);
+  if (parent != folder && parent != ".") {
+    if (const OsError error = MakeDirectories(parent); error.Failed()) return error;
+  }
+  if (!::CreateDirectoryW(Wide(folder).c_str(), nullptr) &&
+      ::GetLastError() != ERROR_ALREADY_EXISTS) {
+    return LastError();
+  }
+  return {};
+}
+
+OsError FlushFolder(const std::string& folder) {
+  (void)folder;
+  return {};
+}
+
+OsError ListFolder(const std::string& folder, std::vector<std::string>& names) {
+  names.clear();
+  WIN32_FIND_DATAW found{};
+  HANDLE search = ::FindFirstFileW(Wide(JoinPath(folder, "*")).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return LastError();
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(Narrow(name.data(), name.size()));
+  } while (::FindNextFileW(search, &found));
+  const DWORD ended = ::GetLastError();
+  ::FindClose(search);
+  return ended == ERROR_NO_MORE_FILES ? OsError{} : FromWin32(ended);
+}
+
+OsError RemoveFolder(const std::string& path) {
+  return ::RemoveDirectoryW(Wide(path).c_str()) ? OsError{} : LastError();
+}
+
+// ==== Drives ============================================================================
+
+OsError ChangeDrive(char letter) {
+  // Windows reports a missing drive as a missing path; ask for the drive itself first.
+  const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
+  if (::GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR)
+    return {static_cast<int>(ERROR_INVALID_DRIVE), kIoInvalidDrive};
+  const char drive[] = {letter, ':', '\0'};
+  return ChangeDirectory(drive);
+}
+
+std::vector<std::string> FixedDrives() {
+  std::vector<std::string> drives;
+  const DWORD present = ::GetLogicalDrives();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if ((present & (1u << (letter - 'A'))) == 0) continue;
+    const std::string root = std::string(1, letter) + ":\\";
+    if (::GetDriveTypeW(Wide(root).c_str()) == DRIVE_FIXED) drives.push_back(root);
+  }
+  return drives;
+}
+
+// ==== Processes =========================================================================
 
 namespace {
 
@@ -808,6 +802,8 @@ bool ProcessRunning(std::string_view image) {
   ::CloseHandle(snapshot);
   return running;
 }
+
+// ==== Registry ==========================================================================
 
 namespace {
 
@@ -875,16 +871,7 @@ OsError RegistrySubkeys(RegistryHive hive, const std::string& key, RegistryView 
   }
 }
 
-std::vector<std::string> FixedDrives() {
-  std::vector<std::string> drives;
-  const DWORD present = ::GetLogicalDrives();
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    if ((present & (1u << (letter - 'A'))) == 0) continue;
-    const std::string root = std::string(1, letter) + ":\\";
-    if (::GetDriveTypeW(Wide(root).c_str()) == DRIVE_FIXED) drives.push_back(root);
-  }
-  return drives;
-}
+// ==== Shell =============================================================================
 
 std::string OpenInFileManager(const std::string& folder) {
   // Above 32: started. The shell returns once Explorer has it.
@@ -894,6 +881,63 @@ std::string OpenInFileManager(const std::string& folder) {
   return started == SE_ERR_NOASSOC ? "no file manager found" : ErrorText(LastError());
 }
 
+// ==== Standard streams ==================================================================
+
+namespace {
+
+HANDLE StandardHandle(StandardStream stream) {
+  return ::GetStdHandle(stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+}
+
+}  // namespace
+
+OsError WriteStandardStream(StandardStream stream, const char* data, std::size_t size,
+                            bool windows1252) {
+  HANDLE handle = StandardHandle(stream);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+    return {static_cast<int>(ERROR_INVALID_HANDLE), 0};
+  }
+  DWORD mode = 0;
+  if (::GetConsoleMode(handle, &mode)) {
+    // A console shows UTF-16; bytes would show in its code page.
+    const std::string_view bytes(data, size);
+    const std::u16string units = windows1252 ? Windows1252ToUtf16(bytes) : Utf8ToUtf16(bytes);
+    const std::wstring text(units.begin(), units.end());
+    std::size_t done = 0;
+    while (done < text.size()) {
+      DWORD written = 0;
+      if (!::WriteConsoleW(handle, text.data() + done, Chunk(text.size() - done), &written,
+                           nullptr)) {
+        return LastError();
+      }
+      if (written == 0) return {static_cast<int>(ERROR_WRITE_FAULT), 0};
+      done += written;
+    }
+    return {};
+  }
+  std::size_t done = 0;
+  while (done < size) {
+    DWORD written = 0;
+    if (!::WriteFile(handle, data + done, Chunk(size - done), &written, nullptr)) {
+      return LastError();
+    }
+    if (written == 0) return {static_cast<int>(ERROR_DISK_FULL), kIoDiskFull};
+    done += written;
+  }
+  return {};
+}
+
+OsError CloseStandardStream(StandardStream stream) {
+  HANDLE handle = StandardHandle(stream);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return {};
+  // A file: what the system holds is written before the program ends. A pipe's flush would
+  // wait for its reader.
+  if (::GetFileType(handle) == FILE_TYPE_DISK && !::FlushFileBuffers(handle)) return LastError();
+  return {};
+}
+
+// ==== Clock =============================================================================
+
 std::string LocalTimeText(std::int64_t secondsSinceEpoch) {
   const __time64_t moment = secondsSinceEpoch;
   std::tm local{};
@@ -902,15 +946,24 @@ std::string LocalTimeText(std::int64_t secondsSinceEpoch) {
   return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local));
 }
 
-std::string ExecutablePath() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD size =
-        ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (size == 0) return {};
-    if (size < buffer.size()) return Narrow(buffer.data(), size);
-    buffer.resize(buffer.size() * 2);
-  }
+// ==== Environment ======================================================================
+
+namespace {
+
+std::string Variable(const wchar_t* name) {
+  const DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
+  if (size == 0) return {};
+  std::wstring value(size, L'\0');
+  value.resize(::GetEnvironmentVariableW(name, value.data(), size));
+  return Narrow(value.data(), value.size());
+}
+
+}  // namespace
+
+Places ReadPlaces(std::string installedPrograms) {
+  return {Variable(L"USERPROFILE"), Variable(L"XDG_CONFIG_HOME"), Variable(L"XDG_DATA_HOME"),
+          Variable(L"APPDATA"),     Variable(L"LOCALAPPDATA"),    Variable(L"WINEPREFIX"),
+          ExecutablePath(),         std::move(installedPrograms)};
 }
 
 }  // namespace quorvex::os
