@@ -206,11 +206,22 @@ OsError File::CreateNew(const std::string& path) {
 }
 
 OsError File::CreateTemporary(const std::string& path) {
-  if (const OsError error = CreateNew(path); error.Failed()) return error;
-  // A new file nobody else holds: the lock is ours at once. A file system without locks
-  // leaves the temporary unmarked, which only keeps others from taking it as abandoned.
-  (void)FlockRetrying(fd_, LOCK_EX | LOCK_NB);
-  return {};
+  // No signal between the file's making and its marking for removal: one that came then would
+  // end the program and leave the file.
+  sigset_t ending;
+  sigset_t before;
+  sigemptyset(&ending);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&ending, signal);
+  pthread_sigmask(SIG_BLOCK, &ending, &before);
+  const OsError error = CreateNew(path);
+  if (!error.Failed()) {
+    // A new file nobody else holds: the lock is ours at once. A file system without locks
+    // leaves the temporary unmarked, which only keeps others from taking it as abandoned.
+    (void)FlockRetrying(fd_, LOCK_EX | LOCK_NB);
+    RemoveOnSignal(path);
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return error;
 }
 
 OsError File::Adopt(int stream) {

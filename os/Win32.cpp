@@ -205,7 +205,9 @@ OsError File::OpenForReading(const std::string& path) {
 
 OsError File::CreateTemporary(const std::string& path) {
   // Open without delete sharing, so that nobody takes it for abandoned while it is written.
-  return CreateNew(path);
+  const OsError error = CreateNew(path);
+  if (!error.Failed()) RemoveOnSignal(path);
+  return error;
 }
 
 OsError File::Create(const std::string& path) {

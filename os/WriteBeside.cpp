@@ -68,10 +68,7 @@ os::OsError FileBeside::Open(const std::string& folder) {
         std::string(kTemporaryPrefix) + Serial() + std::string(kTemporarySuffix);
     temporary_ = os::JoinPath(folder, name);
     error = file_.CreateTemporary(temporary_);
-    if (!error.Failed()) {
-      os::RemoveOnSignal(temporary_);
-      return {};
-    }
+    if (!error.Failed()) return {};
     // Another run's name: try the next. Anything else is the folder's own answer.
     if (!os::IsTaken(error)) break;
   }
