@@ -25,7 +25,7 @@ const std::array kMainControls = {
   C{.Name = "tabs", .Kind = K::Notebook, .Place = {0, -2, 544, 315}, .Font = F::TabCaption},
   C{.Name = "EditSelectPage", .Kind = K::Page, .Parent = "tabs", .Place = {5, 26, 534, 284},
     .Caption = "Edit/Select", .TabOrder = 0},
-  C{.Name = "MissionViewPage", .Kind = K::Page, .Parent = "tabs", .Place = {5, 26, 534, 284},
+  C{.Name = kMissionViewPageName, .Kind = K::Page, .Parent = "tabs", .Place = {5, 26, 534, 284},
     .Caption = "Mission View", .TabOrder = 1},
 
   C{.Name = "GroupBox2", .Kind = K::GroupBox, .Parent = "EditSelectPage", .Place = {7, 5, 519, 61},
@@ -34,7 +34,7 @@ const std::array kMainControls = {
     .ToolTip = "Pilot name", .AccessibleName = "Pilot name", .TabOrder = 0},
   C{.Name = "RatingBox", .Kind = K::ComboBox, .Parent = "GroupBox2", .Place = {145, 20, 145, 24},
     .ToolTip = "Pilot rating", .AccessibleName = "Pilot rating", .Flags = kTypable, .TabOrder = 1,
-    .Items = RatingNames, .ItemHeight = 16},
+    .Items = RatingNames, .ItemHeight = 16, .VisibleRows = 25},
   C{.Name = "RTCheck", .Kind = K::CheckBox, .Parent = "EditSelectPage", .Place = {189, 260, 129, 17},
     .Caption = "Get Custom only",
     .ToolTip = "Skip original missions used by XvT (T=1-7, M=1-11, C=1-16))",

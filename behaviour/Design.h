@@ -109,9 +109,10 @@ struct Control {
   std::optional<int> TabOrder{};
   Command Click = Command::None;
   std::optional<MissionCategory> Category{};
-  // A list's entries and their rows' height.
+  // A list's entries, their rows' height and how many rows its list shows when dropped down.
   std::span<const std::string_view> Items{};
   int ItemHeight = 0;
+  int VisibleRows = 0;
 };
 
 // A menu item of the main window; the menus themselves have no command.
@@ -132,6 +133,10 @@ struct WindowDesign {
   DesignFont Font = DesignFont::System;
   std::span<const Control> Controls{};
 };
+
+// The notebook's page that shows a report, whose controls a window may make when it is first
+// shown.
+inline constexpr std::string_view kMissionViewPageName = "MissionViewPage";
 
 // The main window: title, size, place, the notebook ("tabs", two pixels above the client
 // area), its two pages (the first shown first) and their controls.

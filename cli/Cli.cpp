@@ -3,7 +3,6 @@
 #include "cli/Cli.h"
 
 #include <CLI/CLI.hpp>
-#include <array>
 #include <sstream>
 
 #include "cli/Commands.h"
@@ -13,19 +12,6 @@
 
 namespace quorvex::cli {
 namespace {
-
-struct Entry {
-  std::string_view Name;
-  int (*Main)(Run&, const Arguments&);
-};
-constexpr std::array<Entry, 6> kMains = {{
-    {"show", RunShow},
-    {"report", RunReport},
-    {"set", RunSet},
-    {"backups", RunBackups},
-    {"restore", RunRestore},
-    {"locate", RunLocate},
-}};
 
 constexpr char kFileHelpName[] = "FILE";
 
@@ -190,10 +176,7 @@ int RunCli(std::span<const char* const> args, Console& console) {
       if (option.Value != Takes::Nothing) values = given->results();
     }
   }
-  for (const Entry& entry : kMains) {
-    if (entry.Name == command->Name) return entry.Main(run, parsed);
-  }
-  return run.Status();
+  return command->Main(run, parsed);
 }
 
 int RunCli(const std::vector<std::string>& args, std::string& out, std::string& err,

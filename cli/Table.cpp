@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "cli/Commands.h"
 #include "os/Path.h"
 
 namespace quorvex::cli {
@@ -33,22 +34,30 @@ constexpr std::array<CategoryEntry, kCategoryCount> kCategoryTokens = {{
     {MissionCategory::ImperialCombat, "imperial-combat"},
 }};
 
+constexpr std::string_view TokenOf(Format format) {
+  for (const FormatEntry& entry : kFormats) {
+    if (entry.Value == format) return entry.Token;
+  }
+  return {};
+}
+
 constexpr std::array kShowFormats = {
-    Choice{"text", "tab-separated"},
-    Choice{"json", ""},
+    Choice{TokenOf(Format::Text), "tab-separated"},
+    Choice{TokenOf(Format::Json), ""},
 };
 constexpr std::array kReportFormats = {
-    Choice{"text", ""},
-    Choice{"txt", "the window's Save TXT bytes"},
-    Choice{"csv", ""},
-    Choice{"json", ""},
+    Choice{TokenOf(Format::Text), ""},
+    Choice{TokenOf(Format::Txt), "the window's Save TXT bytes"},
+    Choice{TokenOf(Format::Csv), ""},
+    Choice{TokenOf(Format::Json), ""},
 };
 // The six categories and "all", which is the default: the last of them.
-constexpr std::array kCategories = {
-    Choice{"rebel-training", ""},    Choice{"rebel-melee", ""},    Choice{"rebel-combat", ""},
-    Choice{"imperial-training", ""}, Choice{"imperial-melee", ""}, Choice{"imperial-combat", ""},
-    Choice{kAllCategoriesToken, ""},
-};
+constexpr std::array<Choice, kCategoryCount + 1> kCategories = [] {
+  std::array<Choice, kCategoryCount + 1> choices{};
+  for (std::size_t i = 0; i < kCategoryCount; ++i) choices[i] = {kCategoryTokens[i].Token, ""};
+  choices[kCategoryCount] = {kAllCategoriesToken, ""};
+  return choices;
+}();
 
 constexpr std::string_view kOutputHelp =
     "Write to this file instead of standard output (- for standard output)";
@@ -185,19 +194,21 @@ constexpr std::array kLocateNotes = {
 
 constexpr std::string_view kPilotFiles = "Pilot files; - reads one from standard input";
 constexpr std::array kCommands = {
-    CommandSpec{"show", "Shows each pilot's name and rating.", FileArguments::Many, kPilotFiles,
-                kShowOptions, kShowNotes},
-    CommandSpec{"report", "Lists the score and best time of each mission.", FileArguments::Many,
-                kPilotFiles, kReportOptions, kReportNotes},
-    CommandSpec{"set", "Writes a new name or rating into a pilot file.", FileArguments::One,
+    CommandSpec{"show", RunShow, "Shows each pilot's name and rating.", FileArguments::Many,
+                kPilotFiles, kShowOptions, kShowNotes},
+    CommandSpec{"report", RunReport, "Lists the score and best time of each mission.",
+                FileArguments::Many, kPilotFiles, kReportOptions, kReportNotes},
+    CommandSpec{"set", RunSet, "Writes a new name or rating into a pilot file.", FileArguments::One,
                 "Pilot file", kSetOptions, kSetNotes},
-    CommandSpec{"backups", "Lists the copies set and the window made before writing, newest first.",
+    CommandSpec{"backups", RunBackups,
+                "Lists the copies set and the window made before writing, newest first.",
                 FileArguments::Any, "Pilot files whose copies to list; every pilot's when none",
                 kBackupsOptions, kBackupsNotes},
-    CommandSpec{"restore", "Puts a backup back into its pilot file.", FileArguments::Many,
+    CommandSpec{"restore", RunRestore, "Puts a backup back into its pilot file.",
+                FileArguments::Many,
                 "The backup, then the pilot file to put it into when not its own", kRestoreOptions,
                 kRestoreNotes},
-    CommandSpec{"locate", "Lists the folders holding XvT and the pilots in them.",
+    CommandSpec{"locate", RunLocate, "Lists the folders holding XvT and the pilots in them.",
                 FileArguments::None, "", kLocateOptions, kLocateNotes},
 };
 
@@ -309,10 +320,7 @@ std::string OptionHelp(const OptionSpec& option) {
 }
 
 std::string_view FormatToken(Format format) {
-  for (const FormatEntry& entry : kFormats) {
-    if (entry.Value == format) return entry.Token;
-  }
-  return {};
+  return TokenOf(format);
 }
 
 std::optional<Format> FormatOf(std::string_view token) {

@@ -45,11 +45,17 @@ struct OptionSpec {
   bool Repeatable = false;
 };
 
+class Run;
+struct Arguments;
+// A command's own work on what the parser read for it; the run's status, or a usage error's.
+using CommandMain = int (*)(Run&, const Arguments&);
+
 // What a command takes besides its options.
 enum class FileArguments { Many, One, Any, None };
 
 struct CommandSpec {
   std::string_view Name;
+  CommandMain Main = nullptr;
   std::string_view Help;
   FileArguments Files = FileArguments::Many;
   std::string_view FilesHelp;

@@ -106,6 +106,7 @@ void ApplyToControl(QWidget* top, QWidget* widget, const Control& control,
     box->setEditable(flags & kTypable);
     for (const std::string_view item : control.Items) box->addItem(FromWindows1252(item));
     if (control.ItemHeight > 0) SetListRowHeight(box, control.ItemHeight);
+    if (control.VisibleRows > 0) box->setMaxVisibleItems(control.VisibleRows);
     box->setCurrentIndex(-1);
   }
   if (auto* label = qobject_cast<QLabel*>(widget)) ApplyToLabel(label, control);

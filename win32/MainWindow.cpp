@@ -24,7 +24,6 @@ constexpr wchar_t kWindowClass[] = L"QuorvexMain";
 constexpr wchar_t kPageClass[] = L"QuorvexPage";
 constexpr int kFirstMenuId = 1000;
 constexpr int kFirstControlId = 1100;
-constexpr int kRatingListRows = 12;
 constexpr UINT_PTR kTimerId = 1;
 // A dropped file is loaded once the drop has ended.
 constexpr UINT kLoadDroppedFile = WM_APP + 1;
@@ -229,7 +228,7 @@ HWND TForm1::AddControl(HWND page, const Control& control) {
       type = L"COMBOBOX";
       style |= WS_TABSTOP | WS_VSCROLL | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS |
                (control.Flags & kTypable ? CBS_DROPDOWN : CBS_DROPDOWNLIST);
-      height += Scaled(control.ItemHeight, dpi_) * kRatingListRows;
+      height += Scaled(control.ItemHeight, dpi_) * control.VisibleRows;
       break;
     case ControlKind::Memo:
       type = L"EDIT";
@@ -313,7 +312,10 @@ void TForm1::CreateControls() {
                "notebook");
   SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(notebook.Font)), FALSE);
   const std::vector<const Control*> pages = CreationOrder(design, notebook.Name);
-  for (std::size_t i = 0; i < pages.size() && i < pages_.size(); ++i) {
+  pages_.assign(pages.size(), nullptr);
+  pageMade_.assign(pages.size(), false);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    if (pages[i]->Name == kMissionViewPageName) missionViewPage_ = i;
     const std::wstring caption = WideFromUtf8(pages[i]->Caption);
     TCITEMW item{};
     item.mask = TCIF_TEXT;
@@ -352,7 +354,7 @@ void TForm1::MakePageControls(std::size_t index) {
 
 HWND TForm1::MissionReport() {
   if (Memo1_ == nullptr) {
-    MakePageControls(kMissionViewPage);
+    MakePageControls(missionViewPage_);
     Memo1_ = Find("Memo1");
   }
   return Memo1_;
@@ -379,7 +381,7 @@ void TForm1::ApplyDpi(int dpi, const RECT& suggested) {
       const Rect place = Scaled(PlaceOnPage(design, *control), dpi_);
       int height = place.Height;
       if (control->Kind == ControlKind::ComboBox) {
-        height += Scaled(control->ItemHeight, dpi_) * kRatingListRows;
+        height += Scaled(control->ItemHeight, dpi_) * control->VisibleRows;
       }
       SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Get(control->Font)), TRUE);
       SetWindowPos(made, nullptr, place.Left, place.Top, place.Width, height,
@@ -395,11 +397,11 @@ void TForm1::ApplyDpi(int dpi, const RECT& suggested) {
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm1::ShowPage(int index) {
-  if (index == static_cast<int>(kMissionViewPage)) MissionReport();
-  SendMessageW(tabs_, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
-  for (int i = 0; i < 2; ++i) {
-    ShowWindow(pages_[static_cast<std::size_t>(i)], i == index ? SW_SHOW : SW_HIDE);
+void TForm1::ShowPage(std::size_t index) {
+  if (index == missionViewPage_) MissionReport();
+  SendMessageW(tabs_, TCM_SETCURSEL, index, 0);
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    ShowWindow(pages_[i], i == index ? SW_SHOW : SW_HIDE);
   }
 }
 
@@ -515,7 +517,8 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NOTIFY: {
       const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
       if (notice->hwndFrom == tabs_ && notice->code == TCN_SELCHANGE) {
-        ShowPage(static_cast<int>(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0)));
+        const LRESULT chosen = SendMessageW(tabs_, TCM_GETCURSEL, 0, 0);
+        if (chosen >= 0) ShowPage(static_cast<std::size_t>(chosen));
       }
       return 0;
     }
@@ -715,7 +718,7 @@ void TForm1::SetReportText(const std::string& text) {
 }
 
 void TForm1::ShowMissionView() {
-  ShowPage(static_cast<int>(kMissionViewPage));
+  ShowPage(missionViewPage_);
 }
 
 }  // namespace quorvex::win32

@@ -44,7 +44,7 @@ class TForm1 : private WindowFace {
   void AddToolTip(HWND control, const std::wstring& text);
   // The made control of that name.
   HWND Find(std::string_view name) const;
-  void ShowPage(int index);
+  void ShowPage(std::size_t index);
   // Paints into `dc`, over `child`'s client area, the notebook as it lies behind that child,
   // from a picture of the notebook made once for its size and theme.
   void PaintNotebookBehind(HWND child, HDC dc);
@@ -84,15 +84,16 @@ class TForm1 : private WindowFace {
   WindowBehaviour behaviour_;
   HWND window_ = nullptr;
   HWND tabs_ = nullptr;
-  std::array<HWND, 2> pages_{};
-  std::array<bool, 2> pageMade_{};
+  // The notebook's pages in the design's order, and whether each has its controls yet.
+  std::vector<HWND> pages_;
+  std::vector<bool> pageMade_;
   // The notebook as it paints itself, in a memory DC, and the size it was made at.
   HDC notebookPicture_ = nullptr;
   HBITMAP notebookBitmap_ = nullptr;
   HGDIOBJ notebookOldBitmap_ = nullptr;
   SIZE notebookPictureSize_{};
   // The page of the report, whose controls are made when it is first shown or written to.
-  static constexpr std::size_t kMissionViewPage = 1;
+  std::size_t missionViewPage_ = 0;
   HWND toolTips_ = nullptr;
   HWND PilotName_ = nullptr;
   HWND RatingBox_ = nullptr;

@@ -197,6 +197,8 @@ TEST(Design, MainWindow) {
     EXPECT_EQ(rating.Items[i], test::kRatingNamesShown[i]) << i;
   }
   EXPECT_EQ(rating.ItemHeight, 16);
+  // Every rating at once when the list drops down.
+  EXPECT_EQ(rating.VisibleRows, 25);
   EXPECT_TRUE(rating.Flags & kTypable);
   EXPECT_EQ(FindControl(design, "tabs")->Font, DesignFont::TabCaption);
   const Control& report = *FindControl(design, "Memo1");

@@ -165,6 +165,7 @@ void ExpectAsDesigned(const WindowDesign& design, QWidget& top, const char* topN
     }
     if (const auto* box = qobject_cast<const QComboBox*>(widget)) {
       EXPECT_EQ(box->isEditable(), (flags & kTypable) != 0);
+      EXPECT_EQ(box->maxVisibleItems(), control.VisibleRows);
       if (form == Form::Built) {
         ASSERT_EQ(box->count(), static_cast<int>(control.Items.size()));
         for (int i = 0; i < box->count(); ++i) {

@@ -1178,6 +1178,14 @@ TEST_F(Win32DesignTest, TheMainWindowIsTheTable) {
           EXPECT_EQ(Windows1252FromWide(item), control.Items[i]);
         }
         EXPECT_EQ(SendMessageW(made, CB_GETITEMHEIGHT, 0, 0), D(control.ItemHeight));
+        // The designed rows in the list, no fewer and no more. Wine's dropped rectangle is as
+        // high as the list alone (Windows' begins at the field); a list dropped down would show
+        // no more than the screen holds.
+        RECT dropped{};
+        SendMessageW(made, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        const long rows = dropped.bottom - dropped.top;
+        EXPECT_GE(rows, D(control.ItemHeight) * control.VisibleRows);
+        EXPECT_LT(rows, D(control.ItemHeight) * (control.VisibleRows + 1));
         break;
       }
       case ControlKind::CheckBox:
