@@ -13,6 +13,7 @@
 #include "os/WriteBeside.h"
 #include "pilot/IoError.h"
 #include "pilot/PilotHold.h"
+#include "text/Ascii.h"
 
 namespace quorvex {
 namespace {
@@ -24,17 +25,8 @@ constexpr std::string_view kSequenceMark = " #";
 // Numbers taken in turn before giving up: each is taken only by a writer of another spelling of
 // the pilot's name, which the writers' lock keeps from writing at the same time.
 constexpr unsigned kNumbersTried = 1000;
-
-bool IsDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-int Number(std::string_view digits) {
-  int value = 0;
-  for (const char c : digits) value = value * 10 + (c - '0');
-  return value;
-}
+// The largest number a copy's name is read with: nine digits.
+constexpr std::uint32_t kHighestNumber = 999'999'999;
 
 // A pilot's file name split before its extension's dot ("test0", ".plt"); no dot, no extension.
 std::pair<std::string_view, std::string_view> StemAndExtension(std::string_view fileName) {
@@ -53,11 +45,13 @@ std::optional<UtcTime> ParseTime(std::string_view text) {
   }
   const std::string_view parts[] = {text.substr(0, 4),  text.substr(5, 2),  text.substr(8, 2),
                                     text.substr(11, 2), text.substr(13, 2), text.substr(15, 2)};
-  for (const std::string_view part : parts) {
-    if (!IsDigits(part)) return std::nullopt;
+  int fields[std::size(parts)] = {};
+  for (std::size_t i = 0; i < std::size(parts); ++i) {
+    const std::optional<std::uint32_t> value = AsciiNumber(parts[i]);
+    if (!value) return std::nullopt;
+    fields[i] = static_cast<int>(*value);
   }
-  return UtcTime{Number(parts[0]), Number(parts[1]), Number(parts[2]),
-                 Number(parts[3]), Number(parts[4]), Number(parts[5])};
+  return UtcTime{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
 }
 
 // The whole of a file: as many bytes as it holds, or an error.
@@ -81,7 +75,7 @@ std::string Failure(const os::OsError& error, const std::string& where) {
 }
 
 char Folded(char c) {
-  return os::kWindowsConventions && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return os::kWindowsConventions ? AsciiLower(c) : c;
 }
 
 // True when two names are one name where Windows' conventions hold (ASCII letter case aside)
@@ -177,15 +171,15 @@ std::vector<BackupName> BackupsOf(const std::vector<std::string>& names,
     BackupName backup{name, *time};
     if (rest.substr(0, kSequenceMark.size()) == kSequenceMark) {
       const std::string_view digits = rest.substr(kSequenceMark.size());
-      if (!IsDigits(digits) || digits.size() > 9 || Number(digits) < 1) continue;
-      backup.Sequence = static_cast<unsigned>(Number(digits));
+      const std::optional<std::uint32_t> sequence = AsciiNumber(digits, kHighestNumber);
+      if (!sequence || *sequence < 1) continue;
+      backup.Sequence = *sequence;
     } else if (!rest.empty()) {
-      if (rest.size() < 4 || rest.substr(0, 2) != " (" || rest.back() != ')' ||
-          !IsDigits(rest.substr(2, rest.size() - 3)) || rest.size() > 12) {
-        continue;
-      }
-      backup.Nth = Number(rest.substr(2, rest.size() - 3));
-      if (backup.Nth < 2) continue;
+      if (rest.size() < 4 || rest.substr(0, 2) != " (" || rest.back() != ')') continue;
+      const std::optional<std::uint32_t> nth =
+          AsciiNumber(rest.substr(2, rest.size() - 3), kHighestNumber);
+      if (!nth || *nth < 2) continue;
+      backup.Nth = static_cast<int>(*nth);
     }
     backups.push_back(std::move(backup));
   }

@@ -14,10 +14,14 @@
 #include "os/Path.h"
 #include "os/WriteBeside.h"
 #include "pilot/MissionReport.h"
+#include "text/Ascii.h"
 #include "text/Windows1252.h"
 
 namespace quorvex::cli {
 namespace {
+
+// The most copies --keep takes: six digits.
+constexpr std::uint32_t kMostKept = 999'999;
 
 struct Copy {
   BackupName Name;
@@ -107,11 +111,11 @@ int Prune(Run& run, const Arguments& args, const std::string& root) {
   std::size_t keep = kNewestBackupsKept;
   if (args.Given("--keep")) {
     const std::string given = args.Value("--keep");
-    if (given.empty() || given.size() > 6 ||
-        given.find_first_not_of("0123456789") != std::string::npos) {
+    const std::optional<std::uint32_t> number = AsciiNumber(given, kMostKept);
+    if (!number) {
       return run.Usage("--keep takes a number of copies, not \"" + ValidUtf8(given) + "\"");
     }
-    keep = static_cast<std::size_t>(std::stoul(given));
+    keep = *number;
   }
   for (const std::string& folderName : FoldersOf(root, args.Files)) {
     const std::string folder = os::JoinPath(root, folderName);

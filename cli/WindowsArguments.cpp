@@ -6,7 +6,7 @@
 
 #include "cli/Table.h"
 #include "os/Path.h"
-#include "text/Windows1252.h"
+#include "text/Wide.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -19,12 +19,6 @@
 
 namespace quorvex::cli {
 namespace {
-
-// The program's UTF-8 from the command line's UTF-16 (wider units, where wchar_t is wider,
-// each stand for one character of the basic plane).
-std::string Utf8(std::wstring_view wide) {
-  return Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
-}
 
 bool LessIgnoringCase(const std::wstring& a, const std::wstring& b) {
   return std::lexicographical_compare(
@@ -43,7 +37,7 @@ std::vector<std::string> ExpandedArguments(
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::wstring& text = arguments[i];
     // An option's value follows it: a pattern there is no FILE.
-    const bool takesValueNext = !optionsEnded && OptionTakesValue(Utf8(text));
+    const bool takesValueNext = !optionsEnded && OptionTakesValue(Utf8FromWide(text));
     const bool file = i > 0 && !value && (optionsEnded || text.empty() || text[0] != L'-');
     // A name in the system's own long form is taken as it stands, * and ? included.
     const bool literal = text.rfind(L"\\\\?\\", 0) == 0;
@@ -54,7 +48,7 @@ std::vector<std::string> ExpandedArguments(
       expanded.push_back("--");
     } else if (file && !literal) {
       // A pattern in the last part only, after the last separator or the drive's colon.
-      const std::string path = Utf8(text);
+      const std::string path = Utf8FromWide(text);
       const std::size_t nameStart = os::NameStartIn(path, true);
       if (path.find_first_of("*?", nameStart) == std::string::npos) {
         expanded.push_back(path);
@@ -63,11 +57,11 @@ std::vector<std::string> ExpandedArguments(
         std::sort(names.begin(), names.end(), LessIgnoringCase);
         if (names.empty()) expanded.push_back(path);
         for (const std::wstring& name : names) {
-          expanded.push_back(path.substr(0, nameStart) + Utf8(name));
+          expanded.push_back(path.substr(0, nameStart) + Utf8FromWide(name));
         }
       }
     } else {
-      expanded.push_back(Utf8(text));
+      expanded.push_back(Utf8FromWide(text));
     }
     value = takesValueNext;
   }

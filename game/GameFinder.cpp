@@ -12,6 +12,7 @@
 #include "os/Folder.h"
 #include "os/Path.h"
 #include "os/Registry.h"
+#include "text/Ascii.h"
 
 namespace quorvex {
 namespace {
@@ -20,21 +21,12 @@ constexpr char kPilotExtension[] = ".plt";
 // What the finder reads of a pilot: its name and its rating.
 constexpr std::size_t kPilotHeadSize = kRatingOffset + 1;
 
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
 bool StartsWithLetters(std::string_view text, std::string_view start) {
-  return text.size() >= start.size() && SameLetters(text.substr(0, start.size()), start);
+  return text.size() >= start.size() && SameAsciiLetters(text.substr(0, start.size()), start);
 }
 
 bool EndsWithLetters(std::string_view text, std::string_view end) {
-  return text.size() > end.size() && SameLetters(text.substr(text.size() - end.size()), end);
+  return text.size() > end.size() && SameAsciiLetters(text.substr(text.size() - end.size()), end);
 }
 
 // The entry of `folder` named `name` in any letter case; empty when there is none.
@@ -43,7 +35,7 @@ std::string ChildNamed(const std::string& folder, std::string_view name) {
   if (os::ListFolder(folder, names).Failed()) return {};
   std::sort(names.begin(), names.end());
   for (const std::string& entry : names) {
-    if (SameLetters(entry, name)) return os::JoinPath(folder, entry);
+    if (SameAsciiLetters(entry, name)) return os::JoinPath(folder, entry);
   }
   return {};
 }
@@ -129,7 +121,7 @@ bool HoldsPilotFile(const std::string& folder) {
 namespace {
 
 bool HoldsTheGame(const std::string& folder) {
-  if (SameLetters(std::string_view(folder).substr(os::NameStart(folder)), kExpansionFolder)) {
+  if (SameAsciiLetters(std::string_view(folder).substr(os::NameStart(folder)), kExpansionFolder)) {
     return false;
   }
   const std::string program = ChildNamed(folder, kGameImage);
@@ -181,9 +173,7 @@ class Search {
             // Today's list: a block with its "path"; the older one: a number and its path.
             if (const KeyValue* path = entry.Find("path")) {
               libraries.push_back(path->Value);
-            } else if (!entry.IsBlock && !entry.Key.empty() &&
-                       std::all_of(entry.Key.begin(), entry.Key.end(),
-                                   [](char c) { return c >= '0' && c <= '9'; })) {
+            } else if (!entry.IsBlock && IsAsciiDigits(entry.Key)) {
               libraries.push_back(entry.Value);
             }
           }
@@ -240,7 +230,8 @@ class Search {
     bool found = false;
     for (const std::string& base : SubfoldersOf(drive)) {
       const std::string_view name = std::string_view(base).substr(os::NameStart(base));
-      if (!SameLetters(name, "GOG Games") && !StartsWithLetters(name, "Program Files")) continue;
+      if (!SameAsciiLetters(name, "GOG Games") && !StartsWithLetters(name, "Program Files"))
+        continue;
       found = GameFoldersIn(base, source) || found;
     }
     if (!found && !quiet) Skip(source, "no game in drive_c's GOG Games or Program Files");
@@ -375,7 +366,7 @@ void FindOnLinux(const os::Places& places, Search& search) {
   search.Launcher("Heroic " + heroic, heroic, [&] {
     bool found = false;
     for (const std::string& folder : SubfoldersOf(heroic)) {
-      if (SameLetters(folder.substr(os::NameStart(folder)), "Prefixes")) continue;
+      if (SameAsciiLetters(folder.substr(os::NameStart(folder)), "Prefixes")) continue;
       found = search.Offer(folder, "Heroic " + heroic) || found;
       for (const std::string& inner : SubfoldersOf(folder)) {
         found = search.Offer(inner, "Heroic " + heroic) || found;
@@ -386,7 +377,7 @@ void FindOnLinux(const os::Places& places, Search& search) {
   search.Launcher("Lutris " + games, games, [&] {
     bool found = false;
     for (const std::string& folder : SubfoldersOf(games)) {
-      if (SameLetters(folder.substr(os::NameStart(folder)), "Heroic")) continue;
+      if (SameAsciiLetters(folder.substr(os::NameStart(folder)), "Heroic")) continue;
       const std::string source = "Lutris " + folder;
       found = search.Prefix(source, folder, true) || found;
       found = search.Offer(folder, source) || found;

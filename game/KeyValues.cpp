@@ -2,19 +2,12 @@
 
 #include <algorithm>
 
+#include "text/Ascii.h"
+
 namespace quorvex {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameKey(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Lower(x) == Lower(y); });
-}
 
 class Reader {
  public:
@@ -75,7 +68,7 @@ class Reader {
 
 const KeyValue* KeyValue::Find(std::string_view key) const {
   for (const KeyValue& child : Children) {
-    if (SameKey(child.Key, key)) return &child;
+    if (SameAsciiLetters(child.Key, key)) return &child;
   }
   return nullptr;
 }

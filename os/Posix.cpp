@@ -12,6 +12,7 @@
 #include "os/Registry.h"
 #include "os/Shell.h"
 #include "os/Stream.h"
+#include "text/Ascii.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -476,9 +477,10 @@ std::optional<int> DescriptorNamed(const std::string& path) {
   if (path == "/dev/stderr") named = STDERR_FILENO;
   for (const std::string_view prefix :
        {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
-    if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
-        path.find_first_not_of("0123456789", prefix.size()) == std::string::npos) {
-      named = std::atoi(path.c_str() + prefix.size());
+    if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0) {
+      const std::optional<std::uint32_t> number =
+          AsciiNumber(std::string_view(path).substr(prefix.size()), INT_MAX);
+      if (number) named = static_cast<int>(*number);
     }
   }
   if (named >= 0) {
@@ -745,7 +747,7 @@ bool ProcessRunning(std::string_view image) {
   bool running = false;
   while (const dirent* entry = ::readdir(processes)) {
     const std::string_view pid = entry->d_name;
-    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    if (!IsAsciiDigits(pid)) continue;
     const std::string base = "/proc/" + std::string(pid) + "/";
     std::string comm = ProcText(base + "comm", 64);
     if (!comm.empty() && comm.back() == '\n') comm.pop_back();

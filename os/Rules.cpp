@@ -6,6 +6,7 @@
 #include "os/Environment.h"
 #include "os/Path.h"
 #include "os/Process.h"
+#include "text/Ascii.h"
 
 namespace quorvex::os {
 namespace {
@@ -70,14 +71,7 @@ bool NamesImage(std::string_view commandPart, std::string_view image) noexcept {
   const std::size_t cut = commandPart.find_last_of("/\\");
   const std::string_view name =
       cut == std::string_view::npos ? commandPart : commandPart.substr(cut + 1);
-  if (name.size() != image.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const auto lower = [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(name[i]) != lower(image[i])) return false;
-  }
-  return true;
+  return SameAsciiLetters(name, image);
 }
 
 namespace {

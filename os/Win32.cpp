@@ -24,7 +24,7 @@
 #include "os/Registry.h"
 #include "os/Shell.h"
 #include "os/Stream.h"
-#include "text/Windows1252.h"
+#include "text/Wide.h"
 
 namespace quorvex::os {
 
@@ -60,17 +60,6 @@ OsError LastError() {
   return FromWin32(::GetLastError());
 }
 
-// Paths through the codec: a byte that is no UTF-8 becomes U+FFFD and names no file, and an
-// unpaired surrogate of a Windows name comes back as it was.
-std::wstring Wide(std::string_view utf8) {
-  const std::u16string wide = Utf8ToUtf16(utf8);
-  return {wide.begin(), wide.end()};
-}
-
-std::string Narrow(const wchar_t* wide, std::size_t length) {
-  return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide), length));
-}
-
 HANDLE AsHandle(void* handle) {
   return static_cast<HANDLE>(handle);
 }
@@ -99,9 +88,9 @@ namespace {
 
 bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
   // No access asked: a folder or a file in use can still tell who it is.
-  const HANDLE handle =
-      ::CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   const BOOL known = ::GetFileInformationByHandle(handle, &info);
   ::CloseHandle(handle);
@@ -161,7 +150,7 @@ std::string ErrorText(const OsError& error) {
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, static_cast<DWORD>(error.Number), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
       reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string words = length > 0 ? Narrow(text, length) : std::string();
+  std::string words = length > 0 ? Utf8FromWide({text, length}) : std::string();
   if (text != nullptr) ::LocalFree(text);
   while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.' ||
                             words.back() == ' ')) {
@@ -197,7 +186,7 @@ OsError File::OpenForReading(const std::string& path) {
   Close();
   position_ = 0;
   // Sharing everything: the game may write, rename or replace the file meanwhile.
-  handle_ = ::CreateFileW(Wide(path).c_str(), GENERIC_READ,
+  handle_ = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   return IsOpen() ? OsError{} : LastError();
@@ -223,8 +212,9 @@ OsError File::Open(const std::string& path, unsigned long disposition) {
   position_ = 0;
   // No file system of Windows holds a name this long; Windows calls it an invalid name, where
   // Wine looks for it and reports it missing.
-  if (HasOverlongName(Wide(path))) return {static_cast<int>(ERROR_INVALID_NAME), kIoPathNotFound};
-  handle_ = ::CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+  if (HasOverlongName(WideFromUtf8(path)))
+    return {static_cast<int>(ERROR_INVALID_NAME), kIoPathNotFound};
+  handle_ = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
   position_ = 0;
@@ -379,20 +369,20 @@ OsError File::LockForWriting(int waitMilliseconds) {
 
 bool CanOpenForWriting(const std::string& path) {
   const HANDLE handle =
-      ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   ::CloseHandle(handle);
   return true;
 }
 
 bool Exists(const std::string& path) {
-  return ::GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  return ::GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 OsError MayWrite(const std::string& path) {
   // Windows tells by asking for the right: an open that writes nothing.
-  const HANDLE handle = ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE,
+  const HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
@@ -401,9 +391,9 @@ OsError MayWrite(const std::string& path) {
 }
 
 OsError StampOf(const std::string& path, FileStamp& stamp) {
-  const HANDLE handle =
-      ::CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   BY_HANDLE_FILE_INFORMATION info{};
   const BOOL known = ::GetFileInformationByHandle(handle, &info);
@@ -415,7 +405,7 @@ OsError StampOf(const std::string& path, FileStamp& stamp) {
 
 OsError FileLength(const std::string& path, std::uint64_t& length) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) {
+  if (!::GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &data)) {
     return LastError();
   }
   length = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -423,7 +413,7 @@ OsError FileLength(const std::string& path, std::uint64_t& length) {
 }
 
 PathKind KindOf(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Absent;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Directory;
   return attributes & FILE_ATTRIBUTE_DEVICE ? PathKind::Other : PathKind::Regular;
@@ -431,7 +421,7 @@ PathKind KindOf(const std::string& path) {
 
 OsError ModifiedTime(const std::string& path, std::int64_t& seconds) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) {
+  if (!::GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &data)) {
     return LastError();
   }
   seconds = (Ticks(data.ftLastWriteTime) - kTicksTo1970) / 10000000;
@@ -463,7 +453,7 @@ OsError ReadInOrder(HANDLE file, std::uint8_t* dest, std::size_t size, std::size
 OsError ReadStart(const std::string& path, std::uint8_t* dest, std::size_t size, std::size_t& got,
                   void (*beforeWaiting)(void*), void* context) {
   got = 0;
-  HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ,
+  HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return LastError();
@@ -514,28 +504,32 @@ bool IsDanglingLink(const std::string&) {
 
 OsError CopyAccessRights(const std::string& model, const std::string& path) {
   // The attributes stand for the rights here: a read-only target stays read-only.
-  const DWORD attributes = ::GetFileAttributesW(Wide(model).c_str());
+  const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(model).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
   const DWORD kept = attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
   if (kept == 0) return {};
-  return ::SetFileAttributesW(Wide(path).c_str(), kept) ? OsError{} : LastError();
+  return ::SetFileAttributesW(WideFromUtf8(path).c_str(), kept) ? OsError{} : LastError();
 }
 
 OsError MoveIntoPlace(const std::string& from, const std::string& to, bool durable) {
-  if (HasOverlongName(Wide(to))) return {static_cast<int>(ERROR_INVALID_NAME), kIoPathNotFound};
+  if (HasOverlongName(WideFromUtf8(to)))
+    return {static_cast<int>(ERROR_INVALID_NAME), kIoPathNotFound};
   const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
-  return ::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), flags) ? OsError{} : LastError();
+  return ::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(), flags) ? OsError{}
+                                                                                    : LastError();
 }
 
 OsError MoveIntoFreeName(const std::string& from, const std::string& to, bool durable) {
-  if (HasOverlongName(Wide(to))) return {static_cast<int>(ERROR_INVALID_NAME), kIoPathNotFound};
+  if (HasOverlongName(WideFromUtf8(to)))
+    return {static_cast<int>(ERROR_INVALID_NAME), kIoPathNotFound};
   const DWORD flags = durable ? MOVEFILE_WRITE_THROUGH : 0;
-  return ::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), flags) ? OsError{} : LastError();
+  return ::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(), flags) ? OsError{}
+                                                                                    : LastError();
 }
 
 bool RemoveIfAbandoned(const std::string& path, std::int64_t olderThanSeconds) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
+  if (!::GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &data) ||
       (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
     return false;
   }
@@ -543,11 +537,11 @@ bool RemoveIfAbandoned(const std::string& path, std::int64_t olderThanSeconds) {
   ::GetSystemTimeAsFileTime(&now);
   if ((Ticks(now) - Ticks(data.ftLastWriteTime)) / 10000000 <= olderThanSeconds) return false;
   // A writer holds its temporary without delete sharing: the delete fails while it lives.
-  return ::DeleteFileW(Wide(path).c_str()) != FALSE;
+  return ::DeleteFileW(WideFromUtf8(path).c_str()) != FALSE;
 }
 
 OsError RemoveFile(const std::string& path) {
-  return ::DeleteFileW(Wide(path).c_str()) ? OsError{} : LastError();
+  return ::DeleteFileW(WideFromUtf8(path).c_str()) ? OsError{} : LastError();
 }
 
 namespace {
@@ -565,7 +559,7 @@ BOOL WINAPI RemoveAndEnd(DWORD) {
 void RemoveOnSignal(const std::string& path) {
   static const bool installed = ::SetConsoleCtrlHandler(RemoveAndEnd, TRUE) != FALSE;
   (void)installed;
-  g_removeOnSignal = Wide(path);
+  g_removeOnSignal = WideFromUtf8(path);
 }
 
 bool SameFile(const std::string& first, const std::string& second) {
@@ -583,7 +577,7 @@ std::string FollowLinks(const std::string& path) {
 }
 
 bool IsLink(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
@@ -604,7 +598,7 @@ std::wstring FullPathName(const std::wstring& path) {
 }  // namespace
 
 std::string FullPathOf(const std::string& path) {
-  std::wstring full = FullPathName(Wide(path));
+  std::wstring full = FullPathName(WideFromUtf8(path));
   if (full.empty()) return path;
   // Each part that exists as its folder spells it, from the drive's root on.
   if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') {
@@ -628,11 +622,11 @@ std::string FullPathOf(const std::string& path) {
       start = end + 1;
     }
   }
-  return Narrow(full.data(), full.size());
+  return Utf8FromWide({full.data(), full.size()});
 }
 
 std::string IdentityOf(const std::string& path) {
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = WideFromUtf8(path);
   if (::GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
   const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (size == 0) return {};
@@ -643,7 +637,7 @@ std::string IdentityOf(const std::string& path) {
   while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
   // The file system's own rule for letters of any script.
   ::CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
-  return Narrow(full.data(), full.size());
+  return Utf8FromWide({full.data(), full.size()});
 }
 
 std::string ExecutablePath() {
@@ -652,7 +646,7 @@ std::string ExecutablePath() {
     const DWORD size =
         ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (size == 0) return {};
-    if (size < buffer.size()) return Narrow(buffer.data(), size);
+    if (size < buffer.size()) return Utf8FromWide({buffer.data(), size});
     buffer.resize(buffer.size() * 2);
   }
 }
@@ -665,12 +659,12 @@ OsError CurrentDirectory(std::string& path) {
   std::vector<wchar_t> buffer(needed);
   const DWORD size = ::GetCurrentDirectoryW(needed, buffer.data());
   if (size == 0 || size >= needed) return LastError();
-  path = Narrow(buffer.data(), size);
+  path = Utf8FromWide({buffer.data(), size});
   return {};
 }
 
 OsError ChangeDirectory(const std::string& path) {
-  if (::SetCurrentDirectoryW(Wide(path).c_str())) return {};
+  if (::SetCurrentDirectoryW(WideFromUtf8(path).c_str())) return {};
   const DWORD error = ::GetLastError();
   // A folder that is not there is a path not found, whichever part of it is missing.
   if (error == ERROR_FILE_NOT_FOUND) return FromWin32(ERROR_PATH_NOT_FOUND);
@@ -681,7 +675,7 @@ bool CanCreateIn(const std::string& folder) {
   // Windows tells by trying: a file that is gone when closed.
   const std::string probe = folder + "\\quorvex-probe.tmp";
   const HANDLE handle =
-      ::CreateFileW(Wide(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+      ::CreateFileW(WideFromUtf8(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   ::CloseHandle(handle);
@@ -689,7 +683,7 @@ bool CanCreateIn(const std::string& folder) {
 }
 
 OsError MakeDirectories(const std::string& folder) {
-  const DWORD attributes = ::GetFileAttributesW(Wide(folder).c_str());
+  const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(folder).c_str());
   if (folder.empty() ||
       (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))) {
     return {};
@@ -698,7 +692,7 @@ OsError MakeDirectories(const std::string& folder) {
   if (parent != folder && parent != ".") {
     if (const OsError error = MakeDirectories(parent); error.Failed()) return error;
   }
-  if (!::CreateDirectoryW(Wide(folder).c_str(), nullptr) &&
+  if (!::CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr) &&
       ::GetLastError() != ERROR_ALREADY_EXISTS) {
     return LastError();
   }
@@ -713,11 +707,11 @@ OsError FlushFolder(const std::string& folder) {
 OsError ListFolder(const std::string& folder, std::vector<std::string>& names) {
   names.clear();
   WIN32_FIND_DATAW found{};
-  HANDLE search = ::FindFirstFileW(Wide(JoinPath(folder, "*")).c_str(), &found);
+  HANDLE search = ::FindFirstFileW(WideFromUtf8(JoinPath(folder, "*")).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return LastError();
   do {
     const std::wstring_view name = found.cFileName;
-    if (name != L"." && name != L"..") names.push_back(Narrow(name.data(), name.size()));
+    if (name != L"." && name != L"..") names.push_back(Utf8FromWide({name.data(), name.size()}));
   } while (::FindNextFileW(search, &found));
   const DWORD ended = ::GetLastError();
   ::FindClose(search);
@@ -725,7 +719,7 @@ OsError ListFolder(const std::string& folder, std::vector<std::string>& names) {
 }
 
 OsError RemoveFolder(const std::string& path) {
-  return ::RemoveDirectoryW(Wide(path).c_str()) ? OsError{} : LastError();
+  return ::RemoveDirectoryW(WideFromUtf8(path).c_str()) ? OsError{} : LastError();
 }
 
 // ==== Drives ============================================================================
@@ -745,7 +739,7 @@ std::vector<std::string> FixedDrives() {
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     if ((present & (1u << (letter - 'A'))) == 0) continue;
     const std::string root = std::string(1, letter) + ":\\";
-    if (::GetDriveTypeW(Wide(root).c_str()) == DRIVE_FIXED) drives.push_back(root);
+    if (::GetDriveTypeW(WideFromUtf8(root).c_str()) == DRIVE_FIXED) drives.push_back(root);
   }
   return drives;
 }
@@ -798,7 +792,7 @@ bool ProcessRunning(std::string_view image) {
        more = ::Process32NextW(snapshot, &process)) {
     const std::wstring_view name = process.szExeFile;
     // Another user's game writes only that user's pilots.
-    running = NamesImage(Narrow(name.data(), name.size()), image) &&
+    running = NamesImage(Utf8FromWide({name.data(), name.size()}), image) &&
               !OfAnotherUser(process.th32ProcessID, own);
   }
   ::CloseHandle(snapshot);
@@ -815,7 +809,7 @@ class RegistryKey {
   RegistryKey(RegistryHive hive, const std::string& key, RegistryView view) {
     const HKEY root = hive == RegistryHive::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
     const REGSAM bits = view == RegistryView::Bits64 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
-    error_ = ::RegOpenKeyExW(root, Wide(key).c_str(), 0, KEY_READ | bits, &key_);
+    error_ = ::RegOpenKeyExW(root, WideFromUtf8(key).c_str(), 0, KEY_READ | bits, &key_);
     if (error_ != ERROR_SUCCESS) key_ = nullptr;
   }
   ~RegistryKey() {
@@ -837,7 +831,7 @@ OsError RegistryText(RegistryHive hive, const std::string& key, const std::strin
                      RegistryView view, std::string& text) {
   const RegistryKey opened(hive, key, view);
   if (opened.Handle() == nullptr) return opened.Error();
-  const std::wstring value = Wide(name);
+  const std::wstring value = WideFromUtf8(name);
   DWORD type = 0;
   DWORD bytes = 0;
   LSTATUS status =
@@ -852,7 +846,7 @@ OsError RegistryText(RegistryHive hive, const std::string& key, const std::strin
   // A stored text need not end with its zero.
   wide.resize(bytes / sizeof(wchar_t));
   while (!wide.empty() && wide.back() == L'\0') wide.pop_back();
-  text = Narrow(wide.data(), wide.size());
+  text = Utf8FromWide({wide.data(), wide.size()});
   return {};
 }
 
@@ -869,7 +863,7 @@ OsError RegistrySubkeys(RegistryHive hive, const std::string& key, RegistryView 
         ::RegEnumKeyExW(opened.Handle(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
     if (status == ERROR_NO_MORE_ITEMS) return {};
     if (status != ERROR_SUCCESS) return FromWin32(static_cast<DWORD>(status));
-    names.push_back(Narrow(name, length));
+    names.push_back(Utf8FromWide({name, length}));
   }
 }
 
@@ -877,8 +871,8 @@ OsError RegistrySubkeys(RegistryHive hive, const std::string& key, RegistryView 
 
 std::string OpenInFileManager(const std::string& folder) {
   // Above 32: started. The shell returns once Explorer has it.
-  const auto started = reinterpret_cast<INT_PTR>(
-      ::ShellExecuteW(nullptr, L"open", Wide(folder).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  const auto started = reinterpret_cast<INT_PTR>(::ShellExecuteW(
+      nullptr, L"open", WideFromUtf8(folder).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (started > 32) return {};
   return started == SE_ERR_NOASSOC ? "no file manager found" : ErrorText(LastError());
 }
@@ -903,8 +897,7 @@ OsError WriteStandardStream(StandardStream stream, const char* data, std::size_t
   if (::GetConsoleMode(handle, &mode)) {
     // A console shows UTF-16; bytes would show in its code page.
     const std::string_view bytes(data, size);
-    const std::u16string units = windows1252 ? Windows1252ToUtf16(bytes) : Utf8ToUtf16(bytes);
-    const std::wstring text(units.begin(), units.end());
+    const std::wstring text = windows1252 ? WideFromWindows1252(bytes) : WideFromUtf8(bytes);
     std::size_t done = 0;
     while (done < text.size()) {
       DWORD written = 0;
@@ -957,7 +950,7 @@ std::string Variable(const wchar_t* name) {
   if (size == 0) return {};
   std::wstring value(size, L'\0');
   value.resize(::GetEnvironmentVariableW(name, value.data(), size));
-  return Narrow(value.data(), value.size());
+  return Utf8FromWide({value.data(), value.size()});
 }
 
 }  // namespace

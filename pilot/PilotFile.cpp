@@ -6,6 +6,7 @@
 
 #include "os/File.h"
 #include "pilot/LittleEndian.h"
+#include "text/Ascii.h"
 
 namespace quorvex {
 namespace {
@@ -232,16 +233,8 @@ std::optional<std::string_view> RatingName(std::uint8_t rating) {
 }
 
 std::optional<std::uint8_t> RatingNamed(std::string_view text) {
-  const auto lower = [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
   for (std::size_t i = 0; i < RatingNames.size(); ++i) {
-    const std::string_view name = RatingNames[i];
-    if (name.size() == text.size() &&
-        std::equal(name.begin(), name.end(), text.begin(),
-                   [&](char a, char b) { return lower(a) == lower(b); })) {
-      return static_cast<std::uint8_t>(i);
-    }
+    if (SameAsciiLetters(RatingNames[i], text)) return static_cast<std::uint8_t>(i);
   }
   return std::nullopt;
 }

@@ -340,9 +340,7 @@ std::string TForm1::PilotName() {
 }
 
 std::optional<char32_t> TForm1::PilotNameUnheld() {
-  const QString text = ui_->PilotName->text();
-  return FirstUnheld(
-      {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())});
+  return FirstUnheld(Utf16Of(ui_->PilotName->text()));
 }
 
 void TForm1::SetPilotName(const std::string& name) {

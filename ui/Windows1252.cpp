@@ -10,18 +10,18 @@ constexpr char16_t kLineFeedPicture = 0x240A;
 constexpr char16_t kLineSeparator = 0x2028;
 constexpr char16_t kParagraphSeparator = 0x2029;
 
-std::u16string_view Units(QStringView text) {
+}  // namespace
+
+std::u16string_view Utf16Of(QStringView text) {
   return {text.utf16(), static_cast<std::size_t>(text.size())};
 }
-
-}  // namespace
 
 QString FromWindows1252(std::string_view bytes) {
   return QString::fromStdU16String(Windows1252ToUtf16(bytes));
 }
 
 std::string ToWindows1252(QStringView text) {
-  return Utf16ToWindows1252(Units(text));
+  return Utf16ToWindows1252(Utf16Of(text));
 }
 
 QString MemoTextFromBytes(std::string_view bytes) {
@@ -47,7 +47,7 @@ std::string MemoBytesFromText(QStringView rawText) {
   bytes.reserve(static_cast<std::size_t>(rawText.size()));
   qsizetype runStart = 0;
   auto flushRun = [&](qsizetype end) {
-    bytes += Utf16ToWindows1252(Units(rawText.sliced(runStart, end - runStart)));
+    bytes += Utf16ToWindows1252(Utf16Of(rawText.sliced(runStart, end - runStart)));
   };
   for (qsizetype i = 0; i < rawText.size(); ++i) {
     const char16_t c = rawText[i].unicode();

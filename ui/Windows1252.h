@@ -1,5 +1,5 @@
 // The game's single-byte texts (names, report lines) in Qt's controls: each byte is shown as
-// its Windows-1252 character and read back as the same byte (pilot/Windows1252.h holds the
+// its Windows-1252 character and read back as the same byte (text/Windows1252.h holds the
 // set).
 #pragma once
 
@@ -9,9 +9,11 @@
 
 namespace quorvex {
 
-// The set's rules both ways are pilot/Windows1252.h's Windows1252ToUtf16 and Utf16ToWindows1252.
+// The set's rules both ways are text/Windows1252.h's Windows1252ToUtf16 and Utf16ToWindows1252.
 QString FromWindows1252(std::string_view bytes);
 std::string ToWindows1252(QStringView text);
+// A Qt text's own UTF-16 units, for the codec's other questions.
+std::u16string_view Utf16Of(QStringView text);
 
 // The report in a multi-line control: CR LF is a line break; a lone CR or LF, which the
 // control would take for a line break too, is shown as its control picture and kept.

@@ -10,9 +10,9 @@
 
 #include "behaviour/Contacts.h"
 #include "behaviour/Design.h"
+#include "text/Wide.h"
 #include "win32/Accessible.h"
 #include "win32/Resources.h"
-#include "win32/Text.h"
 #include "win32/WindowHelpers.h"
 
 namespace quorvex::win32 {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "pilot/PilotFile.h"
+#include "text/Wide.h"
 #include "text/Windows1252.h"
 #include "win32/AboutBox.h"
 #include "win32/Accessible.h"
 #include "win32/Messages.h"
 #include "win32/Resources.h"
-#include "win32/Text.h"
 #include "win32/WindowHelpers.h"
 
 namespace quorvex::win32 {
@@ -692,8 +692,7 @@ std::string TForm1::PilotName() {
 }
 
 std::optional<char32_t> TForm1::PilotNameUnheld() {
-  const std::wstring text = TextOf(PilotName_);
-  return FirstUnheld({reinterpret_cast<const char16_t*>(text.data()), text.size()});
+  return FirstUnheld(Utf16FromWide(TextOf(PilotName_)));
 }
 
 void TForm1::SetPilotName(const std::string& name) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "behaviour/Design.h"
-#include "win32/Text.h"
+#include "text/Wide.h"
 #include "win32/WindowHelpers.h"
 
 namespace quorvex::win32 {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "win32/Text.h"
+#include "text/Wide.h"
 
 namespace quorvex::win32 {
 

@@ -22,10 +22,10 @@
 #include "os/Process.h"
 #include "pilot/Paths.h"
 #include "pilot/Settings.h"
+#include "text/Wide.h"
 #include "version/Version.h"
 #include "win32/MainWindow.h"
 #include "win32/Messages.h"
-#include "win32/Text.h"
 #include "win32/WindowHelpers.h"
 
 namespace {
@@ -35,16 +35,16 @@ constexpr int kUsageError = 2;
 constexpr char kInstalledMarker[] = "quorvex.installed";
 
 void ShowText(const std::string& text, UINT icon) {
-  MessageBoxW(nullptr, quorvex::win32::WideFromUtf8(text).c_str(),
-              quorvex::win32::WideFromUtf8(quorvex::kProgramTitle).c_str(), MB_OK | icon);
+  MessageBoxW(nullptr, quorvex::WideFromUtf8(text).c_str(),
+              quorvex::WideFromUtf8(quorvex::kProgramTitle).c_str(), MB_OK | icon);
 }
 
 std::string AbsolutePath(const std::wstring& path) {
   const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return quorvex::win32::Utf8FromWide(path);
+  if (size == 0) return quorvex::Utf8FromWide(path);
   std::wstring full(size, L'\0');
   full.resize(GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
-  return quorvex::win32::Utf8FromWide(full);
+  return quorvex::Utf8FromWide(full);
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   int count = 0;
   LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> given;
-  for (int i = 1; i < count; ++i) given.push_back(quorvex::win32::Utf8FromWide(arguments[i]));
+  for (int i = 1; i < count; ++i) given.push_back(quorvex::Utf8FromWide(arguments[i]));
   LocalFree(arguments);
   const quorvex::ProgramRequest request =
       quorvex::ReadProgramArguments(given, quorvex::kThisPlatform);
@@ -79,9 +79,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
       break;
   }
   // Absolute now: loading changes the current folder.
-  const std::string startFile = request.File.empty()
-                                    ? std::string()
-                                    : AbsolutePath(quorvex::win32::WideFromUtf8(request.File));
+  const std::string startFile =
+      request.File.empty() ? std::string() : AbsolutePath(quorvex::WideFromUtf8(request.File));
 
   INITCOMMONCONTROLSEX controls{sizeof controls,
                                 ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
@@ -122,7 +121,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     }
   } catch (const quorvex::win32::WindowCreationError& error) {
     // Without its window the program can do nothing: say why, and end.
-    quorvex::win32::ShowErrorBox(quorvex::win32::WideFromUtf8(error.what()) + L".");
+    quorvex::win32::ShowErrorBox(quorvex::WideFromUtf8(error.what()) + L".");
     return 1;
   }
   return 0;

@@ -21,11 +21,11 @@
 #include "tests/support/ExpectedTexts.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
+#include "text/Wide.h"
 #include "version/Version.h"
 #include "win32/AboutBox.h"
 #include "win32/MainWindow.h"
 #include "win32/Messages.h"
-#include "win32/Text.h"
 #include "win32/WindowHelpers.h"
 
 namespace quorvex::win32 {

@@ -1,14 +1,20 @@
-#include "win32/Text.h"
+#include "text/Wide.h"
 
 #include "text/Windows1252.h"
 
-namespace quorvex::win32 {
+namespace quorvex {
 namespace {
 
-// wchar_t is UTF-16 on Windows: the same units as the codec's.
-std::u16string_view Units(std::wstring_view wide) {
-  return {reinterpret_cast<const char16_t*>(wide.data()), wide.size()};
+// Windows' wchar_t is a UTF-16 unit; where it is wider (a test of Windows' rules elsewhere),
+// each stands for one unit.
+std::u16string Units(std::wstring_view wide) {
+  if constexpr (sizeof(wchar_t) == sizeof(char16_t)) {
+    return {reinterpret_cast<const char16_t*>(wide.data()), wide.size()};
+  } else {
+    return {wide.begin(), wide.end()};
+  }
 }
+
 std::wstring Wide(const std::u16string& units) {
   return {units.begin(), units.end()};
 }
@@ -31,4 +37,8 @@ std::string Windows1252FromWide(std::wstring_view wide) {
   return Utf16ToWindows1252(Units(wide));
 }
 
-}  // namespace quorvex::win32
+std::u16string Utf16FromWide(std::wstring_view wide) {
+  return Units(wide);
+}
+
+}  // namespace quorvex
