@@ -66,20 +66,13 @@ void AppendTextLine(std::string& line, const Copy& copy, const PilotRecord& pilo
 }
 
 void AppendJsonObject(std::string& object, const Copy& copy, const PilotRecord& pilot) {
-  object += "  {\n";
-  AppendJsonKey(object, 4, "time");
-  AppendJsonString(object, os::LocalTimeText(os::SecondsSinceEpoch(copy.Name.Time)));
-  object += ",\n";
-  AppendJsonKey(object, 4, "utc");
-  AppendJsonString(object, UtcText(copy.Name.Time));
-  object += ",\n";
-  AppendJsonNameAndRating(object, pilot);
-  AppendJsonKey(object, 4, "pilot");
-  AppendJsonString(object, ShownPath(copy.Pilot));
-  object += ",\n";
-  AppendJsonKey(object, 4, "backup");
-  AppendJsonString(object, ShownPath(copy.Path));
-  object += "\n  }";
+  JsonObject(object, 4)
+      .String("time", os::LocalTimeText(os::SecondsSinceEpoch(copy.Name.Time)))
+      .String("utc", UtcText(copy.Name.Time))
+      .Pilot(pilot)
+      .String("pilot", ShownPath(copy.Pilot))
+      .String("backup", ShownPath(copy.Path))
+      .Close();
 }
 
 // The names of the pilots' folders under `root`: all of them, or those of `files`.
@@ -166,20 +159,18 @@ int RunBackups(Run& run, const Arguments& args) {
     if (a.Name.Nth != b.Name.Nth) return a.Name.Nth > b.Name.Nth;
     return a.Path < b.Path;
   });
-  JsonArray all(run);
+  Listing listing(run, format);
   for (const Copy& copy : copies) {
     PilotRecord pilot;
     if (!run.ReadPilot(copy.Path, pilot)) continue;
-    if (format == Format::Json) {
-      AppendJsonObject(all.Next(), copy, pilot);
+    if (listing.Json()) {
+      AppendJsonObject(listing.Next(), copy, pilot);
     } else {
-      AppendTextLine(run.Pending(), copy, pilot);
+      AppendTextLine(listing.Next(), copy, pilot);
     }
-    if (!run.Commit()) return run.Status();
+    if (!listing.Commit()) return run.Status();
   }
-  if (format == Format::Json && !all.Close()) return run.Status();
-  run.EndOutput();
-  return run.Status();
+  return listing.End();
 }
 
 }  // namespace quorvex::cli

@@ -95,13 +95,6 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
   out += '"';
 }
 
-void AppendJsonKey(std::string& out, int indent, std::string_view key) {
-  out.append(static_cast<std::size_t>(indent), ' ');
-  out += '"';
-  out += key;
-  out += "\": ";
-}
-
 void AppendJsonRatingName(std::string& out, std::uint8_t rating) {
   const auto name = RatingName(rating);
   if (name) {
@@ -109,14 +102,6 @@ void AppendJsonRatingName(std::string& out, std::uint8_t rating) {
   } else {
     out += "null";
   }
-}
-
-void AppendJsonPilotOpening(std::string& out, std::string_view path, const PilotRecord& pilot) {
-  out += "  {\n";
-  AppendJsonKey(out, 4, "file");
-  AppendJsonString(out, ShownPath(path));
-  out += ",\n";
-  AppendJsonNameAndRating(out, pilot);
 }
 
 void AppendTextNameAndRating(std::string& line, const PilotRecord& pilot) {
@@ -128,27 +113,59 @@ void AppendTextNameAndRating(std::string& line, const PilotRecord& pilot) {
   line += ratingName ? *ratingName : "none";
 }
 
-void AppendJsonNameAndRating(std::string& out, const PilotRecord& pilot) {
-  AppendJsonKey(out, 4, "name");
-  AppendJsonString(out, NameUtf8(pilot));
-  out += ",\n";
-  AppendJsonKey(out, 4, "rating");
-  AppendDecimal(out, pilot.Rating);
-  out += ",\n";
-  AppendJsonKey(out, 4, "ratingName");
-  AppendJsonRatingName(out, pilot.Rating);
-  out += ",\n";
+JsonObject::JsonObject(std::string& out, int indent) : out_(out), indent_(indent) {
+  out_.append(static_cast<std::size_t>(indent_ - 2), ' ');
+  out_ += '{';
 }
 
-std::string& JsonArray::Next() {
+std::string& JsonObject::Key(std::string_view key) {
+  out_ += first_ ? "\n" : ",\n";
+  first_ = false;
+  out_.append(static_cast<std::size_t>(indent_), ' ');
+  out_ += '"';
+  out_ += key;
+  out_ += "\": ";
+  return out_;
+}
+
+JsonObject& JsonObject::String(std::string_view key, std::string_view utf8) {
+  AppendJsonString(Key(key), utf8);
+  return *this;
+}
+
+JsonObject& JsonObject::Number(std::string_view key, long long value) {
+  AppendDecimal(Key(key), value);
+  return *this;
+}
+
+JsonObject& JsonObject::Pilot(const PilotRecord& pilot) {
+  String("name", NameUtf8(pilot));
+  Number("rating", pilot.Rating);
+  AppendJsonRatingName(Key("ratingName"), pilot.Rating);
+  return *this;
+}
+
+void JsonObject::Close() {
+  out_ += '\n';
+  out_.append(static_cast<std::size_t>(indent_ - 2), ' ');
+  out_ += '}';
+}
+
+std::string& Listing::Next() {
   std::string& out = run_.Pending();
-  out += first_ ? "[\n" : ",\n";
+  if (Json()) out += first_ ? "[\n" : ",\n";
   first_ = false;
   return out;
 }
 
-bool JsonArray::Close() {
-  return run_.Out(first_ ? "[]\n" : "\n]\n");
+bool Listing::Commit() {
+  return run_.Commit();
+}
+
+int Listing::End() {
+  if (Json() && !run_.Out(first_ ? "[]\n" : "\n]\n")) return run_.Status();
+  run_.EndOutput();
+  return run_.Status();
 }
 
 }  // namespace quorvex::cli

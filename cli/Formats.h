@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/Table.h"
 #include "pilot/MissionReport.h"
 #include "pilot/PilotFile.h"
 
@@ -30,19 +31,33 @@ void AppendCsvField(std::string& row, std::string_view field);
 // `utf8` (valid UTF-8) as a json string, quotes included: a quote, a backslash and the control
 // characters escaped, the rest as it is.
 void AppendJsonString(std::string& out, std::string_view utf8);
-// The key and a colon, `indent` spaces in: `    "key": `.
-void AppendJsonKey(std::string& out, int indent, std::string_view key);
 // The rating's name as a json string, or null for a rating without one.
 void AppendJsonRatingName(std::string& out, std::uint8_t rating);
 // The text formats' fields of a pilot: its name (escaped), the rating byte and the rating's
 // name (or none), separated by tabs.
 void AppendTextNameAndRating(std::string& line, const PilotRecord& pilot);
-// A pilot's name, rating and ratingName lines of a json object, each ending in a comma, four
-// spaces in.
-void AppendJsonNameAndRating(std::string& out, const PilotRecord& pilot);
-// A pilot's json object up to its last key: "  {", then the file, name, rating and ratingName
-// lines, each ending in a comma, four spaces in.
-void AppendJsonPilotOpening(std::string& out, std::string_view path, const PilotRecord& pilot);
+
+// A json object written field by field: "{", each `"key": value` on a line of its own
+// `indent` spaces in, commas between, and "}" two spaces back from the fields.
+class JsonObject {
+ public:
+  JsonObject(std::string& out, int indent);
+  JsonObject(const JsonObject&) = delete;
+  JsonObject& operator=(const JsonObject&) = delete;
+
+  // The next field's key and colon: the text to append its value to.
+  std::string& Key(std::string_view key);
+  JsonObject& String(std::string_view key, std::string_view utf8);
+  JsonObject& Number(std::string_view key, long long value);
+  // A pilot's name, rating and ratingName.
+  JsonObject& Pilot(const PilotRecord& pilot);
+  void Close();
+
+ private:
+  std::string& out_;
+  int indent_;
+  bool first_ = true;
+};
 
 // Text made in a buffer of its own and appended to `out` a few hundred bytes at a time, so that
 // a row of many short fields costs one append rather than one a field.
@@ -90,18 +105,23 @@ class Row {
   char* at_ = buffer_;
 };
 
-// A json array of objects written element by element: "[", each element on lines of its own,
-// "]".
-class JsonArray {
+// What a command lists, entry by entry, each handed on once made so that memory does not grow
+// with the list: in json an array, "[", each entry's object on lines of its own, "]"; in the
+// other formats each entry's lines.
+class Listing {
  public:
-  explicit JsonArray(Run& run) : run_(run) {}
-  // Starts the next element: the output's text to append it to, its lines two spaces in,
-  // before run.Commit().
+  Listing(Run& run, Format format) : run_(run), format_(format) {}
+  bool Json() const { return format_ == Format::Json; }
+  // Starts the next entry: the output's text to append it to (a json object two spaces in).
   std::string& Next();
-  bool Close();
+  // Hands the entry on; false when the output failed, which the run's status tells.
+  bool Commit();
+  // Closes the array and ends the output; the run's status.
+  int End();
 
  private:
   Run& run_;
+  Format format_;
   bool first_ = true;
 };
 

@@ -32,15 +32,9 @@ void AppendTextLines(std::string& lines, const FoundGame& game) {
 }
 
 void AppendJsonObject(std::string& object, const FoundGame& game) {
-  object += "  {\n";
-  AppendJsonKey(object, 4, "folder");
-  AppendJsonString(object, ShownPath(game.Folder));
-  object += ",\n";
-  AppendJsonKey(object, 4, "source");
-  AppendJsonString(object, ShownPath(game.Source));
-  object += ",\n";
-  AppendJsonKey(object, 4, "pilots");
-  object += "[";
+  JsonObject fields(object, 4);
+  fields.String("folder", ShownPath(game.Folder)).String("source", ShownPath(game.Source));
+  fields.Key("pilots") += "[";
   bool first = true;
   for (const FoundPilot& found : game.Pilots) {
     object += first ? "\n      {\"file\": " : ",\n      {\"file\": ";
@@ -59,7 +53,8 @@ void AppendJsonObject(std::string& object, const FoundGame& game) {
     }
     object += "}";
   }
-  object += first ? "]\n  }" : "\n    ]\n  }";
+  object += first ? "]" : "\n    ]";
+  fields.Close();
 }
 
 }  // namespace
@@ -75,18 +70,16 @@ int RunLocate(Run& run, const Arguments& args) {
       run.Tell("skipped " + ShownPath(skipped.Source) + ": " + ShownPath(skipped.Reason));
     }
   }
-  JsonArray all(run);
+  Listing listing(run, format);
   for (const FoundGame& game : search.Games) {
-    if (format == Format::Json) {
-      AppendJsonObject(all.Next(), game);
+    if (listing.Json()) {
+      AppendJsonObject(listing.Next(), game);
     } else {
-      AppendTextLines(run.Pending(), game);
+      AppendTextLines(listing.Next(), game);
     }
-    if (!run.Commit()) return run.Status();
+    if (!listing.Commit()) return run.Status();
   }
-  if (format == Format::Json && !all.Close()) return run.Status();
-  run.EndOutput();
-  if (run.Status() != kExitSuccess) return run.Status();
+  if (listing.End() != kExitSuccess) return run.Status();
   // As grep: 1 when nothing was found.
   return search.Games.empty() ? kExitFileFailed : kExitSuccess;
 }

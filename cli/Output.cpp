@@ -16,7 +16,7 @@ bool OutputFile::Open() {
   if (os::IsDanglingLink(path_)) return Fail("a symbolic link to a file that is not there");
   const std::string target = os::FollowLinks(path_);
   const os::PathKind kind = os::KindOf(target);
-  if (kind == os::PathKind::Directory) return Fail("Is a directory");
+  if (kind == os::PathKind::Directory) return Fail(std::string(os::kIsAFolderText));
   // A device, a FIFO or a terminal takes the bytes as they come.
   if (kind == os::PathKind::Other) return Made(file_.Create(path_));
   target_ = target;

@@ -43,19 +43,14 @@ void AppendCsvRows(std::string& text, const std::string& fileAndName, const Pilo
 void AppendJsonReport(std::string& out, const PilotRecord& pilot, MissionCategory category,
                       const ReportOptions& options) {
   const auto missions = ListedMissions(pilot, category, options.customOnly, options.skipEmpty);
-  out += "      {\n";
-  AppendJsonKey(out, 8, "category");
-  AppendJsonString(out, CategoryToken(category));
-  out += ",\n";
-  AppendJsonKey(out, 8, "total");
-  AppendDecimal(out, ReportTotal(missions));
-  out += ",\n";
-  AppendJsonKey(out, 8, "missions");
+  JsonObject fields(out, 8);
+  fields.String("category", CategoryToken(category)).Number("total", ReportTotal(missions));
   if (missions.empty()) {
-    out += "[]\n      }";
+    fields.Key("missions") += "[]";
+    fields.Close();
     return;
   }
-  out += "[\n";
+  fields.Key("missions") += "[\n";
   Row row(out);
   bool first = true;
   for (const ListedMission& mission : missions) {
@@ -68,22 +63,24 @@ void AppendJsonReport(std::string& out, const PilotRecord& pilot, MissionCategor
     row.Time(mission.BestTime) << "\"\n          }";
   }
   row.End();
-  out += "\n        ]\n      }";
+  out += "\n        ]";
+  fields.Close();
 }
 
 // One file's reports as a json object, two spaces in.
 void AppendJsonObject(std::string& object, std::string_view path, const PilotRecord& pilot,
                       const ReportOptions& options) {
-  AppendJsonPilotOpening(object, path, pilot);
-  AppendJsonKey(object, 4, "reports");
-  object += "[\n";
+  JsonObject fields(object, 4);
+  fields.String("file", ShownPath(path)).Pilot(pilot);
+  fields.Key("reports") += "[\n";
   bool first = true;
   for (const MissionCategory category : options.categories) {
     if (!first) object += ",\n";
     first = false;
     AppendJsonReport(object, pilot, category, options);
   }
-  object += "\n    ]\n  }";
+  object += "\n    ]";
+  fields.Close();
 }
 
 // Each file's rows go out once that file is read, so that memory does not grow with them.
@@ -93,7 +90,7 @@ void Report(Run& run, const FileList& files, const ReportOptions& options) {
       !run.Out("file,name,category,mission,score,best_time_seconds,best_time\r\n")) {
     return;
   }
-  JsonArray all(run);
+  Listing all(run, options.format);
   std::string fileAndName;
   for (const std::string_view path : files) {
     PilotRecord pilot;
@@ -126,13 +123,12 @@ void Report(Run& run, const FileList& files, const ReportOptions& options) {
       }
       case Format::Json:
         AppendJsonObject(all.Next(), path, pilot, options);
-        written = run.Commit();
+        written = all.Commit();
         break;
     }
     if (!written) return;
   }
-  if (options.format == Format::Json && !all.Close()) return;
-  run.EndOutput();
+  all.End();
 }
 
 }  // namespace

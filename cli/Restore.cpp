@@ -12,12 +12,8 @@ int RunRestore(Run& run, const Arguments& args) {
   if (args.Files.size() > 2) return run.Usage("restore takes a BACKUP and at most one FILE");
   const std::string backup(args.Files.front());
   // The backup is named as what is missing, before the pilot it would go into.
-  if (os::KindOf(backup) == os::PathKind::Absent) {
-    run.Fail(backup, "File not found");
-    return run.Status();
-  }
-  if (const auto refused = NotAFileToWrite(backup)) {
-    run.Fail(backup, *refused);
+  if (const os::PathKind kind = os::KindOf(backup); kind != os::PathKind::Regular) {
+    run.Fail(backup, std::string(os::KindText(kind)));
     return run.Status();
   }
   std::string pilot;
@@ -29,12 +25,8 @@ int RunRestore(Run& run, const Arguments& args) {
       return run.Status();
     }
   }
-  if (os::KindOf(pilot) == os::PathKind::Absent) {
-    run.Fail(pilot, "File not found");
-    return run.Status();
-  }
-  if (const auto refused = NotAFileToWrite(pilot)) {
-    run.Fail(pilot, *refused);
+  if (const os::PathKind kind = os::KindOf(pilot); kind != os::PathKind::Regular) {
+    run.Fail(pilot, std::string(os::KindText(kind)));
     return run.Status();
   }
   if (RefusedWhileTheGameRuns(run, args, pilot)) return run.Status();

@@ -142,7 +142,7 @@ bool Run::ReadPilot(std::string_view path, PilotRecord& pilot) {
         error.Failed()) {
       // Asked only now, so that a pilot costs no more than its open, read and close.
       const bool folder = os::KindOf(name) == os::PathKind::Directory;
-      Fail(path, folder ? "Is a directory" : os::ErrorText(error));
+      Fail(path, folder ? std::string(os::kIsAFolderText) : os::ErrorText(error));
       return false;
     }
   }

@@ -66,15 +66,12 @@ bool RefusedWhileTheGameRuns(Run& run, const Arguments& args, std::string_view p
 }
 
 std::optional<std::string> NotAFileToWrite(const std::string& path) {
-  switch (os::KindOf(path)) {
-    case os::PathKind::Directory:
-      return "Is a directory";
-    case os::PathKind::Other:
-      // A FIFO or a device: nothing to read back, and a FIFO would wait for its writer.
-      return "not a regular file";
-    default:
-      return std::nullopt;
+  const os::PathKind kind = os::KindOf(path);
+  // A FIFO or a device: nothing to read back, and a FIFO would wait for its writer.
+  if (kind == os::PathKind::Directory || kind == os::PathKind::Other) {
+    return std::string(os::KindText(kind));
   }
+  return std::nullopt;
 }
 
 namespace {

@@ -15,9 +15,11 @@ void AppendTextLine(std::string& line, std::string_view path, const PilotRecord&
 }
 
 void AppendJsonObject(std::string& object, std::string_view path, const PilotRecord& pilot) {
-  AppendJsonPilotOpening(object, path, pilot);
-  AppendJsonKey(object, 4, "failedSteps");
-  object += "0\n  }";
+  JsonObject(object, 4)
+      .String("file", ShownPath(path))
+      .Pilot(pilot)
+      .Number("failedSteps", 0)
+      .Close();
 }
 
 }  // namespace
@@ -26,20 +28,18 @@ int RunShow(Run& run, const Arguments& args) {
   const Format format = FormatOf(args.Value("--format")).value_or(Format::Text);
   std::unique_ptr<OutputFile> output;
   if (const auto status = SendOutput(run, args, output)) return *status;
-  JsonArray all(run);
+  Listing listing(run, format);
   for (const std::string_view path : args.Files) {
     PilotRecord pilot;
     if (!run.ReadPilot(path, pilot)) continue;
-    if (format == Format::Json) {
-      AppendJsonObject(all.Next(), path, pilot);
+    if (listing.Json()) {
+      AppendJsonObject(listing.Next(), path, pilot);
     } else {
-      AppendTextLine(run.Pending(), path, pilot);
+      AppendTextLine(listing.Next(), path, pilot);
     }
-    if (!run.Commit()) return run.Status();
+    if (!listing.Commit()) return run.Status();
   }
-  if (format == Format::Json && !all.Close()) return run.Status();
-  run.EndOutput();
-  return run.Status();
+  return listing.End();
 }
 
 }  // namespace quorvex::cli

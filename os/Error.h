@@ -25,6 +25,10 @@ struct OsError {
   bool Failed() const noexcept { return Number != 0 || Kind != 0; }
 };
 
+// ErrorText's words for a file that is not there and a folder where a file was wanted.
+inline constexpr std::string_view kFileNotFoundText = "File not found";
+inline constexpr std::string_view kIsAFolderText = "Is a directory";
+
 // Words for what a failed call left, as a command line tells it ("File not found", "No such
 // folder", "Disk full", "Broken pipe"), the system's own words where no kind fits: never a
 // bare number.

@@ -120,6 +120,9 @@ OsError MayWrite(const std::string& path);
 // What a path names once links are followed.
 enum class PathKind { Absent, Regular, Directory, Other };
 PathKind KindOf(const std::string& path);
+// Why a path of that kind is no file to read or write, in ErrorText's words: "File not found",
+// "Is a directory" or "not a regular file" (a FIFO or a device); empty for a regular file.
+std::string_view KindText(PathKind kind);
 // When the file `path` names, links followed, last changed, in seconds since 1970 (UTC).
 OsError ModifiedTime(const std::string& path, std::int64_t& seconds);
 

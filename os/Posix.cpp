@@ -122,7 +122,7 @@ bool IsBrokenPipe(const OsError& error) {
 std::string ErrorText(const OsError& error) {
   switch (error.Number) {
     case ENOENT:
-      return error.Kind == kIoFileNotFound ? "File not found" : "No such folder";
+      return std::string(error.Kind == kIoFileNotFound ? kFileNotFoundText : "No such folder");
     case ENOTDIR:
       return "Not a directory";
     case ENAMETOOLONG:
@@ -136,7 +136,7 @@ std::string ErrorText(const OsError& error) {
     case EROFS:
       return "Read-only file system";
     case EISDIR:
-      return "Is a directory";
+      return std::string(kIsAFolderText);
     case ENOSPC:
       return "Disk full";
     case EDQUOT:

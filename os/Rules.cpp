@@ -1,9 +1,12 @@
 // The OS layer's rules that are the same code for every system: the parts of a path (only the
-// separators differ), the game's process by its name, the freedesktop folders, the clock in UTC.
+// separators differ), the words for a path's kind, the game's process by its name, the
+// freedesktop folders, the clock in UTC.
 #include <chrono>
 
 #include "os/Clock.h"
 #include "os/Environment.h"
+#include "os/Error.h"
+#include "os/File.h"
 #include "os/Path.h"
 #include "os/Process.h"
 #include "text/Ascii.h"
@@ -23,6 +26,20 @@ bool IsSeparatorIn(char c, bool windows) {
 }
 
 }  // namespace
+
+std::string_view KindText(PathKind kind) {
+  switch (kind) {
+    case PathKind::Absent:
+      return kFileNotFoundText;
+    case PathKind::Directory:
+      return kIsAFolderText;
+    case PathKind::Other:
+      return "not a regular file";
+    case PathKind::Regular:
+      break;
+  }
+  return {};
+}
 
 bool IsPathSeparator(char c) noexcept {
   return IsSeparatorIn(c, kHasDriveLetters);

@@ -110,7 +110,7 @@ bool IsBrokenPipe(const OsError& error) {
 std::string ErrorText(const OsError& error) {
   switch (static_cast<DWORD>(error.Number)) {
     case ERROR_FILE_NOT_FOUND:
-      return "File not found";
+      return std::string(kFileNotFoundText);
     case ERROR_PATH_NOT_FOUND:
       return "No such folder";
     case ERROR_INVALID_NAME:
@@ -140,7 +140,7 @@ std::string ErrorText(const OsError& error) {
     case ERROR_INVALID_HANDLE:
       return "Invalid handle";
     case ERROR_DIRECTORY:
-      return "Is a directory";
+      return std::string(kIsAFolderText);
     default:
       break;
   }

@@ -6,7 +6,7 @@ namespace quorvex {
 std::string IoMessage(int code) {
   switch (code) {
     case kIoFileNotFound:
-      return "File not found";
+      return std::string(os::kFileNotFoundText);
     case kIoPathNotFound:
       return "Invalid filename";
     case kIoTooManyOpenFiles:

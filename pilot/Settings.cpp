@@ -60,7 +60,7 @@ std::string WriteRecord(const std::string& cfgFileName, const SettingsBytes& byt
       }
       break;
     case os::PathKind::Directory:
-      return "Is a directory";
+      return std::string(os::kIsAFolderText);
     case os::PathKind::Other:
       return "not a regular file";
   }

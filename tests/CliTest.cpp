@@ -337,8 +337,9 @@ TEST_F(CliTest, BackupsListsTheCopiesNewestFirst) {
   result = Cli({"backups", other}, {}, {root});
   EXPECT_EQ(result.out, "2026-12-26 12:14:59\t" + biggs);
 
-  const nlohmann::json json =
-      nlohmann::json::parse(Cli({"backups", pilot_, "--format", "json"}, {}, {root}).out);
+  const std::string jsonText = Cli({"backups", pilot_, "--format", "json"}, {}, {root}).out;
+  const nlohmann::ordered_json json = nlohmann::ordered_json::parse(jsonText);
+  EXPECT_EQ(json.dump(2) + "\n", jsonText);
   ASSERT_EQ(json.size(), 3u);
   EXPECT_EQ(json[0]["time"], "2026-12-27 02:00:01");
   EXPECT_EQ(json[0]["utc"], "2026-12-27T00:00:01Z");
@@ -836,6 +837,8 @@ TEST_F(CliTest, JsonOfManyFilesIsOneArray) {
        {std::vector<std::string>{"show", pilot_, other, "--format", "json"},
         std::vector<std::string>{"report", pilot_, other, "--category", "rebel-training",
                                  "--format", "json"},
+        std::vector<std::string>{"report", pilot_, other, "--category", "rebel-melee",
+                                 "--skip-empty", "--format", "json"},
         std::vector<std::string>{"show", dir_.File("none.plt"), "--format", "json"}}) {
     const Result result = Cli(args);
     const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(result.out);
