@@ -36,7 +36,7 @@ std::string Escaped(std::string_view text) {
 }
 
 std::string PathField(std::string_view path) {
-  return os::kHasDriveLetters ? ShownPath(path) : Escaped(ShownPath(path));
+  return os::kWindowsConventions ? ShownPath(path) : Escaped(ShownPath(path));
 }
 
 std::string NameUtf8(const PilotRecord& pilot) {

@@ -132,7 +132,7 @@ bool Run::ReadPilot(std::string_view path, PilotRecord& pilot) {
   } else {
     const std::string name(path);
     // Windows hands patterns to the program; one that matched nothing names no file.
-    if (os::kHasDriveLetters && name.find_first_of("*?") != std::string::npos) {
+    if (os::kWindowsConventions && name.find_first_of("*?") != std::string::npos) {
       Fail(path, "no file matches " + ShownPath(path));
       return false;
     }

@@ -271,7 +271,7 @@ class Search {
 
   // Steam's files name Windows folders with either separator.
   static std::string SystemPath(std::string path) {
-    if constexpr (os::kHasDriveLetters) std::replace(path.begin(), path.end(), '/', '\\');
+    if constexpr (os::kWindowsConventions) std::replace(path.begin(), path.end(), '/', '\\');
     return path;
   }
 
@@ -410,7 +410,7 @@ std::string VirtualStoreOf(const std::string& folder, const std::string& localAp
 
 GameSearch FindGames(const os::Places& places) {
   Search search(places);
-  if constexpr (os::kHasDriveLetters) {
+  if constexpr (os::kWindowsConventions) {
     FindOnWindows(search);
   } else {
     FindOnLinux(places, search);

@@ -8,7 +8,9 @@
 
 namespace quorvex::os {
 
-// True where paths begin with a drive letter and a colon.
+// True where paths begin with a drive letter and a colon, and a backslash separates their parts
+// as a slash does: the syntax of a path alone. What else Windows does differently is
+// kWindowsConventions.
 inline constexpr bool kHasDriveLetters =
 #ifdef _WIN32
     true;

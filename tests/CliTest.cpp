@@ -788,7 +788,7 @@ TEST_F(CliTest, NamesAndPathsKeepEachFormatWhole) {
               std::string::npos)
         << alone.out;
   }
-  if constexpr (!os::kHasDriveLetters) {
+  if constexpr (!os::kWindowsConventions) {
     // A Linux name may hold any byte: 0xFF is no UTF-8, nor is a sequence cut short (one
     // replacement for each of its bytes, in every format), and a tab splits fields.
     const std::string odd = dir_.File("odd\xFF\xE2\x82\t.plt");
@@ -859,7 +859,7 @@ TEST_F(CliTest, OutputReplacesTheEarlierFileWhenWhole) {
     file.Write(reinterpret_cast<const std::uint8_t*>("old"), 3);
   }
   std::filesystem::create_hard_link(output, linked);
-  if constexpr (!os::kHasDriveLetters) {
+  if constexpr (!os::kWindowsConventions) {
     std::filesystem::permissions(output, std::filesystem::perms(0640));
   }
   const std::vector<std::string> txt = {
@@ -870,7 +870,7 @@ TEST_F(CliTest, OutputReplacesTheEarlierFileWhenWhole) {
             "Ant, \"Lee\"\xE9\r\nTotal Score: 2147483647\r\n"
             "Mission 17 - Score: 2147483647 - Best Time: 0:10");
   EXPECT_EQ(Text(test::ReadBytes(linked)), "old");
-  if constexpr (!os::kHasDriveLetters) {
+  if constexpr (!os::kWindowsConventions) {
     EXPECT_EQ(std::filesystem::status(output).permissions(), std::filesystem::perms(0640));
   }
   // A txt report of a pilot that cannot be read is none: the earlier file stays.

@@ -51,52 +51,20 @@ void MakeControls(HWND box, DesignFonts& fonts) {
   const WindowDesign& design = AboutBoxDesign();
   const int dpi = fonts.Dpi();
   PlaceDialog(box, Scaled(design.ClientWidth, dpi), Scaled(design.ClientHeight, dpi));
-  HINSTANCE instance = GetModuleHandleW(nullptr);
   HWND ok = nullptr;
   for (const Control* control : CreationOrder(design, "")) {
-    const std::wstring text = WideFromUtf8(control->Caption);
-    const Rect place = Scaled(PlaceOnPage(design, *control), dpi);
-    const wchar_t* type = L"STATIC";
-    DWORD style = WS_CHILD | WS_VISIBLE;
+    Rect place = Scaled(PlaceOnPage(design, *control), dpi);
+    ControlWindow window = WindowFor(*control);
     int id = kFirstControlId + static_cast<int>(control - design.Controls.data());
-    int width = place.Width;
-    switch (control->Kind) {
-      case ControlKind::Panel:
-        // A lowered outer and a raised inner line.
-        if (control->Flags & kRaisedInLowered) style |= SS_ETCHEDFRAME;
-        break;
-      case ControlKind::Picture:
-        // The picture stretched to fill its control.
-        style |= SS_ICON | SS_REALSIZECONTROL;
-        break;
-      case ControlKind::Button:
-        type = L"BUTTON";
-        style |= WS_TABSTOP | (control->Flags & kDefaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        if (control->Click == Command::CloseAbout) {
-          // OKButton: the OK glyph beside its caption, drawn by the box.
-          id = IDOK;
-          style = (style & ~BS_TYPEMASK) | BS_OWNERDRAW;
-        }
-        break;
-      default:
-        style |= SS_NOPREFIX | (control->Flags & kCentred      ? SS_CENTER
-                                : control->Flags & kWrapsLines ? SS_LEFT
-                                                               : SS_LEFTNOWORDWRAP);
-        if (control->Click != Command::None) style |= SS_NOTIFY;
-        if (control->Flags & kFitsText) width = TextWidth(box, fonts.Get(control->Font), text);
-        break;
+    if (control->Click == Command::CloseAbout) {
+      // OKButton: the OK glyph beside its caption, drawn by the box.
+      id = IDOK;
+      window.Style = (window.Style & ~BS_TYPEMASK) | BS_OWNERDRAW;
     }
-    // A transparent label is drawn after the picture below it, and over it.
-    const DWORD exStyle = control->Flags & kTransparent ? WS_EX_TRANSPARENT : 0;
-    HWND made =
-        Made(CreateWindowExW(exStyle, type, text.empty() ? nullptr : text.c_str(), style,
-                             place.Left, place.Top, width, place.Height, box,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr),
-             "About box's " + std::string(control->Name));
-    SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Get(control->Font)), FALSE);
-    if (!control->AccessibleName.empty()) {
-      NameForScreenReaders(made, WideFromUtf8(control->AccessibleName));
+    if (control->Flags & kFitsText) {
+      place.Width = TextWidth(box, fonts.Get(control->Font), WideFromUtf8(control->Caption));
     }
+    HWND made = MakeControl(box, *control, window, place, id, fonts.Get(control->Font));
     if (control->Kind == ControlKind::Picture) {
       SendMessageW(made, STM_SETICON, reinterpret_cast<WPARAM>(ProgramIconHandle()), 0);
     }

@@ -93,6 +93,15 @@ void FitComboField(HWND box, int height) {
   }
 }
 
+// A control's window on its page at `dpi`: a combo box's holds its dropped list below the field.
+Rect WindowPlace(const Control& control, int dpi) {
+  Rect place = Scaled(PlaceOnPage(MainWindowDesign(), control), dpi);
+  if (control.Kind == ControlKind::ComboBox) {
+    place.Height += Scaled(control.ItemHeight, dpi) * control.VisibleRows;
+  }
+  return place;
+}
+
 // A page's place in the window: where the page area begins inside the notebook.
 Rect PageRect(const Control& notebook, const Control& page, int dpi) {
   return Scaled({notebook.Place.Left + page.Place.Left, notebook.Place.Top + page.Place.Top,
@@ -201,59 +210,8 @@ HWND TForm1::Find(std::string_view name) const {
 }
 
 HWND TForm1::AddControl(HWND page, const Control& control) {
-  const WindowDesign& design = MainWindowDesign();
-  const Rect place = Scaled(PlaceOnPage(design, control), dpi_);
-  const std::wstring text = WideFromUtf8(control.Caption);
-  const wchar_t* type = L"BUTTON";
-  DWORD style = WS_CHILD | WS_VISIBLE;
-  DWORD exStyle = 0;
-  int height = place.Height;
-  switch (control.Kind) {
-    case ControlKind::GroupBox:
-      style |= BS_GROUPBOX;
-      break;
-    case ControlKind::CheckBox:
-      style |= WS_TABSTOP | BS_AUTOCHECKBOX;
-      break;
-    case ControlKind::Button:
-      style |= WS_TABSTOP | (control.Flags & kDefaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-      break;
-    case ControlKind::Edit:
-      type = L"EDIT";
-      style |= WS_TABSTOP | ES_AUTOHSCROLL;
-      exStyle = WS_EX_CLIENTEDGE;
-      break;
-    case ControlKind::ComboBox:
-      // Drawn by us so that its rows can be as high as designed; the list below the field.
-      type = L"COMBOBOX";
-      style |= WS_TABSTOP | WS_VSCROLL | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS |
-               (control.Flags & kTypable ? CBS_DROPDOWN : CBS_DROPDOWNLIST);
-      height += Scaled(control.ItemHeight, dpi_) * control.VisibleRows;
-      break;
-    case ControlKind::Memo:
-      type = L"EDIT";
-      // Lines wrap at the right edge unless the text may scroll sideways.
-      style |= WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL |
-               (control.Flags & kVerticalScroll ? WS_VSCROLL : 0) |
-               (control.Flags & kWrapsLines ? 0 : ES_AUTOHSCROLL | WS_HSCROLL) |
-               (control.Flags & kReadOnly ? ES_READONLY : 0);
-      exStyle = WS_EX_CLIENTEDGE;
-      break;
-    default:
-      type = L"STATIC";
-      break;
-  }
-  HWND made =
-      Made(CreateWindowExW(exStyle, type, text.c_str(), style, place.Left, place.Top, place.Width,
-                           height, page,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(CommandId(control.Name))),
-                           GetModuleHandleW(nullptr), nullptr),
-           std::string(control.Name));
-  SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Get(control.Font)), FALSE);
-  // The name field and the rating box have no label of their own to be named by.
-  if (!control.AccessibleName.empty()) {
-    NameForScreenReaders(made, WideFromUtf8(control.AccessibleName));
-  }
+  HWND made = MakeControl(page, control, WindowFor(control), WindowPlace(control, dpi_),
+                          CommandId(control.Name), fonts_.Get(control.Font));
   if (!control.ToolTip.empty()) AddToolTip(made, WideFromUtf8(control.ToolTip));
   if (control.Flags & kChecked) SendMessageW(made, BM_SETCHECK, BST_CHECKED, 0);
   if (control.Flags & kShowsHelpText) {
@@ -271,7 +229,7 @@ HWND TForm1::AddControl(HWND page, const Control& control) {
       SendMessageW(made, CB_ADDSTRING, 0,
                    reinterpret_cast<LPARAM>(WideFromWindows1252(item).c_str()));
     }
-    FitComboField(made, place.Height);
+    FitComboField(made, Scaled(control.Place.Height, dpi_));
     SendMessageW(made, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     // The field is a window of its own, which has the tooltip too.
     COMBOBOXINFO parts{};
@@ -378,17 +336,13 @@ void TForm1::ApplyDpi(int dpi, const RECT& suggested) {
     for (const Control* control : CreationOrder(design, pages[i]->Name)) {
       HWND made = Find(control->Name);
       if (made == nullptr) continue;
-      const Rect place = Scaled(PlaceOnPage(design, *control), dpi_);
-      int height = place.Height;
-      if (control->Kind == ControlKind::ComboBox) {
-        height += Scaled(control->ItemHeight, dpi_) * control->VisibleRows;
-      }
+      const Rect place = WindowPlace(*control, dpi_);
       SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Get(control->Font)), TRUE);
-      SetWindowPos(made, nullptr, place.Left, place.Top, place.Width, height,
+      SetWindowPos(made, nullptr, place.Left, place.Top, place.Width, place.Height,
                    SWP_NOZORDER | SWP_NOACTIVATE);
       if (control->Kind == ControlKind::ComboBox) {
         SendMessageW(made, CB_SETITEMHEIGHT, 0, Scaled(control->ItemHeight, dpi_));
-        FitComboField(made, place.Height);
+        FitComboField(made, Scaled(control->Place.Height, dpi_));
       }
     }
   }

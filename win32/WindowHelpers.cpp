@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "text/Wide.h"
+#include "win32/Accessible.h"
 
 namespace quorvex::win32 {
 
@@ -145,6 +146,82 @@ void PlaceDialog(HWND dialog, int width, int height) {
                      {work.left, work.top, work.right - work.left, work.bottom - work.top});
   SetWindowPos(dialog, nullptr, place.Left, place.Top, outerWidth, outerHeight,
                SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+ControlWindow WindowFor(const Control& control) {
+  ControlWindow window;
+  const unsigned flags = control.Flags;
+  switch (control.Kind) {
+    case ControlKind::GroupBox:
+      window.ClassName = L"BUTTON";
+      window.Style |= BS_GROUPBOX;
+      break;
+    case ControlKind::CheckBox:
+      window.ClassName = L"BUTTON";
+      window.Style |= WS_TABSTOP | BS_AUTOCHECKBOX;
+      break;
+    case ControlKind::Button:
+      window.ClassName = L"BUTTON";
+      window.Style |= WS_TABSTOP | (flags & kDefaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+      break;
+    case ControlKind::Edit:
+      window.ClassName = L"EDIT";
+      window.Style |= WS_TABSTOP | ES_AUTOHSCROLL;
+      window.ExStyle = WS_EX_CLIENTEDGE;
+      break;
+    case ControlKind::ComboBox:
+      // Drawn by the window so that its rows can be as high as designed.
+      window.ClassName = L"COMBOBOX";
+      window.Style |= WS_TABSTOP | WS_VSCROLL | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS |
+                      (flags & kTypable ? CBS_DROPDOWN : CBS_DROPDOWNLIST);
+      break;
+    case ControlKind::Memo:
+      window.ClassName = L"EDIT";
+      // Lines wrap at the right edge unless the text may scroll sideways.
+      window.Style |= WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL |
+                      (flags & kVerticalScroll ? WS_VSCROLL : 0) |
+                      (flags & kWrapsLines ? 0 : ES_AUTOHSCROLL | WS_HSCROLL) |
+                      (flags & kReadOnly ? ES_READONLY : 0);
+      window.ExStyle = WS_EX_CLIENTEDGE;
+      break;
+    case ControlKind::Panel:
+      // A lowered outer and a raised inner line.
+      if (flags & kRaisedInLowered) window.Style |= SS_ETCHEDFRAME;
+      break;
+    case ControlKind::Picture:
+      // The picture stretched to fill its control.
+      window.Style |= SS_ICON | SS_REALSIZECONTROL;
+      break;
+    case ControlKind::Label:
+      window.Style |= SS_NOPREFIX | (flags & kCentred      ? SS_CENTER
+                                     : flags & kWrapsLines ? SS_LEFT
+                                                           : SS_LEFTNOWORDWRAP);
+      if (control.Click != Command::None) window.Style |= SS_NOTIFY;
+      break;
+    case ControlKind::Notebook:
+    case ControlKind::Page:
+      break;
+  }
+  // A transparent label is drawn after the picture below it, and over it.
+  if (flags & kTransparent) window.ExStyle |= WS_EX_TRANSPARENT;
+  return window;
+}
+
+HWND MakeControl(HWND parent, const Control& control, const ControlWindow& window,
+                 const Rect& place, int id, HFONT font) {
+  const std::wstring text = WideFromUtf8(control.Caption);
+  HWND made =
+      Made(CreateWindowExW(window.ExStyle, window.ClassName, text.empty() ? nullptr : text.c_str(),
+                           window.Style, place.Left, place.Top, place.Width, place.Height, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleW(nullptr), nullptr),
+           control.Name);
+  SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  // A control without a label of its own to be named by has a name of its own.
+  if (!control.AccessibleName.empty()) {
+    NameForScreenReaders(made, WideFromUtf8(control.AccessibleName));
+  }
+  return made;
 }
 
 }  // namespace quorvex::win32

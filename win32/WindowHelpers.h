@@ -59,6 +59,19 @@ class WindowCreationError : public std::runtime_error {
 // `window`, or WindowCreationError naming `what` and the system's error when it is null.
 HWND Made(HWND window, std::string_view what);
 
+// The Win32 control a designed control is: its window class and styles.
+struct ControlWindow {
+  const wchar_t* ClassName = L"STATIC";
+  DWORD Style = WS_CHILD | WS_VISIBLE;
+  DWORD ExStyle = 0;
+};
+ControlWindow WindowFor(const Control& control);
+// Makes `control` as `window` in `parent` at `place` (device pixels: a combo box's height
+// holds its dropped list), with its id, caption, font and the name a screen reader calls it;
+// WindowCreationError when it cannot be made.
+HWND MakeControl(HWND parent, const Control& control, const ControlWindow& window,
+                 const Rect& place, int id, HFONT font);
+
 // Runs a modal dialog of class `className` titled `title`, with no controls of its own: the
 // procedure makes them in WM_INITDIALOG, where PlaceDialog gives the box its size. Owned by
 // the active window, which waits meanwhile. Returns EndDialog's answer, or -1 when the box
