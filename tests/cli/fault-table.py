@@ -3,10 +3,12 @@
 exit status and its exact message, the pilot files unchanged (bytes and time), an earlier
 --output file unchanged when the run failed, and no temporary file left behind.
 Usage: fault-table.py QUORVEX_CLI MAKE_SAMPLE_PILOT"""
+import errno
 import os
 import resource
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -45,6 +47,31 @@ class BusyCores:
             spinner.wait()
 
 
+def is_char_device(path):
+    try:
+        return stat.S_ISCHR(os.stat(path).st_mode)
+    except OSError:
+        return False
+
+
+def full_device(work):
+    """A device where every write fails for want of space: one of the table's own where it may
+    make one, so that a regression that replaced the device it was given by a file would
+    replace that one and not the machine's, else /dev/full."""
+    own = os.path.join(work, "full")
+    try:
+        os.mknod(own, 0o666 | stat.S_IFCHR, os.makedev(1, 7))
+        with open(own, "wb") as f:
+            f.write(b"x")
+    except OSError as error:
+        if error.errno == errno.ENOSPC:
+            return own
+    # No right to make devices, or a file system that does not open them.
+    if os.path.lexists(own):
+        os.unlink(own)
+    return "/dev/full"
+
+
 def backup_folder_name(path):
     """The folder of a pilot's backups: its file name and the FNV-1a hash of its path."""
     value = 2166136261
@@ -57,6 +84,8 @@ with tempfile.TemporaryDirectory() as work:
     os.chmod(work, 0o755)
     # set's backups go here, never to the user's own folder.
     os.environ["XDG_DATA_HOME"] = os.path.join(work, "data")
+    full = full_device(work)
+    check("the full device before the rows", is_char_device(full), f"{full} is no device")
     pilot = os.path.join(work, "kyla.plt")
     other = os.path.join(work, "other.plt")
     subprocess.run([make_pilot, pilot], check=True)
@@ -124,7 +153,7 @@ with tempfile.TemporaryDirectory() as work:
 
     # label, how to run, status, standard error, whether an earlier --output must stay
     rows = [
-        ("standard output is full", lambda: run(["show", pilot], stdout=open("/dev/full", "wb")),
+        ("standard output is full", lambda: run(["show", pilot], stdout=open(full, "wb")),
          1, "quorvex-cli: standard output: Disk full\n", False),
         ("standard output is closed",
          lambda: subprocess.run(f"exec {cli} show {pilot} >&-", shell=True, cwd=work,
@@ -137,8 +166,8 @@ with tempfile.TemporaryDirectory() as work:
         ("--output onto a folder", lambda: run(["show", pilot, "--output", folder]),
          1, f"quorvex-cli: {folder}: Is a directory\n", True),
         ("--output onto a full device",
-         lambda: run(["report", pilot, "--format", "csv", "--output", "/dev/full"]),
-         1, "quorvex-cli: /dev/full: Disk full\n", True),
+         lambda: run(["report", pilot, "--format", "csv", "--output", full]),
+         1, f"quorvex-cli: {full}: Disk full\n", True),
         ("--output cut by a file size limit",
          lambda: run(["report"] + many + ["--format", "csv", "--output", previous],
                      limit=200000),
@@ -474,6 +503,11 @@ with tempfile.TemporaryDirectory() as work:
     check("replacing another user's file", done.returncode == 0, f"status {done.returncode}")
     check("replacing another user's file", (info.st_uid, info.st_gid, info.st_mode & 0o7777) ==
           (65534, 65534, 0o640), f"owner {info.st_uid}:{info.st_gid} mode {oct(info.st_mode)}")
+
+    check("the full device after the rows", is_char_device(full),
+          f"{full} was replaced by {'nothing' if not os.path.lexists(full) else 'a file'}")
+    check("the machine's full device after the rows", is_char_device("/dev/full"),
+          "/dev/full is no device")
 
 if failures:
     print("fault table:", *failures, sep="\n  ", file=sys.stderr)

@@ -38,6 +38,16 @@ wait_for_window_besides() {
   return 1
 }
 
+# Waits until window `window` has the keyboard's focus, so that keys typed next go to it.
+wait_for_focus() {
+  local window=$1 deadline=$((SECONDS + 30))
+  while ((SECONDS < deadline)); do
+    [[ $(xdotool getwindowfocus -f 2>/dev/null) == "$window" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Waits until window `window` is titled `title`.
 wait_for_title() {
   local window=$1 title=$2 deadline=$((SECONDS + 30))

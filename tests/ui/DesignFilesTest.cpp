@@ -28,7 +28,7 @@
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
 #include "tests/ui/ModalScript.h"
-#include "tests/ui/Pages.h"
+#include "tests/ui/WindowFixture.h"
 #include "ui/AboutBox.h"
 #include "ui/DesignedWidgets.h"
 #include "ui/MainWindow.h"
@@ -280,33 +280,13 @@ TEST(DesignFiles, AboutBoxUiIsTheDesign) {
   ExpectAboutBoxAsDesigned(box, Form::UiFile);
 }
 
-class BuiltWindowTest : public testing::Test {
- protected:
-  void SetUp() override { std::filesystem::current_path(dir_.Path()); }
-
-  TForm1& Create() {
-    form_ = std::make_unique<TForm1>(dir_.File("quorvex.cfg"), std::string(),
-                                     Surroundings{dir_.File("backups"), {}, {}, {}});
-    form_->AutoLoadBlocked = true;
-    form_->show();
-    test::MakeEveryPage(*form_);
-    return *form_;
-  }
-  template <class T>
-  T* Find(std::string_view name) {
-    return form_->findChild<T*>(QString::fromUtf8(name));
-  }
-
-  test::CurrentDirGuard cwd_;
-  test::TempDir dir_;
-  std::unique_ptr<TForm1> form_;
-};
+using BuiltWindowTest = test::MainWindowFixture;
 
 TEST_F(BuiltWindowTest, TheMainWindowIsTheTable) {
   ExpectMainWindowAsDesigned(Create(), Form::Built);
   // Enter types nothing where the table says so, and a line break elsewhere.
   for (const Control& control : MainWindowDesign().Controls) {
-    auto* memo = Find<QPlainTextEdit>(control.Name);
+    auto* memo = form_->findChild<QPlainTextEdit*>(QString::fromUtf8(control.Name));
     if (memo == nullptr || memo->isReadOnly()) continue;
     SCOPED_TRACE(std::string(control.Name));
     memo->setPlainText("ab");

@@ -38,7 +38,7 @@
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
 #include "tests/ui/ModalScript.h"
-#include "tests/ui/Pages.h"
+#include "tests/ui/WindowFixture.h"
 #include "ui/AboutBox.h"
 #include "ui/Windows1252.h"
 
@@ -63,26 +63,8 @@ QString Q(const std::string& bytes) {
 }
 
 // Every test has its own folder, settings file and current folder.
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public test::MainWindowFixture {
  protected:
-  void SetUp() override { std::filesystem::current_path(dir_.Path()); }
-
-  // The window, shown; unless `autoLoad`, its timer will not start Load Pilot.
-  TForm1& Create(bool autoLoad = false) {
-    form_ = std::make_unique<TForm1>(cfg_, std::string(), Surroundings{backups_, {}, {}, {}});
-    if (!autoLoad) form_->AutoLoadBlocked = true;
-    form_->show();
-    test::MakeEveryPage(*form_);
-    return *form_;
-  }
-
-  template <class T>
-  T* Find(const char* name) {
-    T* widget = form_->findChild<T*>(QString::fromLatin1(name));
-    if (widget == nullptr) ADD_FAILURE() << "no " << name;
-    return widget;
-  }
-
   void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
 
   // Load Pilot from the menu, choosing `path` in the dialog; nothing else may come up.
@@ -106,96 +88,23 @@ class MainWindowTest : public testing::Test {
   }
 
   static PilotImage Sample() { return test::WindowSample(); }
-
-  test::CurrentDirGuard cwd_;
-  test::TempDir dir_;
-  std::string cfg_ = dir_.File("quorvex.cfg");
-  // Save Pilot's backups, in the test's own folder.
-  std::string backups_ = dir_.File("backups");
-  std::unique_ptr<TForm1> form_;
 };
 
-QString TextOf(QWidget* widget) {
-  if (auto* box = qobject_cast<QGroupBox*>(widget)) return box->title();
-  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
-  return {};
-}
-
+// What the design's table, which the window's own design test holds it to, does not say: the
+// first page shown, an empty report, the list's rows as high as designed, and both pages where
+// the notebook's page area begins.
 TEST_F(MainWindowTest, DesignOfTheControls) {
-  struct Control {
-    const char* name;
-    const char* kind;
-    const char* parent;
-    QRect geometry;
-    const char* text;
-    const char* toolTip;
-  };
-  const Control controls[] = {
-      {"tabs", "QTabWidget", "centralwidget", {0, -2, 544, 315}, "", ""},
-      {"GroupBox2", "QGroupBox", "EditSelectPage", {7, 5, 519, 61}, " Edit ", ""},
-      {"PilotName", "QLineEdit", "GroupBox2", {10, 20, 121, 24}, "", "Pilot name"},
-      {"RatingBox", "QComboBox", "GroupBox2", {145, 20, 145, 24}, "", "Pilot rating"},
-      {"RTCheck",
-       "QCheckBox",
-       "EditSelectPage",
-       {189, 260, 129, 17},
-       "Get Custom only",
-       "Skip original missions used by XvT (T=1-7, M=1-11, C=1-16))"},
-      {"GroupBox1", "QGroupBox", "EditSelectPage", {350, 75, 181, 206}, " Get Mission Scores ", ""},
-      {"Button2", "QPushButton", "GroupBox1", {11, 18, 159, 28}, "Rebel Training", ""},
-      {"Button3", "QPushButton", "GroupBox1", {11, 48, 159, 28}, "Rebel Melee", ""},
-      {"Button6", "QPushButton", "GroupBox1", {11, 78, 159, 28}, "Rebel Combat", ""},
-      {"Button10", "QPushButton", "GroupBox1", {11, 108, 159, 28}, "Imperial Training", ""},
-      {"Button1", "QPushButton", "GroupBox1", {11, 138, 159, 28}, "Imperial Melee", ""},
-      {"Button17", "QPushButton", "GroupBox1", {11, 168, 159, 28}, "Imperial Combat", ""},
-      {"RMCheck",
-       "QCheckBox",
-       "EditSelectPage",
-       {24, 260, 156, 17},
-       "Skip empty missions",
-       "Skip missions with 0 score and 0 time"},
-      {"Memo2", "QPlainTextEdit", "EditSelectPage", {9, 83, 335, 170}, "", ""},
-      {"Memo1", "QPlainTextEdit", "MissionViewPage", {92, 5, 436, 276}, "", ""},
-      {"Button5", "QPushButton", "MissionViewPage", {4, 6, 83, 30}, "Save TXT", ""},
-      {"Button4", "QPushButton", "MissionViewPage", {4, 42, 83, 30}, "Clear", ""},
-  };
   Create();
-  for (const Control& c : controls) {
-    SCOPED_TRACE(c.name);
-    QWidget* widget = Find<QWidget>(c.name);
-    ASSERT_NE(widget, nullptr);
-    EXPECT_TRUE(widget->inherits(c.kind)) << widget->metaObject()->className();
-    EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), c.parent);
-    EXPECT_EQ(widget->geometry(), c.geometry);
-    EXPECT_EQ(TextOf(widget).toStdString(), c.text);
-    EXPECT_EQ(widget->toolTip().toStdString(), c.toolTip);
-  }
-
+  const WindowDesign& design = MainWindowDesign();
   auto* tabs = Find<QTabWidget>("tabs");
-  ASSERT_EQ(tabs->count(), 2);
-  EXPECT_EQ(tabs->tabText(0), "Edit/Select");
-  EXPECT_EQ(tabs->tabText(1), "Mission View");
   EXPECT_EQ(tabs->currentIndex(), 0);
-  EXPECT_FALSE(Find<QCheckBox>("RTCheck")->isChecked());
-  EXPECT_TRUE(Find<QCheckBox>("RMCheck")->isChecked());
-  EXPECT_TRUE(Find<QPlainTextEdit>("Memo2")->isReadOnly());
-  EXPECT_FALSE(Find<QPlainTextEdit>("Memo1")->isReadOnly());
   EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(), "");
-
-  auto* rating = Find<QComboBox>("RatingBox");
-  EXPECT_TRUE(rating->isEditable());
-  EXPECT_EQ(rating->currentIndex(), -1);
-  std::string items;
-  for (int i = 0; i < rating->count(); ++i) items += rating->itemText(i).toStdString() + "|";
-  std::string names;
-  for (const char* name : test::kRatingNamesShown) names += std::string(name) + "|";
-  EXPECT_EQ(items, names);
-  EXPECT_EQ(rating->view()->sizeHintForRow(0), 16) << "the list's rows are 16 pixels high";
-
-  // Both pages begin where the notebook's page area was designed to begin.
-  for (const char* page : {"EditSelectPage", "MissionViewPage"}) {
-    EXPECT_EQ(Find<QWidget>(page)->mapTo(tabs, QPoint(0, 0)), QPoint(5, 26)) << page;
+  EXPECT_EQ(Find<QComboBox>("RatingBox")->view()->sizeHintForRow(0),
+            FindControl(design, "RatingBox")->ItemHeight);
+  for (const Control* page : CreationOrder(design, "tabs")) {
+    EXPECT_EQ(Find<QWidget>(page->Name)->mapTo(tabs, QPoint(0, 0)),
+              QPoint(page->Place.Left, page->Place.Top))
+        << page->Name;
   }
   // The tabs' captions in their own small font.
   EXPECT_EQ(tabs->tabBar()->font().family(), "Liberation Sans");
@@ -204,11 +113,12 @@ TEST_F(MainWindowTest, DesignOfTheControls) {
 
 TEST_F(MainWindowTest, WindowMenuAndTabOrder) {
   TForm1& form = Create();
-  EXPECT_EQ(form.windowTitle(), "Quorvex");
-  EXPECT_EQ(form.centralWidget()->size(), QSize(544, 314));
+  const WindowDesign& design = MainWindowDesign();
+  const QSize client(design.ClientWidth, design.ClientHeight);
+  EXPECT_EQ(form.windowTitle().toStdString(), design.Title);
   // The menu bar above the controls, all of them within the window.
-  EXPECT_EQ(form.centralWidget()->geometry(), QRect(0, form.menuBar()->height(), 544, 314));
-  EXPECT_EQ(form.height(), form.menuBar()->height() + 314);
+  EXPECT_EQ(form.centralWidget()->geometry(), QRect(QPoint(0, form.menuBar()->height()), client));
+  EXPECT_EQ(form.height(), form.menuBar()->height() + client.height());
   // The program's own picture as the window's icon, drawn pixel for pixel.
   const QImage icon(QStringLiteral(":/quorvex/icon.xpm"));
   ASSERT_FALSE(icon.isNull());
@@ -217,41 +127,27 @@ TEST_F(MainWindowTest, WindowMenuAndTabOrder) {
   EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "the window is not resizable";
   EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_EQ(form.pos(), QPoint(470, 99)) << "the designed place, where the window fits";
+  ASSERT_TRUE(design.Position.has_value());
+  EXPECT_EQ(form.pos(), QPoint(design.Position->Left, design.Position->Top))
+      << "the designed place, where the window fits";
 
-  const std::pair<const char*, std::vector<std::pair<const char*, const char*>>> menus[] = {
-      {"File1", {{"LoadPilot1", "Load Pilot"}, {"SavePilot1", "Save Pilot"}, {"Exit1", "Exit"}}},
-      {"Info1", {{"About1", "About"}}},
-  };
-  const QList<QAction*> bar = form.menuBar()->actions();
-  ASSERT_EQ(bar.size(), 2);
-  for (int m = 0; m < 2; ++m) {
-    const auto& [menuName, items] = menus[m];
-    QMenu* menu = bar[m]->menu();
+  // The menus in the bar and their items in the table's order.
+  std::vector<std::string> designed;
+  for (const MenuItem& item : MainMenuDesign()) {
+    designed.push_back((item.Menu.empty() ? "" : std::string(item.Menu) + "/") +
+                       std::string(item.Name) + " " + std::string(item.Caption));
+  }
+  std::vector<std::string> shown;
+  for (const QAction* entry : form.menuBar()->actions()) {
+    const QMenu* menu = entry->menu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->objectName().toStdString(), menuName);
-    EXPECT_EQ(menu->title(), m == 0 ? "File" : "Info");
-    const QList<QAction*> actions = menu->actions();
-    ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size()));
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      EXPECT_EQ(actions[i]->objectName().toStdString(), items[i].first);
-      EXPECT_EQ(actions[i]->text().toStdString(), items[i].second);
-      EXPECT_TRUE(actions[i]->shortcut().isEmpty());
+    shown.push_back(menu->objectName().toStdString() + " " + menu->title().toStdString());
+    for (const QAction* action : menu->actions()) {
+      shown.push_back(menu->objectName().toStdString() + "/" + action->objectName().toStdString() +
+                      " " + action->text().toStdString());
     }
   }
-
-  const QStringList order = {"RTCheck", "Button10", "Button17", "Button1",   "Button2",
-                             "Button3", "Button6",  "RMCheck",  "PilotName", "RatingBox",
-                             "Memo2",   "Memo1",    "Button5",  "Button4"};
-  QStringList chain;
-  QWidget* start = Find<QWidget>("RTCheck");
-  for (QWidget* w = start; chain.size() < order.size(); w = w->nextInFocusChain()) {
-    if (order.contains(w->objectName()) && !chain.contains(w->objectName())) {
-      chain << w->objectName();
-    }
-    if (w->nextInFocusChain() == start) break;
-  }
-  EXPECT_EQ(chain, order);
+  EXPECT_EQ(shown, designed);
 
   // Tab in the report moves on, as everywhere else, and types nothing.
   auto* memo = Find<QPlainTextEdit>("Memo1");
@@ -278,7 +174,8 @@ TEST_F(MainWindowTest, WindowIsWholeOnTheScreen) {
     EXPECT_EQ(form.pos().y(), 99) << "where it fits, it keeps the designed place";
   } else {
     ASSERT_EQ(area, QRect(0, 0, 1280, 1024));
-    EXPECT_EQ(form.pos(), QPoint(470, 99));
+    EXPECT_EQ(form.pos(),
+              QPoint(MainWindowDesign().Position->Left, MainWindowDesign().Position->Top));
   }
 }
 

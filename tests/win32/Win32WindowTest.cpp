@@ -578,19 +578,22 @@ class Win32DesignTest : public Win32WindowTest {
 };
 
 TEST_F(Win32DesignTest, WindowPlaceSizeAndStyle) {
-  EXPECT_EQ(TextOf(window_), L"Quorvex");
+  const WindowDesign& design = MainWindowDesign();
   RECT client;
   GetClientRect(window_, &client);
   EXPECT_TRUE(kDpiAware);
-  EXPECT_EQ(client.right, D(544));
-  EXPECT_EQ(client.bottom, D(314));
+  EXPECT_EQ(client.right, D(design.ClientWidth));
+  EXPECT_EQ(client.bottom, D(design.ClientHeight));
   RECT frame;
   GetWindowRect(window_, &frame);
   // At the designed place, unless that would put part of it off the screen.
   RECT area;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-  EXPECT_EQ(frame.left, std::min<LONG>(D(470), area.right - (frame.right - frame.left)));
-  EXPECT_EQ(frame.top, std::min<LONG>(D(99), area.bottom - (frame.bottom - frame.top)));
+  ASSERT_TRUE(design.Position.has_value());
+  EXPECT_EQ(frame.left,
+            std::min<LONG>(D(design.Position->Left), area.right - (frame.right - frame.left)));
+  EXPECT_EQ(frame.top,
+            std::min<LONG>(D(design.Position->Top), area.bottom - (frame.bottom - frame.top)));
   EXPECT_GE(frame.left, area.left);
   const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
@@ -598,57 +601,40 @@ TEST_F(Win32DesignTest, WindowPlaceSizeAndStyle) {
   EXPECT_FALSE(style & WS_THICKFRAME);
 }
 
+// The Win32 class of each kind of control, the pages where the notebook's page area begins, the
+// first shown, and the rating box's field as high as designed (its window holds the list too).
 TEST_F(Win32DesignTest, PlacesOfThePagesAndControls) {
-  struct Designed {
-    int id;
-    int page;
-    const wchar_t* type;
-    RECT rect;  // left, top, width, height in the page
-    const wchar_t* text;
-  };
-  const Designed controls[] = {
-      {kGroupBox2, 0, L"Button", {7, 5, 519, 61}, L" Edit "},
-      {kPilotName, 0, L"Edit", {17, 25, 121, 24}, L""},
-      {kRatingBox, 0, L"ComboBox", {152, 25, 145, 24}, L""},
-      {kRTCheck, 0, L"Button", {189, 260, 129, 17}, L"Get Custom only"},
-      {kGroupBox1, 0, L"Button", {350, 75, 181, 206}, L" Get Mission Scores "},
-      {kButton2, 0, L"Button", {361, 93, 159, 28}, L"Rebel Training"},
-      {kButton3, 0, L"Button", {361, 123, 159, 28}, L"Rebel Melee"},
-      {kButton6, 0, L"Button", {361, 153, 159, 28}, L"Rebel Combat"},
-      {kButton10, 0, L"Button", {361, 183, 159, 28}, L"Imperial Training"},
-      {kButton1, 0, L"Button", {361, 213, 159, 28}, L"Imperial Melee"},
-      {kButton17, 0, L"Button", {361, 243, 159, 28}, L"Imperial Combat"},
-      {kRMCheck, 0, L"Button", {24, 260, 156, 17}, L"Skip empty missions"},
-      {kMemo2, 0, L"Edit", {9, 83, 335, 170}, nullptr},
-      {kMemo1, 1, L"Edit", {92, 5, 436, 276}, L""},
-      {kButton5, 1, L"Button", {4, 6, 83, 30}, L"Save TXT"},
-      {kButton4, 1, L"Button", {4, 42, 83, 30}, L"Clear"},
-  };
-  for (HWND page : pages_) {
-    const RECT rect = PlaceIn(window_, page);
-    EXPECT_EQ(rect.left, D(5));
-    EXPECT_EQ(rect.top, D(24)) << "26 below the notebook, which starts 2 above the client area";
-    EXPECT_EQ(rect.right - rect.left, D(534));
-    EXPECT_EQ(rect.bottom - rect.top, D(284));
+  const WindowDesign& design = MainWindowDesign();
+  const quorvex::Control& notebook = *FindControl(design, "tabs");
+  for (const quorvex::Control* page : CreationOrder(design, notebook.Name)) {
+    SCOPED_TRACE(std::string(page->Name));
+    const RECT rect = PlaceIn(window_, pages_[*page->TabOrder]);
+    EXPECT_EQ(rect.left, D(notebook.Place.Left + page->Place.Left));
+    EXPECT_EQ(rect.top, D(notebook.Place.Top + page->Place.Top));
+    EXPECT_EQ(rect.right - rect.left, D(page->Place.Width));
+    EXPECT_EQ(rect.bottom - rect.top, D(page->Place.Height));
   }
   // The window is not shown here: the pages' own visibility.
   auto shown = [](HWND page) { return (GetWindowLongPtrW(page, GWL_STYLE) & WS_VISIBLE) != 0; };
   EXPECT_TRUE(shown(pages_[0]));
   EXPECT_FALSE(shown(pages_[1]));
-  for (const Designed& c : controls) {
-    SCOPED_TRACE(c.id);
-    HWND control = GetDlgItem(pages_[c.page], c.id);
-    ASSERT_NE(control, nullptr);
-    EXPECT_EQ(ClassOf(control), c.type);
-    const RECT rect = PlaceIn(pages_[c.page], control);
-    EXPECT_EQ(rect.left, D(c.rect.left));
-    EXPECT_EQ(rect.top, D(c.rect.top));
-    EXPECT_EQ(rect.right - rect.left, D(c.rect.right));
-    EXPECT_EQ(rect.bottom - rect.top, D(c.rect.bottom));
-    if (c.text != nullptr) {
-      EXPECT_EQ(TextOf(control), c.text);
+  const std::pair<ControlKind, const wchar_t*> classes[] = {
+      {ControlKind::GroupBox, L"Button"}, {ControlKind::CheckBox, L"Button"},
+      {ControlKind::Button, L"Button"},   {ControlKind::Edit, L"Edit"},
+      {ControlKind::Memo, L"Edit"},       {ControlKind::ComboBox, L"ComboBox"},
+  };
+  for (const auto& [kind, className] : classes) {
+    for (const quorvex::Control& control : design.Controls) {
+      if (control.Kind != kind) continue;
+      SCOPED_TRACE(std::string(control.Name));
+      HWND made = Control(CommandId(control.Name));
+      ASSERT_NE(made, nullptr);
+      EXPECT_EQ(ClassOf(made), className);
     }
   }
+  const quorvex::Control& rating = *FindControl(design, "RatingBox");
+  const RECT field = PlaceIn(pages_[0], Control(kRatingBox));
+  EXPECT_EQ(field.bottom - field.top, D(rating.Place.Height));
 }
 
 // Moved to a monitor of 144 DPI, the window lays itself out again: every place and font at
@@ -659,7 +645,7 @@ TEST_F(Win32DesignTest, ADpiChangeLaysTheWindowOutAgain) {
   GetWindowRect(window_, &suggested);
   const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
   const LONG_PTR exStyle = GetWindowLongPtrW(window_, GWL_EXSTYLE);
-  RECT frame{0, 0, at144(544), at144(314)};
+  RECT frame{0, 0, at144(MainWindowDesign().ClientWidth), at144(MainWindowDesign().ClientHeight)};
   AdjustWindowRectEx(&frame, static_cast<DWORD>(style), TRUE, static_cast<DWORD>(exStyle));
   suggested.right = suggested.left + (frame.right - frame.left);
   suggested.bottom = suggested.top + (frame.bottom - frame.top);
@@ -669,31 +655,25 @@ TEST_F(Win32DesignTest, ADpiChangeLaysTheWindowOutAgain) {
   GetWindowRect(window_, &placed);
   EXPECT_EQ(placed.left, suggested.left);
   EXPECT_EQ(placed.right - placed.left, suggested.right - suggested.left);
-  struct Designed {
-    int id;
-    int page;
-    RECT rect;  // left, top, width, height in the page, at 96 DPI
-  };
-  const Designed controls[] = {
-      {kGroupBox2, 0, {7, 5, 519, 61}},    {kPilotName, 0, {17, 25, 121, 24}},
-      {kRatingBox, 0, {152, 25, 145, 24}}, {kRTCheck, 0, {189, 260, 129, 17}},
-      {kButton17, 0, {361, 243, 159, 28}}, {kMemo2, 0, {9, 83, 335, 170}},
-      {kMemo1, 1, {92, 5, 436, 276}},      {kButton4, 1, {4, 42, 83, 30}},
-  };
-  for (const Designed& c : controls) {
-    SCOPED_TRACE(c.id);
-    HWND control = GetDlgItem(pages_[c.page], c.id);
-    const RECT rect = PlaceIn(pages_[c.page], control);
-    EXPECT_EQ(rect.left, at144(c.rect.left));
-    EXPECT_EQ(rect.top, at144(c.rect.top));
-    EXPECT_EQ(rect.right - rect.left, at144(c.rect.right));
-    EXPECT_EQ(rect.bottom - rect.top, at144(c.rect.bottom));
+  const WindowDesign& design = MainWindowDesign();
+  for (const quorvex::Control& control : design.Controls) {
+    if (control.Kind == ControlKind::Notebook || control.Kind == ControlKind::Page) continue;
+    SCOPED_TRACE(std::string(control.Name));
+    HWND made = Control(CommandId(control.Name));
+    ASSERT_NE(made, nullptr);
+    const Rect place = PlaceOnPage(design, control);
+    const RECT rect = PlaceIn(GetParent(made), made);
+    EXPECT_EQ(rect.left, at144(place.Left));
+    EXPECT_EQ(rect.top, at144(place.Top));
+    EXPECT_EQ(rect.right - rect.left, at144(place.Width));
+    EXPECT_EQ(rect.bottom - rect.top, at144(place.Height));
   }
-  for (HWND page : pages_) {
-    const RECT rect = PlaceIn(window_, page);
-    EXPECT_EQ(rect.left, at144(5));
-    EXPECT_EQ(rect.top, at144(24));
-    EXPECT_EQ(rect.right - rect.left, at144(534));
+  const quorvex::Control& notebook = *FindControl(design, "tabs");
+  for (const quorvex::Control* page : CreationOrder(design, notebook.Name)) {
+    const RECT rect = PlaceIn(window_, pages_[*page->TabOrder]);
+    EXPECT_EQ(rect.left, at144(notebook.Place.Left + page->Place.Left));
+    EXPECT_EQ(rect.top, at144(notebook.Place.Top + page->Place.Top));
+    EXPECT_EQ(rect.right - rect.left, at144(page->Place.Width));
   }
   auto height = [](HWND control) {
     LOGFONTW face{};
