@@ -13,20 +13,13 @@
 
 #include "backup/Backup.h"
 #include "behaviour/Arguments.h"
-#include "behaviour/Design.h"
-#include "game/Game.h"
-#include "game/GameFinder.h"
 #include "os/Environment.h"
-#include "os/Path.h"
-#include "os/Process.h"
 #include "pilot/Settings.h"
 #include "ui/MainWindow.h"
 #include "ui/Resources.h"
-#include "version/Version.h"
 
 namespace {
 
-constexpr int kUsageError = 2;
 constexpr int kNoDisplay = 1;
 
 // While the window system is being reached: what Qt says of its platform plugin is held back,
@@ -54,48 +47,21 @@ void StartUpMessages(QtMsgType type, const QMessageLogContext& context, const QS
   g_previousHandler(type, context, message);
 }
 
-}  // namespace
+// The FILE given, as an absolute path: loading changes the current folder.
+std::string AbsoluteStartFile(const std::string& file) {
+  if (file.empty()) return {};
+  return QFile::encodeName(QDir::toNativeSeparators(QDir::current().absoluteFilePath(
+                               QFile::decodeName(QByteArray::fromStdString(file)))))
+      .toStdString();
+}
 
-int main(int argc, char* argv[]) {
-  // The environment, read once.
-  const quorvex::os::Places places = quorvex::os::ReadPlaces(QUORVEX_INSTALL_BINDIR);
-  // The options are answered before any connection to a window system, so that they work
-  // with no display.
-  quorvex::ProgramRequest request = quorvex::ReadProgramArguments(
-      std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), quorvex::kThisPlatform);
-  switch (request.What) {
-    case quorvex::ProgramRequest::Action::UsageError:
-      std::fprintf(stderr, "quorvex: %s\n%s", request.Error.c_str(),
-                   quorvex::ProgramUsage(quorvex::kThisPlatform).c_str());
-      return kUsageError;
-    case quorvex::ProgramRequest::Action::Help:
-      std::fputs(quorvex::ProgramUsage(quorvex::kThisPlatform).c_str(), stdout);
-      return 0;
-    case quorvex::ProgramRequest::Action::Version:
-      std::printf("quorvex %s\n", quorvex::kVersion);
-      return 0;
-    case quorvex::ProgramRequest::Action::ShowBackups: {
-      const std::string failed = quorvex::ShowBackupFolder(quorvex::BackupRoot(places));
-      if (failed.empty()) return 0;
-      std::fprintf(stderr, "quorvex: %s\n", failed.c_str());
-      return kNoDisplay;
-    }
-    case quorvex::ProgramRequest::Action::Run:
-      break;
-  }
-  // Absolute now: loading changes the current folder.
-  std::string startFile;
-  if (!request.File.empty()) {
-    startFile = QFile::encodeName(QDir::toNativeSeparators(QDir::current().absoluteFilePath(
-                                      QFile::decodeName(QByteArray::fromStdString(request.File)))))
-                    .toStdString();
-  }
-
+// The window and its message loop, on a toolkit given its own options alone: a FILE such as
+// "-reverse" after "--" stays ours.
+int RunWindow(char* programName, std::vector<std::string>& toolkitOptions,
+              const std::string& startFile, const quorvex::os::Places& places) {
   g_previousHandler = qInstallMessageHandler(StartUpMessages);
-  // Qt reads its own options alone: a FILE such as "-reverse" after "--" stays ours.
-  char programName[] = "quorvex";
-  std::vector<char*> toolkitArguments = {argc > 0 ? argv[0] : programName};
-  for (std::string& option : request.ToolkitOptions) toolkitArguments.push_back(option.data());
+  std::vector<char*> toolkitArguments = {programName};
+  for (std::string& option : toolkitOptions) toolkitArguments.push_back(option.data());
   int toolkitCount = static_cast<int>(toolkitArguments.size());
   toolkitArguments.push_back(nullptr);
   QApplication application(toolkitCount, toolkitArguments.data());
@@ -105,16 +71,29 @@ int main(int argc, char* argv[]) {
   }
   // Style and font before the first widget, so that nothing is polished twice.
   quorvex::PrepareWindowResources();
-  // Save Pilot's backups and its look for the game, as the CLI's; a new settings file starts
-  // where the game is.
-  quorvex::Surroundings around{
-      quorvex::BackupRoot(places), [] { return quorvex::os::ProcessRunning(quorvex::kGameImage); },
-      [&] {
-        return quorvex::FirstStartFolder(quorvex::FindGames(places), quorvex::kDirectoryMaxLength);
-      },
-      places.Home};
-  TForm1 form(quorvex::ChooseCfgFileName(places), startFile, std::move(around));
+  TForm1 form(quorvex::ChooseCfgFileName(places), startFile, quorvex::ProgramSurroundings(places));
   form.show();
   QApplication::exec();
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // The environment, read once.
+  const quorvex::os::Places places = quorvex::os::ReadPlaces(QUORVEX_INSTALL_BINDIR);
+  // The options are answered before any connection to a window system, so that they work
+  // with no display.
+  quorvex::ProgramRequest request = quorvex::ReadProgramArguments(
+      std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), quorvex::kThisPlatform);
+  if (const auto answer = quorvex::AnswerWithoutWindow(request, quorvex::kThisPlatform,
+                                                       quorvex::BackupRoot(places))) {
+    std::FILE* stream = answer->Error ? stderr : stdout;
+    std::fputs(answer->Text.c_str(), stream);
+    if (!answer->Text.empty() && answer->Text.back() != '\n') std::fputc('\n', stream);
+    return answer->Status;
+  }
+  char programName[] = "quorvex";
+  return RunWindow(argc > 0 ? argv[0] : programName, request.ToolkitOptions,
+                   AbsoluteStartFile(request.File), places);
 }

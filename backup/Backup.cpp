@@ -198,6 +198,57 @@ std::vector<std::string> BackupsToPrune(const std::vector<BackupName>& oldestFir
   return pruned;
 }
 
+namespace {
+
+// `bytes` written beside the copies in `folder` and moved into the name of the first number from
+// `sequence` on that nothing holds, so that no copy ever takes the place of another; `target`
+// names it. The failure in words, or empty. `names` gains each name found taken.
+std::string WriteNumberedCopy(const std::string& folder, const std::string& fileName,
+                              const std::vector<std::uint8_t>& bytes, const UtcTime& now,
+                              unsigned sequence, std::vector<std::string>& names,
+                              std::string& target) {
+  FileBeside beside;
+  if (const os::OsError error = beside.Open(folder); error.Failed()) {
+    return Failure(error, folder);
+  }
+  if (const os::OsError error = beside.File().Write(bytes.data(), bytes.size()).Error;
+      error.Failed()) {
+    return Failure(error, beside.Temporary());
+  }
+  if (const os::OsError error = beside.Finish(); error.Failed()) {
+    return Failure(error, beside.Temporary());
+  }
+  Placed moved;
+  for (unsigned tried = 0; tried < kNumbersTried; ++tried, ++sequence) {
+    target = os::JoinPath(folder, BackupFileName(fileName, now, sequence));
+    moved = beside.MoveInto(target, false);
+    if (!os::IsTaken(moved.Error)) break;
+    names.push_back(std::string(FileNameOf(target)));
+  }
+  if (moved.Error.Failed()) {
+    // Named, but perhaps not yet on the disk: not a backup to count on.
+    if (moved.Where == folder) (void)os::RemoveFile(target);
+    return Failure(moved.Error, moved.Where);
+  }
+  return {};
+}
+
+// The copies of `fileName` among `names` in `folder` thinned to the first and the newest; the
+// first that could not be removed, in words, or empty.
+std::string PruneCopies(const std::string& folder, const std::string& fileName,
+                        const std::vector<std::string>& names) {
+  std::string failed;
+  for (const std::string& old : BackupsToPrune(BackupsOf(names, fileName))) {
+    const std::string path = os::JoinPath(folder, old);
+    if (const os::OsError error = os::RemoveFile(path); error.Failed() && failed.empty()) {
+      failed = "An old backup could not be removed: " + Failure(error, path);
+    }
+  }
+  return failed;
+}
+
+}  // namespace
+
 BackupOutcome BackUpPilot(const std::string& root, const std::string& givenPath,
                           const UtcTime& now) {
   const std::string pilotPath = os::FullPathOf(givenPath);
@@ -232,44 +283,14 @@ BackupOutcome BackUpPilot(const std::string& root, const std::string& givenPath,
     }
   }
 
-  FileBeside beside;
-  if (const os::OsError error = beside.Open(folder); error.Failed()) {
-    return Failed(Failure(error, folder));
-  }
-  if (const os::OsError error = beside.File().Write(bytes.data(), bytes.size()).Error;
-      error.Failed()) {
-    return Failed(Failure(error, beside.Temporary()));
-  }
-  if (const os::OsError error = beside.Finish(); error.Failed()) {
-    return Failed(Failure(error, beside.Temporary()));
-  }
-  // The next number after the newest's, into a name nothing holds: no copy ever takes the
-  // place of another.
-  unsigned sequence = backups.empty() ? 1 : backups.back().Sequence + 1;
   std::string target;
-  Placed moved;
-  for (unsigned tried = 0; tried < kNumbersTried; ++tried, ++sequence) {
-    target = os::JoinPath(folder, BackupFileName(fileName, now, sequence));
-    moved = beside.MoveInto(target, false);
-    if (!os::IsTaken(moved.Error)) break;
-    names.push_back(std::string(FileNameOf(target)));
-  }
-  if (moved.Error.Failed()) {
-    // Named, but perhaps not yet on the disk: not a backup to count on.
-    if (moved.Where == folder) (void)os::RemoveFile(target);
-    return Failed(Failure(moved.Error, moved.Where));
-  }
-
+  const std::string failed =
+      WriteNumberedCopy(folder, fileName, bytes, now,
+                        backups.empty() ? 1 : backups.back().Sequence + 1, names, target);
+  if (!failed.empty()) return Failed(failed);
   // Only now that the new one is whole may old ones go.
-  BackupOutcome made{BackupOutcome::Result::Made, target, {}};
   names.push_back(std::string(FileNameOf(target)));
-  for (const std::string& old : BackupsToPrune(BackupsOf(names, fileName))) {
-    const std::string path = os::JoinPath(folder, old);
-    if (const os::OsError error = os::RemoveFile(path); error.Failed() && made.Error.empty()) {
-      made.Error = "An old backup could not be removed: " + Failure(error, path);
-    }
-  }
-  return made;
+  return {BackupOutcome::Result::Made, target, PruneCopies(folder, fileName, names)};
 }
 
 std::string PilotOfBackupFolder(const std::string& folder) {

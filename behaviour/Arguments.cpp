@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "backup/Backup.h"
+#include "version/Version.h"
+
 namespace quorvex {
 namespace {
 
@@ -95,6 +98,27 @@ std::string ProgramUsage(Platform platform) {
         "are handed to Qt.\n";
   }
   return usage;
+}
+
+std::optional<ProgramAnswer> AnswerWithoutWindow(const ProgramRequest& request, Platform platform,
+                                                 const std::string& backupRoot) {
+  switch (request.What) {
+    case ProgramRequest::Action::UsageError:
+      return ProgramAnswer{"quorvex: " + request.Error + "\n" + ProgramUsage(platform), true,
+                           kUsageErrorStatus};
+    case ProgramRequest::Action::Help:
+      return ProgramAnswer{ProgramUsage(platform)};
+    case ProgramRequest::Action::Version:
+      return ProgramAnswer{std::string("quorvex ") + kVersion};
+    case ProgramRequest::Action::ShowBackups: {
+      const std::string failed = ShowBackupFolder(backupRoot);
+      if (failed.empty()) return ProgramAnswer{};
+      return ProgramAnswer{"quorvex: " + failed, true, 1};
+    }
+    case ProgramRequest::Action::Run:
+      break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace quorvex

@@ -1,6 +1,7 @@
 // The program's command line, the same for every window: what the arguments ask for.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,19 @@ ProgramRequest ReadProgramArguments(const std::vector<std::string>& arguments, P
 
 // The program's usage, for --help: the options this platform's window takes.
 std::string ProgramUsage(Platform platform);
+
+// What the program says before it ends when asked for no window: the text (a usage error's
+// with the usage, the help, the version, or why the backup folder could not be shown),
+// whether it tells of an error, and the exit status.
+struct ProgramAnswer {
+  std::string Text;
+  bool Error = false;
+  int Status = 0;
+};
+inline constexpr int kUsageErrorStatus = 2;
+// The answer to `request`, the backup folder under `backupRoot` shown first for --show-backups;
+// none when it asks for the window.
+std::optional<ProgramAnswer> AnswerWithoutWindow(const ProgramRequest& request, Platform platform,
+                                                 const std::string& backupRoot);
 
 }  // namespace quorvex

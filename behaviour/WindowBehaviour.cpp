@@ -4,11 +4,13 @@
 #include <utility>
 
 #include "backup/Backup.h"
+#include "game/Game.h"
 #include "game/GameFinder.h"
 #include "os/Clock.h"
 #include "os/File.h"
 #include "os/Folder.h"
 #include "os/Path.h"
+#include "os/Process.h"
 #include "pilot/Paths.h"
 
 namespace quorvex {
@@ -35,6 +37,13 @@ bool FolderExists(const std::string& path) {
 }
 
 }  // namespace
+
+Surroundings ProgramSurroundings(const os::Places& places) {
+  // A new settings file starts where the game is.
+  return {BackupRoot(places), [] { return os::ProcessRunning(kGameImage); },
+          [places] { return FirstStartFolder(FindGames(places), kDirectoryMaxLength); },
+          places.Home};
+}
 
 std::string MissingFolderMessage(const std::string& path) {
   return path + "\nThis folder does not exist.\nCheck the name and try again.";

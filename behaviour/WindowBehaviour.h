@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "behaviour/Design.h"
+#include "os/Environment.h"
 #include "os/File.h"
 #include "pilot/MissionReport.h"
 #include "pilot/PilotFile.h"
@@ -79,6 +80,10 @@ struct Surroundings {
   std::function<std::string()> GameFolder;
   std::string Home;
 };
+
+// What a program's window meets around it where `places` are the user's: the backups' folder,
+// the game's process, and the first folder the game was found in.
+Surroundings ProgramSurroundings(const os::Places& places);
 
 class WindowBehaviour {
  public:

@@ -42,10 +42,9 @@ std::string CommandNames() {
   return names;
 }
 
-std::string Bash() {
-  std::string out = "# bash completion for quorvex-cli, " + std::string(kMade) + ".\n";
-  out +=
-      R"SH(# Names are offered as they are, one a line, and bash quotes what it inserts (-o filenames),
+// The helpers the completion calls: a word without its quoting, and the files to offer.
+constexpr std::string_view kBashHelpers =
+    R"SH(# Names are offered as they are, one a line, and bash quotes what it inserts (-o filenames),
 # within the quote the word opens if it opens one: a name with spaces, quotes or $ stays one
 # argument.
 # REPLY: the word as typed with its quoting taken away ("sp\ a", "'sp a" and "\"sp a" are "sp a").
@@ -82,57 +81,70 @@ _quorvex_cli_files() {
   done
   eval "$restore"
 }
-_quorvex_cli() {
-  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]} command="" word
-  for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
-    case $word in )SH";
+)SH";
+
+// The arm of the case on "command:previous word" that completes the value of `option`; none
+// for a flag.
+std::string BashValueArm(const CommandSpec& command, const OptionSpec& option) {
+  const std::string label = "    " + std::string(command.Name) + ":" + std::string(option.Name);
+  switch (option.Value) {
+    case Takes::OneOf:
+      return label + ")\n      COMPREPLY=($(compgen -W " + Quoted(Tokens(option)) +
+             " -- \"$cur\"))\n      return ;;\n";
+    case Takes::Rating: {
+      // The word as typed without its quoting ("Jedi\ M", "\"jedi m"), the names as they
+      // are: bash quotes them as it does file names.
+      std::string arm = label +
+                        ")\n      local IFS=$'\\n' name\n      compopt -o filenames 2>/dev/null\n"
+                        "      _quorvex_cli_dequote \"$cur\"\n      for name in";
+      for (const std::string_view rating : quorvex::RatingNames) arm += " " + Quoted(rating);
+      return arm +
+             "; do\n        [[ ${name,,} == \"${REPLY,,}\"* ]] && COMPREPLY+=(\"$name\")\n"
+             "      done\n      return ;;\n";
+    }
+    case Takes::OutputFile:
+      return label + ")\n      _quorvex_cli_files all\n      return ;;\n";
+    case Takes::Text:
+      return label + ")\n      return ;;\n";
+    case Takes::Nothing:
+      break;
+  }
+  return {};
+}
+
+// The arms of the case on the command that offer its options.
+std::string BashOptionArms() {
+  std::string arms;
+  for (const CommandSpec& command : Commands()) {
+    std::string options;
+    for (const OptionSpec& option : command.Options) options += std::string(option.Name) + " ";
+    arms += "      " + std::string(command.Name) + ") COMPREPLY=($(compgen -W " +
+            Quoted(options + "--help") + " -- \"$cur\")) ;;\n";
+  }
+  return arms;
+}
+
+std::string Bash() {
+  std::string out = "# bash completion for quorvex-cli, " + std::string(kMade) + ".\n";
+  out += kBashHelpers;
   std::string pattern;
   for (const CommandSpec& command : Commands()) {
     pattern += (pattern.empty() ? "" : " | ") + std::string(command.Name);
   }
-  out += pattern +
-         ") command=$word; break ;; esac\n  done\n  COMPREPLY=()\n  case $command:$prev in\n";
+  out +=
+      "_quorvex_cli() {\n"
+      "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]} command=\"\" word\n"
+      "  for word in \"${COMP_WORDS[@]:1:COMP_CWORD-1}\"; do\n"
+      "    case $word in " +
+      pattern +
+      ") command=$word; break ;; esac\n  done\n  COMPREPLY=()\n  case $command:$prev in\n";
   for (const CommandSpec& command : Commands()) {
-    for (const OptionSpec& option : command.Options) {
-      const std::string label = "    " + std::string(command.Name) + ":" + std::string(option.Name);
-      switch (option.Value) {
-        case Takes::OneOf:
-          out += label + ")\n      COMPREPLY=($(compgen -W " + Quoted(Tokens(option)) +
-                 " -- \"$cur\"))\n      return ;;\n";
-          break;
-        case Takes::Rating: {
-          // The word as typed without its quoting ("Jedi\ M", "\"jedi m"), the names as
-          // they are: bash quotes them as it does file names.
-          out += label +
-                 ")\n      local IFS=$'\\n' name\n      compopt -o filenames 2>/dev/null\n"
-                 "      _quorvex_cli_dequote \"$cur\"\n      for name in";
-          for (const std::string_view rating : quorvex::RatingNames) out += " " + Quoted(rating);
-          out +=
-              "; do\n        [[ ${name,,} == \"${REPLY,,}\"* ]] && COMPREPLY+=(\"$name\")\n"
-              "      done\n      return ;;\n";
-          break;
-        }
-        case Takes::OutputFile:
-          out += label + ")\n      _quorvex_cli_files all\n      return ;;\n";
-          break;
-        case Takes::Text:
-          out += label + ")\n      return ;;\n";
-          break;
-        case Takes::Nothing:
-          break;
-      }
-    }
+    for (const OptionSpec& option : command.Options) out += BashValueArm(command, option);
   }
   out += "  esac\n  if [[ -z $command ]]; then\n    COMPREPLY=($(compgen -W " +
          Quoted(CommandNames() + " --help --version -h") +
          " -- \"$cur\"))\n    return\n  fi\n  if [[ $cur == -* ]]; then\n    case $command in\n";
-  for (const CommandSpec& command : Commands()) {
-    std::string options;
-    for (const OptionSpec& option : command.Options) options += std::string(option.Name) + " ";
-    out += "      " + std::string(command.Name) + ") COMPREPLY=($(compgen -W " +
-           Quoted(options + "--help") + " -- \"$cur\")) ;;\n";
-  }
-  out += "    esac\n    return\n  fi\n";
+  out += BashOptionArms() + "    esac\n    return\n  fi\n";
   for (const CommandSpec& command : Commands()) {
     if (command.Files == FileArguments::None) {
       out += "  [[ $command == " + std::string(command.Name) + " ]] && return\n";

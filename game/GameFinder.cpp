@@ -282,44 +282,42 @@ class Search {
   std::set<std::string> seenLibraries_;
 };
 
-void FindOnWindows(Search& search) {
-  using os::RegistryHive;
-  using os::RegistryView;
-  const std::pair<RegistryView, const char*> views[] = {{RegistryView::Bits64, "64-bit"},
-                                                        {RegistryView::Bits32, "32-bit"}};
+constexpr std::pair<os::RegistryView, const char*> kRegistryViews[] = {
+    {os::RegistryView::Bits64, "64-bit"}, {os::RegistryView::Bits32, "32-bit"}};
+
+// Steam's own folder, as the registry names it for this user.
+void SteamOfTheRegistry(Search& search) {
   std::string steam;
-  const os::OsError steamError =
-      os::RegistryText(RegistryHive::CurrentUser, "Software\\Valve\\Steam", "SteamPath",
-                       RegistryView::Bits64, steam);
-  const std::string steamSource = "Steam (HKCU\\Software\\Valve\\Steam, SteamPath)";
-  if (steamError.Failed() || steam.empty()) {
-    search.Skip(steamSource, "not in the registry");
-  } else {
-    search.SteamRoot(steamSource + " " + Search::SystemPath(steam), Search::SystemPath(steam));
-  }
-  // One value of one key in both views, its folder offered.
-  const auto registered = [&](const std::string& what, const std::string& key,
-                              const std::string& name) {
-    for (const auto& [view, bits] : views) {
-      const std::string source = what + " (" + bits + " registry)";
-      std::string folder;
-      if (os::RegistryText(RegistryHive::LocalMachine, key, name, view, folder).Failed() ||
-          folder.empty()) {
-        search.Skip(source, "not in the registry");
-      } else if (!search.Offer(folder, source)) {
-        search.Skip(source, folder + " holds no " + kGameImage);
-      }
+  const os::OsError error =
+      os::RegistryText(os::RegistryHive::CurrentUser, "Software\\Valve\\Steam", "SteamPath",
+                       os::RegistryView::Bits64, steam);
+  const std::string source = "Steam (HKCU\\Software\\Valve\\Steam, SteamPath)";
+  if (error.Failed() || steam.empty()) return search.Skip(source, "not in the registry");
+  search.SteamRoot(source + " " + Search::SystemPath(steam), Search::SystemPath(steam));
+}
+
+// The folder one value of one machine-wide key names, in both views of the registry.
+void Registered(Search& search, const std::string& what, const std::string& key,
+                const std::string& name) {
+  for (const auto& [view, bits] : kRegistryViews) {
+    const std::string source = what + " (" + bits + " registry)";
+    std::string folder;
+    if (os::RegistryText(os::RegistryHive::LocalMachine, key, name, view, folder).Failed() ||
+        folder.empty()) {
+      search.Skip(source, "not in the registry");
+    } else if (!search.Offer(folder, source)) {
+      search.Skip(source, folder + " holds no " + kGameImage);
     }
-  };
-  registered("Steam's uninstall entry",
-             "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App " +
-                 std::string(kSteamAppId),
-             "InstallLocation");
+  }
+}
+
+// Each game GOG's installer registered, in both views.
+void GogOfTheRegistry(Search& search) {
   const std::string gog = "SOFTWARE\\GOG.com\\Games";
-  for (const auto& [view, bits] : views) {
+  for (const auto& [view, bits] : kRegistryViews) {
     const std::string source = std::string("GOG (") + bits + " registry)";
     std::vector<std::string> games;
-    if (os::RegistrySubkeys(RegistryHive::LocalMachine, gog, view, games).Failed()) {
+    if (os::RegistrySubkeys(os::RegistryHive::LocalMachine, gog, view, games).Failed()) {
       search.Skip(source, "not in the registry");
       continue;
     }
@@ -327,7 +325,7 @@ void FindOnWindows(Search& search) {
     for (const std::string& game : games) {
       std::string folder;
       // Value names are matched in any case: "path" and older entries' "PATH" alike.
-      if (os::RegistryText(RegistryHive::LocalMachine, gog + "\\" + game, "path", view, folder)
+      if (os::RegistryText(os::RegistryHive::LocalMachine, gog + "\\" + game, "path", view, folder)
               .Failed()) {
         continue;
       }
@@ -335,13 +333,23 @@ void FindOnWindows(Search& search) {
     }
     if (!found) search.Skip(source, "no entry names a folder holding the game");
   }
-  registered("The CD installer",
+}
+
+void FindOnWindows(Search& search) {
+  SteamOfTheRegistry(search);
+  Registered(search, "Steam's uninstall entry",
+             "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App " +
+                 std::string(kSteamAppId),
+             "InstallLocation");
+  GogOfTheRegistry(search);
+  Registered(search, "The CD installer",
              "SOFTWARE\\LucasArts Entertainment Company\\X-Wing vs. TIE Fighter\\1.0",
              "Install Path");
   for (const std::string& drive : os::FixedDrives()) {
     const std::string folder = os::JoinPath(os::JoinPath(drive, "GOG Games"), "Star Wars - XvT");
-    if (!search.Offer(folder, "GOG's usual folder"))
+    if (!search.Offer(folder, "GOG's usual folder")) {
       search.Skip("GOG's usual folder " + folder, "not there");
+    }
   }
 }
 

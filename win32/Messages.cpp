@@ -50,6 +50,58 @@ HFONT MessageFont(int dpi) {
   return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
+// The size of `text` as `label` draws it: on its own device context, in its font, wrapped at a
+// third of the screen, with the margins a static control keeps inside its edges.
+SIZE TextSize(HWND label, HFONT font, const std::wstring& text, int dpi) {
+  HDC dc = GetDC(label);
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT rect{0, 0, GetSystemMetrics(SM_CXSCREEN) / 3, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+  SelectObject(dc, old);
+  ReleaseDC(label, dc);
+  return {rect.right + 2 * Scaled(kLabelMargin, dpi), rect.bottom};
+}
+
+LPCWSTR SystemIcon(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::Error:
+      return IDI_ERROR;
+    case BoxIcon::Warning:
+      return IDI_WARNING;
+    case BoxIcon::Information:
+      break;
+  }
+  return IDI_INFORMATION;
+}
+
+// The design's buttons in a row centred along the bottom of a client area of `client`; the
+// default one has the focus.
+void MakeButtons(HWND box, const BoxDesign& design, HFONT font, int dpi, SIZE client) {
+  const int margin = Scaled(kMargin, dpi);
+  const int width = Scaled(kButtonWidth, dpi);
+  const int height = Scaled(kButtonHeight, dpi);
+  const auto buttons = design.Buttons;
+  int left = (client.cx - (static_cast<int>(buttons.size()) * (width + margin) - margin)) / 2;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const bool isDefault = buttons[i].Gives == design.Default;
+    const int id = kFirstButtonId + static_cast<int>(i);
+    HWND button = Made(
+        CreateWindowExW(
+            0, L"BUTTON", WideFromUtf8(buttons[i].Caption).c_str(),
+            WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+            left, client.cy - margin - height, width, height, box,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr),
+        "box's button");
+    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (isDefault) {
+      SendMessageW(box, DM_SETDEFID, static_cast<WPARAM>(id), 0);
+      SetFocus(button);
+    }
+    left += width + margin;
+  }
+}
+
 // The icon, the text and the buttons, the box sized around them at the DPI of the window it
 // is shown over.
 void MakeBox(HWND box, const BoxState& state, HFONT& font) {
@@ -58,62 +110,32 @@ void MakeBox(HWND box, const BoxState& state, HFONT& font) {
   font = MessageFont(dpi);
   const int margin = Scaled(kMargin, dpi);
   const int iconSize = GetSystemMetrics(SM_CXICON);
-  const int buttonWidth = Scaled(kButtonWidth, dpi);
-  const int buttonHeight = Scaled(kButtonHeight, dpi);
 
-  // The label first, so that its text is measured as the label will draw it: on its own
-  // device context, in its font, wrapped at a third of the screen.
+  // The label first, so that its text is measured as the label will draw it.
   HWND label =
       Made(CreateWindowExW(0, L"STATIC", state.text.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0,
                            0, 0, 0, box, nullptr, instance, nullptr),
            "box's text");
   SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  HDC dc = GetDC(label);
-  HGDIOBJ old = SelectObject(dc, font);
-  RECT textRect{0, 0, GetSystemMetrics(SM_CXSCREEN) / 3, 0};
-  DrawTextW(dc, state.text.c_str(), static_cast<int>(state.text.size()), &textRect,
-            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-  SelectObject(dc, old);
-  ReleaseDC(label, dc);
-  // The label's margins: a static control draws its text a little in from its edges.
-  textRect.right += 2 * Scaled(kLabelMargin, dpi);
+  const SIZE text = TextSize(label, font, state.text, dpi);
 
-  const auto buttons = state.design->Buttons;
-  const int buttonsWidth = static_cast<int>(buttons.size()) * (buttonWidth + margin) - margin;
+  const int buttonCount = static_cast<int>(state.design->Buttons.size());
+  const int buttonsWidth = buttonCount * (Scaled(kButtonWidth, dpi) + margin) - margin;
   const int textLeft = margin + iconSize + margin;
-  const int clientWidth = std::max<int>(textLeft + textRect.right, buttonsWidth) + margin;
-  const int contentHeight = std::max<int>(iconSize, textRect.bottom);
-  const int clientHeight = margin + contentHeight + margin + buttonHeight + margin;
-  PlaceDialog(box, clientWidth, clientHeight);
+  const int contentHeight = std::max<int>(iconSize, text.cy);
+  const SIZE client{std::max<int>(textLeft + text.cx, buttonsWidth) + margin,
+                    margin + contentHeight + margin + Scaled(kButtonHeight, dpi) + margin};
+  PlaceDialog(box, client.cx, client.cy);
 
   HWND picture =
       Made(CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, margin, margin,
                            iconSize, iconSize, box, nullptr, instance, nullptr),
            "box's icon");
-  const LPCWSTR icon = state.design->Icon == BoxIcon::Error     ? IDI_ERROR
-                       : state.design->Icon == BoxIcon::Warning ? IDI_WARNING
-                                                                : IDI_INFORMATION;
-  SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, icon)), 0);
-  SetWindowPos(label, nullptr, textLeft, margin + (contentHeight - textRect.bottom) / 2,
-               textRect.right, textRect.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
-  int left = (clientWidth - buttonsWidth) / 2;
-  for (std::size_t i = 0; i < buttons.size(); ++i) {
-    const bool isDefault = buttons[i].Gives == state.design->Default;
-    const int id = kFirstButtonId + static_cast<int>(i);
-    HWND button = Made(
-        CreateWindowExW(
-            0, L"BUTTON", WideFromUtf8(buttons[i].Caption).c_str(),
-            WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-            left, clientHeight - margin - buttonHeight, buttonWidth, buttonHeight, box,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr),
-        "box's button");
-    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (isDefault) {
-      SendMessageW(box, DM_SETDEFID, static_cast<WPARAM>(id), 0);
-      SetFocus(button);
-    }
-    left += buttonWidth + margin;
-  }
+  SendMessageW(picture, STM_SETICON,
+               reinterpret_cast<WPARAM>(LoadIconW(nullptr, SystemIcon(state.design->Icon))), 0);
+  SetWindowPos(label, nullptr, textLeft, margin + (contentHeight - text.cy) / 2, text.cx, text.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  MakeButtons(box, *state.design, font, dpi, client);
 }
 
 INT_PTR CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {

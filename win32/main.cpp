@@ -14,23 +14,18 @@
 #include "backup/Backup.h"
 #include "behaviour/Arguments.h"
 #include "behaviour/Design.h"
-#include "game/Game.h"
-#include "game/GameFinder.h"
 #include "os/Environment.h"
 #include "os/File.h"
 #include "os/Path.h"
-#include "os/Process.h"
 #include "pilot/Paths.h"
 #include "pilot/Settings.h"
 #include "text/Wide.h"
-#include "version/Version.h"
 #include "win32/MainWindow.h"
 #include "win32/Messages.h"
 #include "win32/WindowHelpers.h"
 
 namespace {
 
-constexpr int kUsageError = 2;
 // The file the installer writes beside the copy it installed.
 constexpr char kInstalledMarker[] = "quorvex.installed";
 
@@ -47,71 +42,53 @@ std::string AbsolutePath(const std::wstring& path) {
   return quorvex::Utf8FromWide(full);
 }
 
-}  // namespace
-
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+// The arguments after the program's name, in UTF-8.
+std::vector<std::string> CommandLineArguments() {
   int count = 0;
   LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> given;
+  if (arguments == nullptr) return given;
   for (int i = 1; i < count; ++i) given.push_back(quorvex::Utf8FromWide(arguments[i]));
   LocalFree(arguments);
-  const quorvex::ProgramRequest request =
-      quorvex::ReadProgramArguments(given, quorvex::kThisPlatform);
-  switch (request.What) {
-    case quorvex::ProgramRequest::Action::UsageError:
-      ShowText("quorvex: " + request.Error + "\n" + quorvex::ProgramUsage(quorvex::kThisPlatform),
-               MB_ICONERROR);
-      return kUsageError;
-    case quorvex::ProgramRequest::Action::Help:
-      ShowText(quorvex::ProgramUsage(quorvex::kThisPlatform), MB_ICONINFORMATION);
-      return 0;
-    case quorvex::ProgramRequest::Action::Version:
-      ShowText(std::string("quorvex ") + quorvex::kVersion, MB_ICONINFORMATION);
-      return 0;
-    case quorvex::ProgramRequest::Action::ShowBackups: {
-      const std::string failed =
-          quorvex::ShowBackupFolder(quorvex::BackupRoot(quorvex::os::ReadPlaces("")));
-      if (failed.empty()) return 0;
-      ShowText("quorvex: " + failed, MB_ICONERROR);
-      return 1;
-    }
-    case quorvex::ProgramRequest::Action::Run:
-      break;
-  }
-  // Absolute now: loading changes the current folder.
-  const std::string startFile =
-      request.File.empty() ? std::string() : AbsolutePath(quorvex::WideFromUtf8(request.File));
+  return given;
+}
 
+// The user's places as this copy sees them: the installer leaves a marker beside the copy it
+// installs, which keeps its settings under %APPDATA%; any other copy is portable wherever it
+// can write beside itself.
+quorvex::os::Places ReadOwnPlaces() {
+  const std::string executable = quorvex::os::ExecutablePath();
+  const bool installed = quorvex::os::Exists(quorvex::FolderOfFile(executable) + kInstalledMarker);
+  return quorvex::os::ReadPlaces(installed ? quorvex::os::ParentFolder(executable) : std::string());
+}
+
+// The thread's apartment, for what screen readers ask of the controls and for the shell's
+// file dialogs.
+class Apartment {
+ public:
+  Apartment()
+      : joined_(
+            SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {
+  }
+  ~Apartment() {
+    if (joined_) CoUninitialize();
+  }
+  Apartment(const Apartment&) = delete;
+  Apartment& operator=(const Apartment&) = delete;
+
+ private:
+  const bool joined_;
+};
+
+// The window and its message loop; the exit code.
+int RunWindow(const std::string& startFile, const quorvex::os::Places& places, int showCommand) {
   INITCOMMONCONTROLSEX controls{sizeof controls,
                                 ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  // The thread's apartment, for what screen readers ask of the controls and for the shell's
-  // file dialogs.
-  struct Apartment {
-    const bool joined =
-        SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
-    ~Apartment() {
-      if (joined) CoUninitialize();
-    }
-  } apartment;
-  // The installer leaves a marker beside the copy it installs, which keeps its settings under
-  // %APPDATA%. Any other copy is portable wherever it can write beside itself.
-  const std::string executable = quorvex::os::ExecutablePath();
-  const std::string folder = quorvex::os::ParentFolder(executable);
-  const bool installed = quorvex::os::Exists(quorvex::FolderOfFile(executable) + kInstalledMarker);
-  // The environment, read once.
-  const quorvex::os::Places places = quorvex::os::ReadPlaces(installed ? folder : std::string());
+  const Apartment apartment;
   try {
-    // Save Pilot's backups and its look for the game, as the CLI's; a new settings file
-    // starts where the game is.
-    quorvex::Surroundings around{quorvex::BackupRoot(places),
-                                 [] { return quorvex::os::ProcessRunning(quorvex::kGameImage); },
-                                 [&] {
-                                   return quorvex::FirstStartFolder(quorvex::FindGames(places),
-                                                                    quorvex::kDirectoryMaxLength);
-                                 },
-                                 places.Home};
-    quorvex::win32::TForm1 form(quorvex::ChooseCfgFileName(places), startFile, std::move(around));
+    quorvex::win32::TForm1 form(quorvex::ChooseCfgFileName(places), startFile,
+                                quorvex::ProgramSurroundings(places));
     form.Show(showCommand);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -125,4 +102,24 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+  const quorvex::ProgramRequest request =
+      quorvex::ReadProgramArguments(CommandLineArguments(), quorvex::kThisPlatform);
+  // The environment, read once.
+  const quorvex::os::Places places = ReadOwnPlaces();
+  if (const auto answer = quorvex::AnswerWithoutWindow(request, quorvex::kThisPlatform,
+                                                       quorvex::BackupRoot(places))) {
+    if (!answer->Text.empty()) {
+      ShowText(answer->Text, answer->Error ? MB_ICONERROR : MB_ICONINFORMATION);
+    }
+    return answer->Status;
+  }
+  // Absolute now: loading changes the current folder.
+  return RunWindow(
+      request.File.empty() ? std::string() : AbsolutePath(quorvex::WideFromUtf8(request.File)),
+      places, showCommand);
 }

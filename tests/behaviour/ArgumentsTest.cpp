@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "version/Version.h"
+
 namespace quorvex {
 namespace {
 
@@ -96,6 +101,34 @@ TEST(ProgramArguments, UsageNamesTheToolkitsOptionsWhereItTakesThem) {
           "\n"
           "Qt's own options (-style NAME, -platform NAME, -reverse and the rest of its list)\n"
           "are handed to Qt.\n");
+}
+
+// What each window program says, and ends with, when it is asked for no window.
+TEST(ProgramArguments, AnsweredWithoutAWindow) {
+  struct Case {
+    ProgramRequest request;
+    std::optional<std::string> text;
+    bool error;
+    int status;
+  };
+  const std::string usage = ProgramUsage(Platform::Windows);
+  const Case cases[] = {
+      {{Action::Run, "ace.plt", ""}, std::nullopt, false, 0},
+      {{Action::Help, "", ""}, usage, false, 0},
+      {{Action::Version, "", ""}, std::string("quorvex ") + kVersion, false, 0},
+      {{Action::UsageError, "", "unknown option --bogus"},
+       "quorvex: unknown option --bogus\n" + usage,
+       true,
+       2},
+  };
+  for (const Case& c : cases) {
+    const auto answer = AnswerWithoutWindow(c.request, Platform::Windows, "unused");
+    ASSERT_EQ(answer.has_value(), c.text.has_value()) << c.request.Error;
+    if (!answer) continue;
+    EXPECT_EQ(answer->Text, *c.text);
+    EXPECT_EQ(answer->Error, c.error);
+    EXPECT_EQ(answer->Status, c.status);
+  }
 }
 
 }  // namespace
