@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "os/Error.h"
 #include "os/Folder.h"
@@ -146,6 +151,7 @@ TEST_F(BackupTest, ACopyOfEveryByteAndTheNameOfItsPilot) {
   const std::string origin = os::JoinPath(Folder(pilot), "pilot.txt");
   const Bytes line = test::ReadBytes(origin);
   EXPECT_EQ(std::string(line.begin(), line.end()), pilot + "\n");
+  EXPECT_EQ(PilotOfBackupFolder(Folder(pilot)), pilot);
   EXPECT_EQ(Listed(Folder(pilot)),
             (std::vector<std::string>{"pilot.txt", "test0 2026-12-26 101500 #1.plt"}));
   // The same bytes again make no second copy; new bytes do.
@@ -155,7 +161,30 @@ TEST_F(BackupTest, ACopyOfEveryByteAndTheNameOfItsPilot) {
   test::WriteBytes(pilot, PilotBytes(8));
   EXPECT_EQ(BackUpPilot(root_, pilot, SecondsAfter(kNoon, 5)).What, BackupOutcome::Result::Made);
   EXPECT_EQ(Listed(Folder(pilot)).size(), 3u);
+  // Back to the first bytes: alike the oldest copy, not the newest, so a copy of its own.
+  test::WriteBytes(pilot, PilotBytes(7));
+  const BackupOutcome back = BackUpPilot(root_, pilot, SecondsAfter(kNoon, 6));
+  EXPECT_EQ(back.What, BackupOutcome::Result::Made);
+  EXPECT_EQ(test::ReadBytes(back.Path), PilotBytes(7));
+  // A note written by hand, as an editor on Windows ends its line, names its pilot too.
+  test::WriteBytes(origin, {'a', '.', 'p', 'l', 't', '\r', '\n'});
+  EXPECT_EQ(PilotOfBackupFolder(Folder(pilot)), "a.plt");
 }
+
+#ifndef _WIN32
+// The pilot is backed up where its name leads: a link in another folder is backed up as the
+// file it names, whose folder its note names.
+TEST_F(BackupTest, ThePilotALinkNames) {
+  const std::string pilot = Pilot("game", "test0.plt", PilotBytes(2));
+  const std::string link = dir_.File("elsewhere.plt");
+  std::filesystem::create_symlink(pilot, link);
+  const BackupOutcome made = BackUpPilot(root_, link, kNoon);
+  ASSERT_EQ(made.What, BackupOutcome::Result::Made) << made.Error;
+  EXPECT_EQ(os::ParentFolder(made.Path), Folder(pilot));
+  EXPECT_EQ(BackupFolderOf(root_, link), Folder(pilot));
+  EXPECT_EQ(PilotOfBackupFolder(Folder(pilot)), pilot);
+}
+#endif
 
 // The first copy ever made and the newest ten stay, by the copies' numbers: whether they came
 // a second apart, all in one second, or with the clock set back between them.
@@ -283,6 +312,25 @@ TEST(FileBeside, IntoAFreeNameOnly) {
   }
   EXPECT_EQ(Listed(dir.Path()), (std::vector<std::string>{"free.plt", "taken.plt"}));
 }
+
+#ifndef _WIN32
+// A folder its copies cannot be listed in holds no copy it could be compared with or counted
+// among: none is written blind.
+TEST_F(BackupTest, AFolderThatCannotBeListedTakesNoCopy) {
+  const std::string pilot = Pilot("game", "test0.plt", PilotBytes(3));
+  ASSERT_FALSE(os::MakeDirectories(Folder(pilot)).Failed());
+  ::chmod(Folder(pilot).c_str(), 0333);
+  BackupOutcome outcome;
+  {
+    const test::FilePermissionsObeyed obeyed;
+    outcome = BackUpPilot(root_, pilot, kNoon);
+  }
+  ::chmod(Folder(pilot).c_str(), 0755);
+  EXPECT_EQ(outcome.What, BackupOutcome::Result::Failed);
+  EXPECT_NE(outcome.Error.find(Folder(pilot)), std::string::npos) << outcome.Error;
+  EXPECT_EQ(Listed(Folder(pilot)), std::vector<std::string>{}) << "a copy was written blind";
+}
+#endif
 
 TEST_F(BackupTest, AFolderThatCannotBeMadeIsNamed) {
   const std::string pilot = Pilot("game", "test0.plt", PilotBytes(3));

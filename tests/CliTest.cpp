@@ -398,6 +398,92 @@ TEST_F(CliTest, BackupsListsTheCopiesNewestFirst) {
   EXPECT_EQ(Cli({"backups", "--format", "json"}, {}, {dir_.File("no backups")}).out, "[]\n");
 }
 
+// The folders backups meets besides its own: a pilot named with a space, one named through a
+// link, a folder whose note is gone (listed by the folder's own name, and never taken for a
+// pilot no longer there), a copy that is no pilot file, and a copy that cannot be removed;
+// options only --prune takes.
+TEST_F(CliTest, BackupsOfEveryKindOfFolder) {
+  const test::TempDir backups;
+  const std::string& root = backups.Path();
+  const std::string spaced = dir_.File("my pilot.plt");
+  Fixture().WriteTo(spaced);
+  for (std::uint8_t rating = 1; rating <= 3; ++rating) {
+    Fixture().Rating(rating).WriteTo(spaced);
+    ASSERT_EQ(BackUpPilot(root, spaced, {2026, 12, 26, 10, 15, rating}).What,
+              BackupOutcome::Result::Made);
+  }
+  const std::string folder = BackupFolderOf(root, spaced);
+  const std::string copy1 = os::JoinPath(folder, "my pilot 2026-12-26 101501 #1.plt");
+  const std::string copy2 = os::JoinPath(folder, "my pilot 2026-12-26 101502 #2.plt");
+  const std::string copy3 = os::JoinPath(folder, "my pilot 2026-12-26 101503 #3.plt");
+  const auto line = [&](const std::string& copy, int rating, const char* ratingName,
+                        const std::string& pilot) {
+    return "2026-12-26 10:15:0" + std::to_string(rating) + "\tAnt, \"Lee\"\xC3\xA9\t" +
+           std::to_string(rating) + "\t" + ratingName + "\t" + pilot + "\t" + copy + "\n";
+  };
+  const std::string all = line(copy3, 3, "Flight Cadet", spaced) +
+                          line(copy2, 2, "Trainee", spaced) + line(copy1, 1, "Ground Crew", spaced);
+  Result result = Cli({"backups", spaced}, {}, {root});
+  EXPECT_EQ(result.out, all) << result.err;
+#ifndef _WIN32
+  const std::string link = dir_.File("link to my pilot.plt");
+  std::filesystem::create_symlink(spaced, link);
+  EXPECT_EQ(Cli({"backups", link}, {}, {root}).out, all) << "a link finds its pilot's copies";
+  EXPECT_EQ(Cli({"backups", "--prune", "--keep", "1", link}, {}, {root}).status, 0);
+  EXPECT_FALSE(test::Exists(copy2)) << "--prune through a link thinned nothing";
+  Fixture().Rating(2).WriteTo(spaced);
+  ASSERT_EQ(BackUpPilot(root, spaced, {2026, 12, 26, 10, 15, 2}).What, BackupOutcome::Result::Made);
+  ASSERT_TRUE(test::Exists(os::JoinPath(folder, "my pilot 2026-12-26 101502 #4.plt")));
+  std::filesystem::rename(os::JoinPath(folder, "my pilot 2026-12-26 101502 #4.plt"), copy2);
+#endif
+
+  // Its note gone: the folder names the pilot's file, and --gone cannot tell it is gone.
+  std::filesystem::remove(os::JoinPath(folder, "pilot.txt"));
+  result = Cli({"backups"}, {}, {root});
+  EXPECT_EQ(result.out, line(copy3, 3, "Flight Cadet", "my pilot.plt") +
+                            line(copy2, 2, "Trainee", "my pilot.plt") +
+                            line(copy1, 1, "Ground Crew", "my pilot.plt"));
+  EXPECT_EQ(Cli({"backups", "--prune", "--gone"}, {}, {root}).status, 0);
+  EXPECT_TRUE(test::Exists(copy1) && test::Exists(copy2) && test::Exists(copy3))
+      << "--gone removed copies of a pilot it could not name";
+
+  // A copy cut short is told of; the others are still listed.
+  test::WriteBytes(copy2, {1, 2, 3});
+  result = Cli({"backups", spaced}, {}, {root});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, line(copy3, 3, "Flight Cadet", "my pilot.plt") +
+                            line(copy1, 1, "Ground Crew", "my pilot.plt"));
+  EXPECT_EQ(result.err,
+            "quorvex-cli: " + copy2 + ": not a complete pilot file (3 bytes, 98507 needed)\n");
+
+  // A copy that cannot be removed (a folder in its name, holding a file) is told of, by
+  // --prune and by set as it thins; the rest goes on.
+  std::filesystem::remove(copy2);
+  std::filesystem::create_directories(copy2);
+  test::WriteBytes(os::JoinPath(copy2, "keep"), {1});
+  result = Cli({"backups", "--prune", "--keep", "0", spaced}, {}, {root});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("quorvex-cli: " + copy2 + ": "), std::string::npos) << result.err;
+  EXPECT_FALSE(test::Exists(copy3)) << "one copy that could not go kept the others";
+  for (int i = 0; i < 11; ++i) {
+    result = Cli({"set", spaced, "--rating", std::to_string(i % 2 + 4)}, {}, {root});
+    ASSERT_EQ(result.status, 0) << result.err;
+  }
+  EXPECT_NE(result.err.find("An old backup could not be removed: "), std::string::npos)
+      << "set thinned its copies without a word of the one that stayed: " << result.err;
+
+  // Options of --prune alone; a number of copies, not nothing.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"backups", "--gone"},
+        std::vector<std::string>{"backups", "--keep", "1"},
+        std::vector<std::string>{"backups", "--prune", "--keep", ""},
+        std::vector<std::string>{"backups", "--prune", "--keep", "-1"}}) {
+    result = Cli(args, {}, {root});
+    EXPECT_EQ(result.status, 2) << args.back();
+    EXPECT_TRUE(test::Exists(copy1)) << args.back();
+  }
+}
+
 // set writes only into the file it read, as it read it: a pilot another program replaced, cut
 // or wrote between set's read and its write (here while set looks for the game, which comes
 // between them) is refused, nothing written, with exit 1.
@@ -496,6 +582,17 @@ TEST_F(CliTest, RestorePutsABackupBackAndCanBeUndone) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "quorvex-cli: " + dir_.File("none.plt") + ": File not found\n");
   EXPECT_EQ(Cli({"restore", first, other, pilot_}, {}, {root}).status, 2);
+  // No backup of what it holds can be made (a file where the backups' folder would be):
+  // nothing is written, with 4, unless --no-backup says to write without one.
+  const std::string blocked = dir_.File("blocked");
+  test::WriteBytes(blocked, {1});
+  result = Cli({"restore", first}, {}, {blocked});
+  EXPECT_EQ(result.status, 4) << result.err;
+  EXPECT_EQ(test::ReadBytes(pilot_), rated);
+  result = Cli({"restore", first, "--no-backup"}, {}, {blocked});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(test::ReadBytes(pilot_), original);
+  ASSERT_EQ(Cli({"restore", undo}, {}, {root}).status, 0);
 #ifndef _WIN32
   // In place: a link to the pilot stays a link.
   const std::string link = dir_.File("link.plt");

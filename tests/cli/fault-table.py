@@ -149,6 +149,12 @@ with tempfile.TemporaryDirectory() as work:
     with open(blocked, "wb") as f:
         f.write(b"x")
     blocked_env = dict(os.environ, XDG_DATA_HOME=blocked)
+    # A home whose Wine prefix holds the game, for locate to find.
+    home = os.path.join(work, "home")
+    os.makedirs(os.path.join(home, ".wine", "drive_c", "GOG Games", "XvT"))
+    with open(os.path.join(home, ".wine", "drive_c", "GOG Games", "XvT", "z_xvt__.exe"), "wb") as f:
+        f.write(b"MZ")
+    home_env = dict(os.environ, HOME=home)
     blocked_folder = os.path.join(blocked, "quorvex", "backups", backup_folder_name(other))
 
     # label, how to run, status, standard error, whether an earlier --output must stay
@@ -167,6 +173,9 @@ with tempfile.TemporaryDirectory() as work:
          1, f"quorvex-cli: {folder}: Is a directory\n", True),
         ("--output onto a full device",
          lambda: run(["report", pilot, "--format", "csv", "--output", full]),
+         1, f"quorvex-cli: {full}: Disk full\n", True),
+        ("locate's --output onto a full device",
+         lambda: run(["locate", "--output", full], env=home_env),
          1, f"quorvex-cli: {full}: Disk full\n", True),
         ("--output cut by a file size limit",
          lambda: run(["report"] + many + ["--format", "csv", "--output", previous],
