@@ -398,6 +398,39 @@ TEST_F(CliTest, BackupsListsTheCopiesNewestFirst) {
   EXPECT_EQ(Cli({"backups", "--format", "json"}, {}, {dir_.File("no backups")}).out, "[]\n");
 }
 
+// What a sink is handed goes on a chunk at a time as it gathers, not all at the end: a long
+// report's memory does not grow with it, and its reader sees it come.
+TEST(TextSink, HandsOnEachChunkAsItGathers) {
+  class Counted : public cli::TextSink {
+   public:
+    std::vector<std::size_t> Writes;
+    bool Finish() override { return Flush(); }
+    std::string Failure() const override { return {}; }
+
+   protected:
+    bool Write(std::string_view text, bool) override {
+      Writes.push_back(text.size());
+      return true;
+    }
+  };
+  Counted sink;
+  const std::string piece(1000, 'x');
+  for (int i = 0; i < 100; ++i) {
+    sink.Pending() += piece;
+    ASSERT_TRUE(sink.Commit());
+    ASSERT_TRUE(sink.Put(piece));
+  }
+  EXPECT_EQ(sink.Writes.size(), 3u) << "200,000 bytes went on in other than three chunks";
+  for (const std::size_t written : sink.Writes) {
+    EXPECT_GE(written, cli::TextSink::kChunk);
+    EXPECT_LT(written, cli::TextSink::kChunk + piece.size());
+  }
+  ASSERT_TRUE(sink.Finish());
+  std::size_t total = 0;
+  for (const std::size_t written : sink.Writes) total += written;
+  EXPECT_EQ(total, 200u * piece.size());
+}
+
 // The folders backups meets besides its own: a pilot named with a space, one named through a
 // link, a folder whose note is gone (listed by the folder's own name, and never taken for a
 // pilot no longer there), a copy that is no pilot file, and a copy that cannot be removed;

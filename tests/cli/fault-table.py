@@ -8,6 +8,7 @@ import os
 import resource
 import shutil
 import signal
+import socket
 import stat
 import subprocess
 import sys
@@ -338,6 +339,19 @@ with tempfile.TemporaryDirectory() as work:
     check("--output naming the file >> appends to", open(log, "rb").read() == b"header\n" + report + b"footer\n" + report,
           f"the file holds {open(log, 'rb').read()!r}")
     check("no temporary file beside the log", not leftovers(work), f"left {leftovers(work)}")
+    # Standard output a socket, as a service manager or an inetd gives it, which no path opens:
+    # /dev/stdout is written as the stream it is.
+    ours, theirs = socket.socketpair()
+    with ours, theirs:
+        done = subprocess.run([cli, "report", pilot, "--category", "rebel-melee", "--skip-empty",
+                               "--output", "/dev/stdout"], stdout=theirs, stderr=subprocess.PIPE,
+                              cwd=work)
+        theirs.close()
+        got = b""
+        while chunk := ours.recv(65536):
+            got += chunk
+    check("--output /dev/stdout on a socket", done.returncode == 0 and got == report,
+          f"status {done.returncode} {done.stderr!r}, {len(got)} bytes")
 
     # Pipes as inputs: a process substitution, a FIFO, /dev/stdin on a pipe.
     for label, script in (("<(cat FILE)", '"$1" show <(cat "$2")'),
@@ -493,6 +507,17 @@ with tempfile.TemporaryDirectory() as work:
     check("a closed pipe on standard error", open(previous, "rb").read() == b"earlier scores\r\n",
           "the earlier output changed")
     check("a closed pipe on standard error", not leftovers(work), f"left {leftovers(work)}")
+    # The pipe's signal ignored by the shell stays ignored while a temporary is written: the
+    # write error ends the run with 1, the temporary gone and the earlier output kept.
+    done = shell("trap '' PIPE; \"$1\" report " + " ".join([short] * 2000 + [pilot]) +
+                 ' --format csv --output scores.csv 2>&1 | head -c 10 >/dev/null; '
+                 'exit "${PIPESTATUS[0]}"')
+    check("a closed pipe on standard error, its signal ignored", done.returncode == 1,
+          f"status {done.returncode}")
+    check("a closed pipe on standard error, its signal ignored",
+          open(previous, "rb").read() == b"earlier scores\r\n", "the earlier output changed")
+    check("a closed pipe on standard error, its signal ignored", not leftovers(work),
+          f"left {leftovers(work)}")
     # With the pipe's signal ignored, the program says so, and ends with 1.
     done = shell("trap '' PIPE; \"$1\" report " + " ".join([pilot] * 200) +
                  ' --format csv 2>err.txt | head -c 10 >/dev/null; exit "${PIPESTATUS[0]}"')
