@@ -127,15 +127,25 @@ with tempfile.TemporaryDirectory() as work:
     game = os.path.join(work, "z_xvt__.exe")
     shutil.copy("/bin/sleep", game)
 
-    def while_the_game_runs(start, user=None):
+    # How Wine shows a game: its first argument the Windows path of its image, while the
+    # process's own name is the loader's.
+    wine_game = "C:\\GOG Games\\XvT\\z_xvt__.exe"
+
+    def while_the_game_runs(start, user=None, as_wine=False):
         prefix = [] if user is None else ["setpriv", f"--reuid={user}", "--regid=nogroup",
                                           "--clear-groups"]
-        stand_in = subprocess.Popen(prefix + [game, "600"])
+        if as_wine:
+            stand_in = subprocess.Popen([wine_game, "600"], executable="/bin/sleep")
+            ready = lambda: open(f"/proc/{stand_in.pid}/cmdline", "rb").read().startswith(
+                wine_game.encode() + b"\0")
+        else:
+            stand_in = subprocess.Popen(prefix + [game, "600"])
+            ready = lambda: os.readlink(f"/proc/{stand_in.pid}/exe") == game
         try:
             # The stand-in runs as the game's image before the program looks.
             for _ in range(500):
                 try:
-                    if os.readlink(f"/proc/{stand_in.pid}/exe") == game:
+                    if ready():
                         break
                 except OSError:
                     pass
@@ -206,6 +216,10 @@ with tempfile.TemporaryDirectory() as work:
          0, "", True),
         ("set while the game runs",
          lambda: while_the_game_runs(lambda: run(["set", other, "--rating", "3"])),
+         3, f"quorvex-cli: {other}: XvT is running, and writes its pilot files again when it "
+            "ends, which may undo this change; nothing written (--force writes anyway)\n", True),
+        ("set while the game runs under Wine",
+         lambda: while_the_game_runs(lambda: run(["set", other, "--rating", "3"]), as_wine=True),
          3, f"quorvex-cli: {other}: XvT is running, and writes its pilot files again when it "
             "ends, which may undo this change; nothing written (--force writes anyway)\n", True),
         # Another user's game writes only that user's pilots.
