@@ -252,6 +252,21 @@ TEST(GameFinder, EachPlaceOnLinux) {
              .Game(".wine/drive_c/GOG Games/XvT/BalanceOfPower", {"bop.pl2"}, "Z_XVT__.EXE");
        },
        {"~/.wine/drive_c/GOG Games/XvT from Wine prefix ~/.wine: test0.plt Keyan 3"}},
+      {"every game of a prefix, not only the first",
+       [](FakeHome& home) {
+         home.Game(".wine/drive_c/GOG Games/XvT", {"a.plt"})
+             .Game(".wine/drive_c/GOG Games/XvT copy", {"b.plt"})
+             .Game(".wine/drive_c/Program Files/LucasArts/XvT", {"c.plt"});
+       },
+       {"~/.wine/drive_c/GOG Games/XvT from Wine prefix ~/.wine: a.plt Keyan 3",
+        "~/.wine/drive_c/GOG Games/XvT copy from Wine prefix ~/.wine: b.plt Keyan 3",
+        "~/.wine/drive_c/Program Files/LucasArts/XvT from Wine prefix ~/.wine: c.plt Keyan 3"}},
+      {"a folder named as a pilot is none",
+       [](FakeHome& home) {
+         home.Game(".wine/drive_c/GOG Games/XvT");
+         fs::create_directories(home.At(".wine/drive_c/GOG Games/XvT/saved.plt"));
+       },
+       {"~/.wine/drive_c/GOG Games/XvT from Wine prefix ~/.wine: test0.plt Keyan 3"}},
       {"a short pilot is listed, unread",
        [](FakeHome& home) {
          home.Game(".wine/drive_c/GOG Games/XvT", {});
@@ -335,6 +350,32 @@ TEST(GameFinder, BrokenSteamFilesAreSkippedWithTheReason) {
               std::vector<std::string>{
                   "~/.wine/drive_c/GOG Games/XvT from Wine prefix ~/.wine: test0.plt Keyan 3"});
   }
+}
+
+// A folder found by one source is no reason for a later one to say it found no game; a Steam
+// root reached through a link is read once; the older library list's other numbers (its stats'
+// keys) name no library.
+TEST(GameFinder, WhatIsFoundOnceIsSaidOnce) {
+  const std::string steam = ".local/share/Steam";
+  FakeHome home;
+  home.Game(".wine/drive_c/GOG Games/XvT")
+      .Link(".steam/steam", home.At(steam))
+      .Text(steam + "/steamapps/libraryfolders.vdf",
+            "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1700000000\"\n"
+            "\t\"ContentStatsID\"\t\t\"-1\"\n\t\"1\"\t\t\"/nowhere\"\n\t\"2\" \"x");
+  os::Places places = home.Places();
+  places.WinePrefix = home.At(".wine");
+  const GameSearch search = FindGames(places);
+  EXPECT_EQ(Found(search, home.Path()),
+            std::vector<std::string>{"~/.wine/drive_c/GOG Games/XvT from Wine prefix ~/.wine "
+                                     "(WINEPREFIX): test0.plt Keyan 3"});
+  EXPECT_EQ(SkippedAs(search, "Wine", home.Path()), std::vector<std::string>{});
+  EXPECT_EQ(SkippedAs(search, "Steam", home.Path()),
+            (std::vector<std::string>{
+                "Steam ~/.steam/steam: ~/.steam/steam/steamapps/libraryfolders.vdf: line 6: a "
+                "quote left open (unreadable)",
+                "Steam library ~/.steam/steam: the game is not installed there",
+                "Steam library /nowhere: listed but missing"}));
 }
 
 TEST(GameFinder, AnUnreadableFolderIsSkipped) {
