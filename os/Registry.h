@@ -11,7 +11,8 @@ namespace quorvex::os {
 // the 32-bit one that 32-bit programs see). Where there is no registry, every call fails.
 enum class RegistryHive { CurrentUser, LocalMachine };
 enum class RegistryView { Bits64, Bits32 };
-// The text value `name` of `key` ("SOFTWARE\\Valve\\Steam"), in UTF-8.
+// The text value `name` of `key` ("SOFTWARE\\Valve\\Steam"), in UTF-8; one stored with
+// environment variables in it (REG_EXPAND_SZ) with their values put in.
 OsError RegistryText(RegistryHive hive, const std::string& key, const std::string& name,
                      RegistryView view, std::string& text);
 // The names of the subkeys of `key`.

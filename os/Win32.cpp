@@ -846,6 +846,16 @@ OsError RegistryText(RegistryHive hive, const std::string& key, const std::strin
   // A stored text need not end with its zero.
   wide.resize(bytes / sizeof(wchar_t));
   while (!wide.empty() && wide.back() == L'\0') wide.pop_back();
+  if (type == REG_EXPAND_SZ) {
+    // "%ProgramFiles%\\…" names the folder once the variables are put in.
+    const DWORD needed = ::ExpandEnvironmentStringsW(wide.c_str(), nullptr, 0);
+    if (needed == 0) return LastError();
+    std::wstring expanded(needed, L'\0');
+    const DWORD written = ::ExpandEnvironmentStringsW(wide.c_str(), expanded.data(), needed);
+    if (written == 0 || written > needed) return LastError();
+    expanded.resize(written - 1);
+    wide = std::move(expanded);
+  }
   text = Utf8FromWide({wide.data(), wide.size()});
   return {};
 }

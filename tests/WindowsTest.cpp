@@ -345,6 +345,27 @@ TEST_F(WindowsTest, TheWritersLockStopsWritersAlone) {
   EXPECT_FALSE(second.LockForWriting(0).Failed());
 }
 
+// One folder is one identity however Windows lets it be spelled: in any letter case, with a
+// trailing backslash or forward slashes; another folder, or none, is not it.
+TEST_F(WindowsTest, AFoldersIdentityInEverySpelling) {
+  const std::string folder = dir_.File("Game Folder");
+  ASSERT_FALSE(os::MakeDirectories(folder).Failed());
+  ASSERT_FALSE(os::MakeDirectories(dir_.File("Other")).Failed());
+  const std::string identity = os::IdentityOf(folder);
+  ASSERT_FALSE(identity.empty());
+  std::string upper = folder;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  });
+  std::string slashed = folder;
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  for (const std::string& spelling : {upper, folder + "\\", slashed + "/", upper + "\\\\"}) {
+    EXPECT_EQ(os::IdentityOf(spelling), identity) << spelling;
+  }
+  EXPECT_NE(os::IdentityOf(dir_.File("Other")), identity);
+  EXPECT_EQ(os::IdentityOf(dir_.File("None")), "");
+}
+
 TEST(WindowsPaths, TheVirtualStoreOfAFolder) {
   const std::string local = "C:\\Users\\k\\AppData\\Local";
   const std::pair<std::string, std::string> cases[] = {
