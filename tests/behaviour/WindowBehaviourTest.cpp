@@ -414,9 +414,15 @@ TEST_F(WindowBehaviourTest, SavePilotBacksUpFirstAndAsksWhenItMust) {
   LoadFromMenu(pilot);
   window_.pilotName = "Hobbie";
   behaviour_->SavePilot1Click();
+  // The game may have started since: every save asks again, though no copy is made.
+  gameRunning_ = true;
+  window_.log.clear();
+  window_.script = {true};
   window_.pilotName = "Wes";
   behaviour_->SavePilot1Click();
+  EXPECT_EQ(window_.log, std::vector<std::string>{game});
   EXPECT_EQ(BackupsIn(backups_, pilot).size(), 1u);
+  gameRunning_ = false;
   LoadFromMenu(pilot);
   window_.pilotName = "Tycho";
   behaviour_->SavePilot1Click();
@@ -669,6 +675,7 @@ TEST_F(WindowBehaviourTest, NothingAboutTheSettingsStopsAPilot) {
     std::filesystem::remove(cfg_);
     test::WriteBytes(cfg_, c.stored);
     if (c.readOnly) test::MakeReadOnly(cfg_);
+    gameSearches_ = 0;
     {
       test::FilePermissionsObeyed obeyed;
       WindowBehaviour& behaviour = Create(c.given ? pilot : std::string());
@@ -688,6 +695,8 @@ TEST_F(WindowBehaviourTest, NothingAboutTheSettingsStopsAPilot) {
       EXPECT_EQ(window_.log,
                 (std::vector<std::string>{window_.log.front(), "title Quorvex - " + pilot}));
       EXPECT_EQ(window_.log.front().substr(0, 5), "open ");
+      // However often the settings are read again, the game is looked for once a run.
+      EXPECT_EQ(gameSearches_, 1);
     }
     EXPECT_EQ(test::ReadBytes(cfg_), c.atEnd);
     behaviour_.reset();
