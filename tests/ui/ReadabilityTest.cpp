@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -293,6 +294,21 @@ TEST(Readability, ScreenReadersNameEveryControl) {
   ASSERT_NE(box->actionInterface(), nullptr);
   EXPECT_TRUE(
       box->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+  // A rating may be typed: the typing field is its second child, the one with the text.
+  ASSERT_TRUE(ratings->isEditable());
+  ASSERT_EQ(box->childCount(), 2);
+  QAccessibleInterface* field = box->child(1);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field, QAccessible::queryAccessibleInterface(ratings->lineEdit()));
+  EXPECT_EQ(box->indexOfChild(field), 1);
+  EXPECT_EQ(field->text(QAccessible::Value).toStdString(), "Flight Cadet");
+  // The action opens the list.
+  form.show();
+  ASSERT_FALSE(ratings->view()->isVisible());
+  box->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+  EXPECT_TRUE(ratings->view()->isVisible());
+  EXPECT_TRUE(box->state().expanded);
+  ratings->hidePopup();
   // The tooltips are the descriptions.
   EXPECT_EQ(QAccessible::queryAccessibleInterface(form.findChild<QWidget*>("RTCheck"))
                 ->text(QAccessible::Description)
