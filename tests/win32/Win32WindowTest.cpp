@@ -737,28 +737,52 @@ TEST_F(Win32DesignTest, PagesShowTheNotebooksOwnBody) {
   RemoveWindowSubclass(tabs, ThemedNotebook, 1);
 }
 
-// What a screen reader reads of a window through the system's accessibility calls.
+// What a screen reader reads of a window through the system's accessibility calls: its
+// object `id`'s element `child`, the object itself by default.
 struct ReadAloud {
   HRESULT found = E_FAIL;
+  HRESULT named = E_FAIL;
   std::wstring name;
   long role = 0;
 };
-ReadAloud ReadAloudOf(HWND window) {
+ReadAloud ReadAloudOf(IAccessible* object, long child) {
   ReadAloud read;
-  IAccessible* object = nullptr;
-  read.found = AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible),
-                                          reinterpret_cast<void**>(&object));
-  if (FAILED(read.found)) return read;
-  VARIANT self{};
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
+  read.found = S_OK;
+  VARIANT element{};
+  element.vt = VT_I4;
+  element.lVal = child;
   BSTR name = nullptr;
-  if (object->get_accName(self, &name) == S_OK && name != nullptr) read.name = name;
+  read.named = object->get_accName(element, &name);
+  if (read.named == S_OK && name != nullptr) read.name = name;
   SysFreeString(name);
   VARIANT role{};
-  if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) read.role = role.lVal;
+  if (SUCCEEDED(object->get_accRole(element, &role)) && role.vt == VT_I4) read.role = role.lVal;
   object->Release();
   return read;
+}
+ReadAloud ReadAloudOf(HWND window, LONG id = OBJID_CLIENT, long child = CHILDID_SELF) {
+  IAccessible* object = nullptr;
+  const HRESULT found = AccessibleObjectFromWindow(window, static_cast<DWORD>(id),
+                                                   __uuidof(IAccessible),
+                                                   reinterpret_cast<void**>(&object));
+  if (FAILED(found)) {
+    ReadAloud none;
+    none.found = found;
+    return none;
+  }
+  return ReadAloudOf(object, child);
+}
+// The same, from the system's own object, as it would be without our names.
+ReadAloud StandardReadAloudOf(HWND window, LONG id = OBJID_CLIENT, long child = CHILDID_SELF) {
+  IAccessible* object = nullptr;
+  const HRESULT found = CreateStdAccessibleObject(window, id, __uuidof(IAccessible),
+                                                  reinterpret_cast<void**>(&object));
+  if (FAILED(found)) {
+    ReadAloud none;
+    none.found = found;
+    return none;
+  }
+  return ReadAloudOf(object, child);
 }
 
 // Each control's name, the table's, is what a screen reader reads; its role is the system's
@@ -789,17 +813,20 @@ TEST_F(Win32DesignTest, ScreenReadersReadTheTablesNames) {
     const ReadAloud read = ReadAloudOf(control);
     ASSERT_EQ(read.found, S_OK);
     EXPECT_EQ(read.name, c.name);
-    IAccessible* standard = nullptr;
-    ASSERT_EQ(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
-                                        reinterpret_cast<void**>(&standard)),
-              S_OK);
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    VARIANT role{};
-    ASSERT_TRUE(SUCCEEDED(standard->get_accRole(self, &role)));
-    EXPECT_EQ(read.role, role.lVal);
-    standard->Release();
+    const ReadAloud standard = StandardReadAloudOf(control);
+    ASSERT_EQ(standard.found, S_OK);
+    EXPECT_EQ(read.role, standard.role);
+    // Only the control is named: its parts and its window object are the system's.
+    const ReadAloud part = ReadAloudOf(control, OBJID_CLIENT, 1);
+    const ReadAloud standardPart = StandardReadAloudOf(control, OBJID_CLIENT, 1);
+    EXPECT_EQ(part.named, standardPart.named);
+    EXPECT_EQ(part.name, standardPart.name);
+    const ReadAloud frame = ReadAloudOf(control, OBJID_WINDOW);
+    const ReadAloud standardFrame = StandardReadAloudOf(control, OBJID_WINDOW);
+    ASSERT_EQ(frame.found, S_OK);
+    EXPECT_EQ(frame.role, standardFrame.role);
+    EXPECT_EQ(frame.name, standardFrame.name);
+    EXPECT_NE(frame.role, read.role) << "the window object answered as the control";
   }
   // The rating box's field, where the typing goes, has its name too.
   COMBOBOXINFO parts{};
