@@ -688,9 +688,15 @@ TEST_F(Win32DesignTest, ADpiChangeLaysTheWindowOutAgain) {
 }
 
 // Page by page: the category buttons in their designed order.
-// A notebook whose theme paints its body a colour of its own, as Windows 10 and 11 paint it
-// lighter than the button face.
-constexpr COLORREF kThemedBody = RGB(0x30, 0xA0, 0x50);
+// A notebook whose theme paints its body a look of its own, as Windows 10 and 11 paint it
+// lighter than the button face: here squares of changing colours, so that a child showing
+// the body from the wrong place shows the wrong colours.
+constexpr int kThemedSquare = 8;
+COLORREF ThemedBodyAt(int x, int y) {
+  const int across = x / kThemedSquare;
+  const int down = y / kThemedSquare;
+  return RGB(0x30 + across * 7 % 64, 0xA0, 0x50 + down * 5 % 64);
+}
 // `painted`, when given, counts the notebook's paints of its body.
 LRESULT CALLBACK ThemedNotebook(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                 DWORD_PTR painted) {
@@ -698,17 +704,22 @@ LRESULT CALLBACK ThemedNotebook(HWND window, UINT message, WPARAM wParam, LPARAM
     if (message == WM_PRINTCLIENT && painted != 0) ++*reinterpret_cast<int*>(painted);
     RECT all;
     GetClientRect(window, &all);
-    HBRUSH body = CreateSolidBrush(kThemedBody);
-    FillRect(reinterpret_cast<HDC>(wParam), &all, body);
-    DeleteObject(body);
+    for (int y = 0; y < all.bottom; y += kThemedSquare) {
+      for (int x = 0; x < all.right; x += kThemedSquare) {
+        const RECT square{x, y, x + kThemedSquare, y + kThemedSquare};
+        HBRUSH body = CreateSolidBrush(ThemedBodyAt(x, y));
+        FillRect(reinterpret_cast<HDC>(wParam), &square, body);
+        DeleteObject(body);
+      }
+    }
     return message == WM_ERASEBKGND ? TRUE : 0;
   }
   return DefSubclassProc(window, message, wParam, lParam);
 }
 
 // The pages, and the check boxes, group boxes and buttons on them, show the notebook's body
-// behind them, not the button face; the notebook paints that body once for all of them, and
-// again when the theme changes.
+// behind them, each the part it covers, not the button face; the notebook paints that body
+// once for all of them, and again when the theme changes.
 TEST_F(Win32DesignTest, PagesShowTheNotebooksOwnBody) {
   HWND tabs = FindWindowExW(window_, nullptr, WC_TABCONTROLW, nullptr);
   ASSERT_NE(tabs, nullptr);
@@ -717,21 +728,25 @@ TEST_F(Win32DesignTest, PagesShowTheNotebooksOwnBody) {
   int painted = 0;
   ASSERT_TRUE(SetWindowSubclass(tabs, ThemedNotebook, 1, reinterpret_cast<DWORD_PTR>(&painted)));
   SendMessageW(window_, WM_THEMECHANGED, 0, 0);
-  const auto share = [](const Printed& printed) {
+  // The percentage of `child`'s pixels that are the body where the child lies on it.
+  const auto share = [tabs](HWND child) {
+    const Printed printed(child);
+    POINT origin{0, 0};
+    MapWindowPoints(child, tabs, &origin, 1);
     int body = 0;
     for (int y = 0; y < printed.Height(); ++y) {
-      for (int x = 0; x < printed.Width(); ++x) body += printed.At(x, y) == kThemedBody;
+      for (int x = 0; x < printed.Width(); ++x) {
+        body += printed.At(x, y) == ThemedBodyAt(origin.x + x, origin.y + y);
+      }
     }
     return body * 100 / (printed.Width() * printed.Height());
   };
   for (HWND page : pages_) {
-    const Printed printed(page);
-    EXPECT_EQ(share(printed), 100) << "a page paints over the notebook's body";
+    EXPECT_EQ(share(page), 100) << "a page paints over the notebook's body";
   }
   // Around their texts and boxes: the greater part of each.
   for (int id : {kRMCheck, kRTCheck, kGroupBox1, kGroupBox2}) {
-    const Printed printed(Control(id));
-    EXPECT_GT(share(printed), 50) << "control " << id << " paints the button face";
+    EXPECT_GT(share(Control(id)), 50) << "control " << id << " paints the button face";
   }
   EXPECT_EQ(painted, 1) << "the notebook painted its body for each page and control";
   RemoveWindowSubclass(tabs, ThemedNotebook, 1);
