@@ -109,6 +109,11 @@ with tempfile.TemporaryDirectory() as work:
         ("a format", "quorvex-cli report KYLA.PLT --format cs",
          ["quorvex-cli", "report", "KYLA.PLT", "--format", "csv"]),
         ("a command", "quorvex-cli rep", ["quorvex-cli", "report"]),
+        ("a second pilot", "quorvex-cli backups KYLA.PLT sp",
+         ["quorvex-cli", "backups", "KYLA.PLT", "sp ace.plt"]),
+        ("a repeated option again", "quorvex-cli report KYLA.PLT --category all --cat",
+         ["quorvex-cli", "report", "KYLA.PLT", "--category", "all", "--category"]),
+        ("no pilot after locate", "quorvex-cli locate KY", ["quorvex-cli", "locate", "KY"]),
     ]
     shells = {
         "bash": (["bash", "--norc", "--noprofile", "-i"],
