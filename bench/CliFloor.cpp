@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr std::size_t kFieldsEnd = quorvex::kLastUsedByteEnd + 1;  // the end test's byte too
+constexpr std::size_t kFieldsEnd = quorvex::kTablesEnd;
 constexpr std::size_t kWriteChunk = 64 * 1024;
 constexpr std::string_view kTokens[] = {"rebel-training",    "rebel-melee",    "rebel-combat",
                                         "imperial-training", "imperial-melee", "imperial-combat"};
@@ -162,8 +162,9 @@ bool ReadForced(const char* path) {
   fd = ::open(path, O_RDWR | O_CLOEXEC);
   for (const quorvex::MissionCategory category : quorvex::kAllCategories) {
     const std::uint32_t offset = quorvex::TableOffset(category);
-    whole &= ::pread(fd, fileBytes + offset, quorvex::kMissionTableSize, offset) ==
-             static_cast<ssize_t>(quorvex::kMissionTableSize);
+    const std::size_t size =
+        quorvex::kMissionRecordSize * static_cast<std::size_t>(quorvex::MissionCount(category));
+    whole &= ::pread(fd, fileBytes + offset, size, offset) == static_cast<ssize_t>(size);
   }
   struct stat info {};
   ::fstat(fd, &info);
@@ -195,7 +196,7 @@ void CsvRows(const char* path) {
   const std::string prefix(buffer + start, used - start);
   used = start;
   for (int c = 0; c < quorvex::kCategoryCount; ++c) {
-    for (int number = 1; number <= quorvex::kMissionsPerTable; ++number) {
+    for (int number = 1; number <= quorvex::MissionCount(quorvex::kAllCategories[c]); ++number) {
       const std::uint8_t* record = Record(c, number);
       Put(prefix);
       Put(kTokens[c]);
@@ -231,7 +232,7 @@ void JsonObject(const char* path, bool first) {
   Put(",\n    \"reports\": [\n");
   for (int c = 0; c < quorvex::kCategoryCount; ++c) {
     std::int32_t total = 0;
-    for (int number = 1; number <= quorvex::kMissionsPerTable; ++number) {
+    for (int number = 1; number <= quorvex::MissionCount(quorvex::kAllCategories[c]); ++number) {
       total = static_cast<std::int32_t>(static_cast<std::uint32_t>(total) +
                                         static_cast<std::uint32_t>(Score(Record(c, number))));
     }
@@ -240,7 +241,7 @@ void JsonObject(const char* path, bool first) {
     Put("\",\n        \"total\": ");
     Number(total);
     Put(",\n        \"missions\": [\n");
-    for (int number = 1; number <= quorvex::kMissionsPerTable; ++number) {
+    for (int number = 1; number <= quorvex::MissionCount(quorvex::kAllCategories[c]); ++number) {
       const std::uint8_t* record = Record(c, number);
       Put(number == 1 ? "          {\n            \"mission\": "
                       : ",\n          {\n            \"mission\": ");

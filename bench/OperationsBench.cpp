@@ -29,11 +29,11 @@ using quorvex::MissionCategory;
 
 constexpr MissionCategory kReported = MissionCategory::RebelCombat;
 
-// A game-size pilot whose reported category lists all 150 missions.
+// A game-size pilot whose reported category lists all 250 missions.
 quorvex::test::PilotImage BenchPilot() {
   quorvex::test::PilotImage image;
   image.Name("Bench Pilot").Rating(12);
-  for (int number = 1; number <= quorvex::kMissionsPerTable; ++number) {
+  for (int number = 1; number <= quorvex::MissionCount(kReported); ++number) {
     image.Mission(kReported, number, number * 1237 - 40000,
                   static_cast<std::uint32_t>(number * 97));
   }
@@ -64,7 +64,7 @@ quorvex::PilotRecord& HeldPilot() {
 }
 
 constexpr std::size_t kPage = 4096;
-constexpr std::size_t kNeeded = quorvex::kLastUsedByteEnd + 1;
+constexpr std::size_t kNeeded = quorvex::kTablesEnd;
 
 // A buffer that holds file offset `offset` at the same place within a page as the file does:
 // a read whose destination is off by some bytes from the file's page costs about twice as much.
@@ -80,10 +80,12 @@ PageMatched& FloorBuffer() {
 std::uint8_t* TableBytes(quorvex::PilotRecord& pilot, MissionCategory category) {
   return reinterpret_cast<std::uint8_t*>(&pilot.Table(category));
 }
+std::size_t TableSize(MissionCategory category) {
+  return quorvex::kMissionRecordSize * static_cast<std::size_t>(quorvex::MissionCount(category));
+}
 
 // The honest floor: the least any program needs for the same fields. One open, one read of the
-// 98,507 bytes they lie in (the last one tells that the file goes on), one close. It fills no
-// record.
+// 102,106 bytes they lie in, one close. It fills no record.
 void ReadHonest(const char* path) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   benchmark::DoNotOptimize(::read(fd, FloorBuffer().For(0), kNeeded));
@@ -103,37 +105,27 @@ int ReadNameAndRatingThenReopen(const char* path, quorvex::PilotRecord& pilot) {
 }
 
 // The defined steps with the tables scattered straight into the record: one preadv each side
-// of the 41,428-byte gap between Rebel Combat and Imperial Training, the bytes between tables
-// of one side into scratch, the end test's byte last; the first 50 records of Rebel Melee and
-// Imperial Melee, which are the last 50 of the table before, copied. Ten system calls.
+// of the 37,828-byte gap between Rebel Combat and Imperial Training, a side's three tables
+// lying end to end. Ten system calls.
 void ReadScatterFloor(const char* path) {
   using C = MissionCategory;
   quorvex::PilotRecord& pilot = HeldPilot();
-  static std::uint8_t scratch[3600];
-  constexpr std::size_t kRepeat = 1800;
-  constexpr std::size_t kTable = quorvex::kMissionTableSize;
   const int fd = ReadNameAndRatingThenReopen(path, pilot);
-  const iovec rebel[] = {{TableBytes(pilot, C::RebelTraining), kTable},
-                         {TableBytes(pilot, C::RebelMelee) + kRepeat, kTable - kRepeat},
-                         {scratch, sizeof scratch},
-                         {TableBytes(pilot, C::RebelCombat), kTable}};
-  const iovec imperial[] = {{TableBytes(pilot, C::ImperialTraining), kTable},
-                            {TableBytes(pilot, C::ImperialMelee) + kRepeat, kTable - kRepeat},
-                            {scratch, sizeof scratch},
-                            {TableBytes(pilot, C::ImperialCombat), kTable},
-                            {scratch, 1}};
-  benchmark::DoNotOptimize(::preadv(fd, rebel, 4, quorvex::TableOffset(C::RebelTraining)));
-  benchmark::DoNotOptimize(::preadv(fd, imperial, 5, quorvex::TableOffset(C::ImperialTraining)));
+  const iovec rebel[] = {{TableBytes(pilot, C::RebelTraining), TableSize(C::RebelTraining)},
+                         {TableBytes(pilot, C::RebelMelee), TableSize(C::RebelMelee)},
+                         {TableBytes(pilot, C::RebelCombat), TableSize(C::RebelCombat)}};
+  const iovec imperial[] = {
+      {TableBytes(pilot, C::ImperialTraining), TableSize(C::ImperialTraining)},
+      {TableBytes(pilot, C::ImperialMelee), TableSize(C::ImperialMelee)},
+      {TableBytes(pilot, C::ImperialCombat), TableSize(C::ImperialCombat)}};
+  benchmark::DoNotOptimize(::preadv(fd, rebel, 3, quorvex::TableOffset(C::RebelTraining)));
+  benchmark::DoNotOptimize(::preadv(fd, imperial, 3, quorvex::TableOffset(C::ImperialTraining)));
   ::close(fd);
-  std::memcpy(TableBytes(pilot, C::RebelMelee),
-              TableBytes(pilot, C::RebelTraining) + kTable - kRepeat, kRepeat);
-  std::memcpy(TableBytes(pilot, C::ImperialMelee),
-              TableBytes(pilot, C::ImperialTraining) + kTable - kRepeat, kRepeat);
   benchmark::DoNotOptimize(&pilot);
 }
 
-// The defined steps with the tables read in one span, with the end test's byte, into a
-// page-matched buffer, then copied into the record's six tables. Nine system calls.
+// The defined steps with the tables read in one span into a page-matched buffer, then copied
+// into the record's six tables. Nine system calls.
 void ReadSpanCopyFloor(const char* path) {
   quorvex::PilotRecord& pilot = HeldPilot();
   const int fd = ReadNameAndRatingThenReopen(path, pilot);
@@ -143,7 +135,7 @@ void ReadSpanCopyFloor(const char* path) {
   ::close(fd);
   for (const MissionCategory category : quorvex::kAllCategories) {
     std::memcpy(TableBytes(pilot, category), file + quorvex::TableOffset(category),
-                quorvex::kMissionTableSize);
+                TableSize(category));
   }
   benchmark::DoNotOptimize(&pilot);
 }
@@ -304,11 +296,11 @@ void BM_ReportFloor(benchmark::State& state) {
     append(quorvex::NameText(pilot.Name));
     append("\nTotal Score: ");
     std::uint32_t total = 0;
-    for (int i = 1; i <= quorvex::kMissionsPerTable; ++i) {
+    for (int i = 1; i <= quorvex::MissionCount(kReported); ++i) {
       total += static_cast<std::uint32_t>(table.Mission(i).Score());
     }
     number(static_cast<std::int32_t>(total));
-    for (int i = 1; i <= quorvex::kMissionsPerTable; ++i) {
+    for (int i = 1; i <= quorvex::MissionCount(kReported); ++i) {
       const auto& mission = table.Mission(i);
       const int seconds = static_cast<std::int16_t>(mission.BestTime() & 0xFFFF);
       append("\nMission ");
@@ -389,7 +381,8 @@ struct PlayersHome {
 
 void BM_FindGames(benchmark::State& state) {
   static PlayersHome home;
-  const quorvex::GamePlaces places{home.dir.Path(), "", "", ""};
+  quorvex::os::Places places;
+  places.Home = home.dir.Path();
   for (auto _ : state) benchmark::DoNotOptimize(quorvex::FindGames(places));
 }
 BENCHMARK(BM_FindGames)->Unit(benchmark::kMillisecond);
@@ -465,7 +458,7 @@ bool FloorsFillTheLibrarysRecord() {
   auto same = [](const quorvex::PilotRecord& a, const quorvex::PilotRecord& b) {
     if (a.Name != b.Name || a.Rating != b.Rating) return false;
     for (const MissionCategory category : quorvex::kAllCategories) {
-      if (std::memcmp(&a.Table(category), &b.Table(category), quorvex::kMissionTableSize) != 0)
+      if (std::memcmp(&a.Table(category), &b.Table(category), TableSize(category)) != 0)
         return false;
     }
     return true;
@@ -506,7 +499,9 @@ int main(int argc, char* argv[]) {
   {
     // The finder's figure is of a search that finds the game, with its five pilots.
     const PlayersHome home;
-    const quorvex::GameSearch search = quorvex::FindGames({home.dir.Path(), "", "", ""});
+    quorvex::os::Places places;
+    places.Home = home.dir.Path();
+    const quorvex::GameSearch search = quorvex::FindGames(places);
     if (search.Games.size() != 1 || search.Games[0].Pilots.size() != 5) {
       std::fprintf(stderr, "the players' home does not show its one game folder\n");
       return 1;

@@ -115,7 +115,7 @@ void Run::OutputFailed() {
 
 std::string IncompleteMessage(std::size_t got) {
   return "not a complete pilot file (" + std::to_string(got) + " bytes, " +
-         std::to_string(kPilotBytesNeeded) + " needed)";
+         std::to_string(kShortestCompletePilot) + " needed)";
 }
 
 bool Run::ReadPilot(std::string_view path, PilotRecord& pilot) {

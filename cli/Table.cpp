@@ -114,6 +114,9 @@ constexpr std::array kReportNotes = {
                      "is one of the six, never all: with all, each row names its own."),
     std::string_view("json: an array with an object per file: file, name, rating, ratingName "
                      "and reports, each with category, total and missions."),
+    std::string_view("Each side has 100 Training, 250 Melee and 250 Combat missions. A squadron "
+                     "club's battle installed into Training 1-7 counts among the game's own "
+                     "numbers, so --custom-only leaves it out."),
     std::string_view("A best time is the low 16 bits of the stored one read as signed seconds: "
                      "65535 prints as 0:0-1, the lowest, -32768, as 0:0-32768."),
     kUndefinedBytes,

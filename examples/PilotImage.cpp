@@ -47,7 +47,8 @@ PilotImage& PilotImage::Mission(MissionCategory category, int number, std::int32
 
 PilotImage& PilotImage::ClearMissions() {
   for (const MissionCategory category : kAllCategories) {
-    for (int number = 1; number <= kMissionsPerTable; ++number) Mission(category, number, 0, 0);
+    for (int number = 1; number <= MissionCount(category); ++number)
+      Mission(category, number, 0, 0);
   }
   return *this;
 }

@@ -15,7 +15,7 @@ namespace quorvex::fuzz {
 namespace {
 
 constexpr std::size_t kLongestMissionLine = 55;
-constexpr std::size_t kLongestReport = 2 + kMissionsPerTable;
+constexpr std::size_t kLongestReport = 2 + kMostMissions;
 
 std::string InScratch(const char* name) {
   return ScratchDir() + "/" + name;
@@ -209,14 +209,15 @@ std::string CheckKeyValues(const Input& input) {
 
 std::vector<std::pair<std::string, Input>> PilotFileSeeds() {
   std::vector<std::pair<std::string, Input>> seeds;
-  for (const std::size_t length : {std::size_t{0}, std::size_t{5}, std::size_t{11}, std::size_t{12},
-                                   std::size_t{8998}, std::size_t{8999}, std::size_t{98506},
-                                   std::size_t{98507}, std::size_t{kGamePilotFileSize}}) {
+  for (const std::size_t length :
+       {std::size_t{0}, std::size_t{5}, std::size_t{11}, std::size_t{12}, std::size_t{8998},
+        std::size_t{8999}, std::size_t{98506}, std::size_t{98507}, std::size_t{kTablesEnd},
+        std::size_t{kGamePilotFileSize}}) {
     test::PilotImage image(length, static_cast<std::uint32_t>(length));
     image.Name("Seed").Rating(static_cast<std::uint8_t>(length % 26));
     image.Mission(MissionCategory::RebelTraining, 1, 1500, 125)
         .Mission(MissionCategory::RebelMelee, 12, -1, 65535)
-        .Mission(MissionCategory::ImperialCombat, 150, 2147483647, 65536);
+        .Mission(MissionCategory::ImperialCombat, 250, 2147483647, 65536);
     seeds.emplace_back("length-" + std::to_string(length), image.Bytes());
   }
   return seeds;

@@ -11,7 +11,7 @@ namespace quorvex {
 namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
-// "Mission 150 - Score: -2147483648 - Best Time: 546:07" and the like.
+// "Mission 250 - Score: -2147483648 - Best Time: 546:07" and the like.
 constexpr std::size_t kLongestMissionLine = 55;
 
 // The first mission number "Get Custom only" keeps: the game's own missions come before it.
@@ -77,8 +77,9 @@ std::vector<ListedMission> ListedMissions(const PilotRecord& pilot, MissionCateg
   const MissionTable& table = pilot.Table(category);
   const int firstKept = customOnly ? FirstCustomMission(category) : 1;
   std::vector<ListedMission> missions;
-  missions.reserve(kMissionsPerTable);
-  for (int number = firstKept; number <= kMissionsPerTable; ++number) {
+  const int count = MissionCount(category);
+  missions.reserve(static_cast<std::size_t>(count));
+  for (int number = firstKept; number <= count; ++number) {
     const MissionRecord& record = table.Mission(number);
     const ListedMission mission{number, record.Score(), record.BestTime()};
     if (skipEmpty && mission.Score == 0 && mission.BestTime == 0) continue;

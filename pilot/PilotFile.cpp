@@ -14,17 +14,31 @@ namespace {
 struct CategoryInfo {
   std::string_view Name;
   std::uint32_t Offset;
+  int Missions;
 };
 
 // Indexed by category number - 1.
 constexpr std::array<CategoryInfo, kCategoryCount> kCategories = {{
-    {"Rebel Training", kTableSpanOffset},
-    {"Rebel Melee", 24678},
-    {"Rebel Combat", 33678},
-    {"Imperial Training", 80506},
-    {"Imperial Melee", 84106},
-    {"Imperial Combat", 93106},
+    {"Rebel Training", kTableSpanOffset, kTrainingMissions},
+    {"Rebel Melee", 24678, kMeleeMissions},
+    {"Rebel Combat", 33678, kCombatMissions},
+    {"Imperial Training", 80506, kTrainingMissions},
+    {"Imperial Melee", 84106, kMeleeMissions},
+    {"Imperial Combat", 93106, kCombatMissions},
 }};
+
+constexpr std::size_t TableSize(const CategoryInfo& info) {
+  return kMissionRecordSize * static_cast<std::size_t>(info.Missions);
+}
+
+// Each side's tables lie end to end, and the last one ends where the span does.
+static_assert(kCategories[0].Offset + TableSize(kCategories[0]) == kCategories[1].Offset);
+static_assert(kCategories[1].Offset + TableSize(kCategories[1]) == kCategories[2].Offset);
+static_assert(kCategories[3].Offset + TableSize(kCategories[3]) == kCategories[4].Offset);
+static_assert(kCategories[4].Offset + TableSize(kCategories[4]) == kCategories[5].Offset);
+static_assert(kCategories[5].Offset + TableSize(kCategories[5]) == kTablesEnd);
+// The end test's byte lies within the last table, so its read tells whether the file goes on.
+static_assert(kCategories[5].Offset <= kLastUsedByteEnd && kLastUsedByteEnd < kTablesEnd);
 
 const CategoryInfo& Info(MissionCategory category) {
   return kCategories.at(static_cast<std::size_t>(category) - 1);
@@ -81,14 +95,14 @@ unsigned WriteFieldSteps(os::File& file, const std::array<std::uint8_t, kNameSiz
 
 // A table's records from the span buffer, of which `got` bytes were read: a record the end
 // of the file cuts keeps its earlier bytes past the end, as when reading it alone.
-void TableFromSpan(const std::uint8_t* span, std::size_t got, std::uint32_t offset,
+void TableFromSpan(const std::uint8_t* span, std::size_t got, const CategoryInfo& info,
                    MissionTable& table) {
-  const std::size_t start = offset - kTableSpanOffset;
+  const std::size_t start = info.Offset - kTableSpanOffset;
   if (got <= start) return;
-  const std::size_t available = std::min(kMissionTableSize, got - start);
+  const std::size_t available = std::min(TableSize(info), got - start);
   const std::size_t whole = available / kMissionRecordSize;
   const std::uint8_t* from = span + start;
-  // A copy of a size known here compiles to a few moves; 900 records make it count.
+  // A copy of a size known here compiles to a few moves; 1,200 records make it count.
   for (std::size_t i = 0; i < whole; ++i, from += kMissionRecordSize) {
     std::memcpy(table.Records[i].Bytes.data(), from, kMissionRecordSize);
   }
@@ -97,85 +111,72 @@ void TableFromSpan(const std::uint8_t* span, std::size_t got, std::uint32_t offs
   }
 }
 
-// A table's 150 records lie one after another with nothing between: its bytes are the file's.
+// A table's records lie one after another with nothing between: its bytes are the file's.
 static_assert(sizeof(MissionRecord) == kMissionRecordSize);
-static_assert(sizeof(MissionTable) == kMissionTableSize);
+static_assert(sizeof(MissionTable) == kMissionRecordSize * kMostMissions);
 
 std::uint8_t* BytesOf(MissionTable& table) {
   return reinterpret_cast<std::uint8_t*>(&table);
 }
 
+// A file that passes the end test but ends within the last table: the missions past its end
+// read as empty, so that a pilot loaded without failure holds nothing of the one before.
+void ClearPastTheEnd(PilotRecord& pilot, std::uint64_t end) {
+  if (end <= kLastUsedByteEnd || end >= kTablesEnd) return;
+  for (const MissionCategory category : kAllCategories) {
+    const CategoryInfo& info = Info(category);
+    const std::uint64_t tableEnd = info.Offset + TableSize(info);
+    if (end >= tableEnd) continue;
+    const std::size_t from = end > info.Offset ? static_cast<std::size_t>(end - info.Offset) : 0;
+    std::memset(BytesOf(pilot.Table(category)) + from, 0, TableSize(info) - from);
+  }
+}
+
 // Between tables closer than this, one read takes the bytes between as well; farther apart,
 // a second read costs less than the bytes between.
 constexpr std::size_t kGapWorthASecondRead = 16 * 1024;
-// Bytes read between tables, and the end test's byte, are kept nowhere: all share one scratch.
+// Bytes read between tables are kept nowhere: all share one scratch.
 constexpr std::size_t kScratchSize = kGapWorthASecondRead;
 
-// A table whose first bytes are the last ones of the table before, read once.
-struct Repeat {
-  MissionTable* table;
-  const MissionTable* from;
-  std::size_t fromOffset;  // where in `from` the repeated bytes start
-  std::size_t size;
-  std::uint32_t fileOffset;
-};
-
 // The table reads and the end test: the file read straight into the tables, one read for each
-// run of tables that lie close together (two), plus one byte past the last table, which tells
-// whether the file goes on. What the end of a short file cuts keeps its earlier bytes.
+// run of tables that lie close together (a side's three). The end test asks whether the byte
+// at kLastUsedByteEnd was read: the file goes on past it. What the end of a short file cuts
+// keeps its earlier bytes.
 bool ReadTablesAndTestEnd(os::File& file, PilotRecord& pilot) {
   thread_local std::array<std::uint8_t, kScratchSize> scratch;
-  std::array<os::Piece, 2 * kCategoryCount + 1> pieces;
-  std::array<Repeat, kCategoryCount> repeats;
+  std::array<os::Piece, 2 * kCategoryCount> pieces;
   std::size_t pieceCount = 0;
-  std::size_t repeatCount = 0;
   std::uint32_t runStart = TableOffset(kAllCategories.front());
   std::uint32_t runEnd = runStart;
-  const MissionTable* previous = nullptr;
-  std::uint32_t previousOffset = 0;
+  std::uint64_t reached = 0;  // one past the last byte read
 
   // Reads the run gathered so far; false when the file ended (or failed) within it.
   auto readRun = [&]() {
     if (!SeekStep(file, runStart)) return false;
-    const std::size_t wanted = runEnd - runStart;
     const std::size_t got = file.ReadScattered(pieces.data(), pieceCount).Count;
-    for (std::size_t i = 0; i < repeatCount; ++i) {
-      const Repeat& r = repeats[i];
-      const std::size_t within =
-          got > r.fileOffset - runStart ? got - (r.fileOffset - runStart) : 0;
-      std::memcpy(BytesOf(*r.table), reinterpret_cast<const std::uint8_t*>(r.from) + r.fromOffset,
-                  std::min(r.size, within));
-    }
     pieceCount = 0;
-    repeatCount = 0;
-    return got == wanted;
+    if (got > 0) reached = runStart + got;
+    return got == runEnd - runStart;
   };
 
   for (const MissionCategory category : kAllCategories) {
-    MissionTable& table = pilot.Table(category);
-    const std::uint32_t offset = TableOffset(category);
-    if (offset > runEnd) {
-      const std::size_t gap = offset - runEnd;
+    const CategoryInfo& info = Info(category);
+    if (info.Offset > runEnd) {
+      const std::size_t gap = info.Offset - runEnd;
       if (gap > kGapWorthASecondRead) {
-        if (!readRun()) return true;
-        runStart = offset;
+        // The file ended within this run: the tables after it keep their earlier bytes.
+        if (!readRun()) break;
+        runStart = info.Offset;
       } else {
         pieces[pieceCount++] = {scratch.data(), gap};
       }
-      runEnd = offset;
     }
-    const std::size_t repeated = runEnd - offset;
-    if (repeated > 0) {
-      repeats[repeatCount++] = {&table, previous, offset - previousOffset, repeated, offset};
-    }
-    pieces[pieceCount++] = {BytesOf(table) + repeated, kMissionTableSize - repeated};
-    runEnd = offset + static_cast<std::uint32_t>(kMissionTableSize);
-    previous = &table;
-    previousOffset = offset;
+    pieces[pieceCount++] = {BytesOf(pilot.Table(category)), TableSize(info)};
+    runEnd = info.Offset + static_cast<std::uint32_t>(TableSize(info));
   }
-  pieces[pieceCount++] = {scratch.data(), 1};
-  ++runEnd;
-  return !readRun();
+  if (pieceCount > 0) (void)readRun();
+  ClearPastTheEnd(pilot, reached);
+  return reached <= kLastUsedByteEnd;
 }
 
 }  // namespace
@@ -186,6 +187,10 @@ std::string_view DisplayName(MissionCategory category) {
 
 std::uint32_t TableOffset(MissionCategory category) {
   return Info(category).Offset;
+}
+
+int MissionCount(MissionCategory category) {
+  return Info(category).Missions;
 }
 
 std::uint32_t RecordOffset(MissionCategory category, int missionNumber) {
@@ -268,9 +273,10 @@ unsigned DecodePilotStart(const std::uint8_t* bytes, std::size_t got, PilotRecor
   const std::size_t spanGot = got > kTableSpanOffset ? got - kTableSpanOffset : 0;
   for (const MissionCategory category : kAllCategories) {
     if (spanGot == 0) break;
-    TableFromSpan(bytes + kTableSpanOffset, spanGot, TableOffset(category), pilot.Table(category));
+    TableFromSpan(bytes + kTableSpanOffset, spanGot, Info(category), pilot.Table(category));
   }
-  if (spanGot < kTableSpanSize) ++failed;
+  ClearPastTheEnd(pilot, got);
+  if (got <= kLastUsedByteEnd) ++failed;
   return failed;
 }
 

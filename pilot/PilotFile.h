@@ -24,17 +24,24 @@ inline constexpr std::size_t kNameSize = 12;
 inline constexpr std::uint32_t kNameThirteenthOffset = kNameOffset + kNameSize;
 inline constexpr std::uint32_t kRatingOffset = 8998;
 inline constexpr std::size_t kMissionRecordSize = 36;
-inline constexpr int kMissionsPerTable = 150;
-inline constexpr std::size_t kMissionTableSize = kMissionRecordSize * kMissionsPerTable;
+// The game keeps 100 Training and 250 Melee and 250 Combat missions a side, their tables end
+// to end.
+inline constexpr int kTrainingMissions = 100;
+inline constexpr int kMeleeMissions = 250;
+inline constexpr int kCombatMissions = 250;
+inline constexpr int kMostMissions = 250;
 inline constexpr std::size_t kScoreOffsetInRecord = 8;
 inline constexpr std::size_t kBestTimeOffsetInRecord = 12;
 inline constexpr int kCategoryCount = 6;
-// A file that loads without failure holds at least one byte after the last table.
+// A file that loads without failure is longer than this (the end test): its byte at this
+// offset is there.
 inline constexpr std::uint64_t kLastUsedByteEnd = 98506;
-// The six tables' span, from the first table's start to one byte past the last table's end:
-// that byte tells whether the file goes on (the end test).
+// The shortest file that loads without failure.
+inline constexpr std::uint64_t kShortestCompletePilot = kLastUsedByteEnd + 1;
+// The six tables' span, from the first table's start to the last table's end.
 inline constexpr std::uint32_t kTableSpanOffset = 21078;
-inline constexpr std::size_t kTableSpanSize = kLastUsedByteEnd + 1 - kTableSpanOffset;
+inline constexpr std::uint32_t kTablesEnd = 102106;
+inline constexpr std::size_t kTableSpanSize = kTablesEnd - kTableSpanOffset;
 // The length the game writes pilot files with.
 inline constexpr std::uint64_t kGamePilotFileSize = 253754;
 
@@ -56,7 +63,9 @@ inline constexpr std::array<MissionCategory, kCategoryCount> kAllCategories = {
 std::string_view DisplayName(MissionCategory category);
 // Absolute file offset of the category's table.
 std::uint32_t TableOffset(MissionCategory category);
-// Absolute file offset of mission `missionNumber` (1..150) of the category's table.
+// The missions the category's table holds: 100 for Training, 250 for Melee and Combat.
+int MissionCount(MissionCategory category);
+// Absolute file offset of mission `missionNumber` (1..MissionCount) of the category's table.
 std::uint32_t RecordOffset(MissionCategory category, int missionNumber);
 
 // One mission record: its 36 file bytes, as read.
@@ -66,10 +75,11 @@ struct MissionRecord {
   std::uint32_t BestTime() const;
 };
 
-// The 150 missions of one category; a record's number is its mission number.
+// The missions of one category; a record's number is its mission number. A Training table
+// uses its first 100 records only.
 struct MissionTable {
-  std::array<MissionRecord, kMissionsPerTable> Records{};
-  MissionRecord& Mission(int number);  // 1..150
+  std::array<MissionRecord, kMostMissions> Records{};
+  MissionRecord& Mission(int number);  // 1..kMostMissions
   const MissionRecord& Mission(int number) const;
 };
 
@@ -90,12 +100,14 @@ std::optional<std::string_view> RatingName(std::uint8_t rating);
 std::optional<std::uint8_t> RatingNamed(std::string_view text);
 
 // Reads name, rating and the six tables of `fileName` into `pilot`. Returns the count of
-// failed steps, 0..6 (0: complete). Fields it could not read keep their earlier bytes. Never
-// throws; the file is closed on return.
+// failed steps, 0..6 (0: complete). Fields it could not read keep their earlier bytes, but
+// for the missions past the end of a file that passes the end test, which read as empty.
+// Never throws; the file is closed on return.
 unsigned ReadPilotFile(const std::string& fileName, PilotRecord& pilot);
-// The bytes a reader that only reads takes from a pilot file: from its start to one byte past
-// the last table, which tells whether the file goes on.
-inline constexpr std::size_t kPilotBytesNeeded = kLastUsedByteEnd + 1;
+// The bytes a reader that only reads takes from a pilot file: from its start to the end of the
+// last table.
+inline constexpr std::size_t kPilotBytesNeeded = kTablesEnd;
+static_assert(kPilotBytesNeeded >= kShortestCompletePilot);
 // Fills `pilot` from the first `got` bytes of a pilot file as ReadPilotFile fills it from a
 // file of that length (a longer file: from its first kPilotBytesNeeded bytes), and returns
 // the count of failed steps ReadPilotFile gives for it.

@@ -49,16 +49,25 @@ TEST(MissionReport, PrintedTimeUsesLowSixteenBitsSigned) {
   }
 }
 
+// Every mission the game keeps is listed: 100 Training, 250 Melee and 250 Combat missions.
 TEST(MissionReport, AllZeroPilot) {
   const PilotRecord pilot;
-  EXPECT_EQ(BuildMissionReport(pilot, MissionCategory::ImperialMelee, false, true),
-            (std::vector<std::string>{"", "Total Score: 0"}));
-  const auto all = BuildMissionReport(pilot, MissionCategory::ImperialMelee, false, false);
-  ASSERT_EQ(all.size(), 152u);
-  EXPECT_EQ(all[0], "");
-  EXPECT_EQ(all[1], "Total Score: 0");
-  EXPECT_EQ(all[2], "Mission 1 - Score: 0 - Best Time: 0:00");
-  EXPECT_EQ(all[151], "Mission 150 - Score: 0 - Best Time: 0:00");
+  const std::pair<MissionCategory, int> counts[] = {
+      {MissionCategory::RebelTraining, 100}, {MissionCategory::RebelMelee, 250},
+      {MissionCategory::RebelCombat, 250},   {MissionCategory::ImperialTraining, 100},
+      {MissionCategory::ImperialMelee, 250}, {MissionCategory::ImperialCombat, 250},
+  };
+  for (const auto& [category, count] : counts) {
+    SCOPED_TRACE(DisplayName(category));
+    EXPECT_EQ(BuildMissionReport(pilot, category, false, true),
+              (std::vector<std::string>{"", "Total Score: 0"}));
+    const auto all = BuildMissionReport(pilot, category, false, false);
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(2 + count));
+    EXPECT_EQ(all[0], "");
+    EXPECT_EQ(all[1], "Total Score: 0");
+    EXPECT_EQ(all[2], "Mission 1 - Score: 0 - Best Time: 0:00");
+    EXPECT_EQ(all.back(), "Mission " + std::to_string(count) + " - Score: 0 - Best Time: 0:00");
+  }
 }
 
 TEST(MissionReport, NameLine) {
@@ -76,22 +85,29 @@ TEST(MissionReport, NameLine) {
 }
 
 TEST(MissionReport, CustomOnlyLeavesOutTheGamesMissions) {
-  const std::pair<MissionCategory, int> firstKept[] = {
-      {MissionCategory::RebelTraining, 8},  {MissionCategory::RebelMelee, 12},
-      {MissionCategory::RebelCombat, 17},   {MissionCategory::ImperialTraining, 8},
-      {MissionCategory::ImperialMelee, 12}, {MissionCategory::ImperialCombat, 17},
+  struct Case {
+    MissionCategory category;
+    int first;  // kept
+    int last;
   };
-  for (const auto& [category, first] : firstKept) {
+  const Case cases[] = {
+      {MissionCategory::RebelTraining, 8, 100},  {MissionCategory::RebelMelee, 12, 250},
+      {MissionCategory::RebelCombat, 17, 250},   {MissionCategory::ImperialTraining, 8, 100},
+      {MissionCategory::ImperialMelee, 12, 250}, {MissionCategory::ImperialCombat, 17, 250},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(DisplayName(c.category));
+    // Every record in memory set, those a Training table does not use too.
     PilotRecord pilot;
-    for (int number = 1; number <= kMissionsPerTable; ++number) {
-      SetMission(pilot, category, number, 1, 0);
+    for (int number = 1; number <= kMostMissions; ++number) {
+      SetMission(pilot, c.category, number, 1, 0);
     }
-    const auto lines = BuildMissionReport(pilot, category, true, false);
-    const int listed = kMissionsPerTable - first + 1;
-    ASSERT_EQ(lines.size(), static_cast<std::size_t>(2 + listed)) << DisplayName(category);
-    EXPECT_EQ(lines[1], "Total Score: " + std::to_string(listed)) << DisplayName(category);
-    EXPECT_EQ(lines[2], "Mission " + std::to_string(first) + " - Score: 1 - Best Time: 0:00")
-        << DisplayName(category);
+    const auto lines = BuildMissionReport(pilot, c.category, true, false);
+    const int listed = c.last - c.first + 1;
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(2 + listed));
+    EXPECT_EQ(lines[1], "Total Score: " + std::to_string(listed));
+    EXPECT_EQ(lines[2], "Mission " + std::to_string(c.first) + " - Score: 1 - Best Time: 0:00");
+    EXPECT_EQ(lines.back(), "Mission " + std::to_string(c.last) + " - Score: 1 - Best Time: 0:00");
   }
 }
 

@@ -34,30 +34,47 @@ PilotRecord EarlierPilot() {
   return pilot;
 }
 
+// The missions the game keeps in a table: 100 Training, 250 Melee and 250 Combat.
+int GamesMissions(MissionCategory category) {
+  return category == MissionCategory::RebelTraining || category == MissionCategory::ImperialTraining
+             ? 100
+             : 250;
+}
+
 // Every field byte of `pilot` holds the file byte at its offset where the file reaches, and
-// the byte `earlier` held beyond the end.
-void ExpectFieldsFrom(const Bytes& file, const PilotRecord& pilot, const PilotRecord& earlier) {
+// the byte `earlier` held beyond the end; but a `loaded` pilot's missions past the end are
+// empty, so that it holds nothing of an earlier one.
+void ExpectFieldsFrom(const Bytes& file, const PilotRecord& pilot, const PilotRecord& earlier,
+                      bool loaded = false) {
   auto expected = [&](std::size_t offset, std::uint8_t before) {
     return offset < file.size() ? file[offset] : before;
+  };
+  auto expectedInTable = [&](std::size_t offset, std::uint8_t before) {
+    return offset < file.size() ? file[offset] : loaded ? std::uint8_t{0} : before;
   };
   for (std::size_t i = 0; i < kNameSize; ++i) {
     ASSERT_EQ(pilot.Name[i], expected(kNameOffset + i, earlier.Name[i])) << "name byte " << i;
   }
   ASSERT_EQ(pilot.Rating, expected(kRatingOffset, earlier.Rating));
   for (const MissionCategory category : kAllCategories) {
-    for (int number = 1; number <= kMissionsPerTable; ++number) {
+    const int kept = GamesMissions(category);
+    for (int number = 1; number <= kMostMissions; ++number) {
       const auto& bytes = pilot.Table(category).Mission(number).Bytes;
       const auto& before = earlier.Table(category).Mission(number).Bytes;
       for (std::size_t i = 0; i < kMissionRecordSize; ++i) {
-        ASSERT_EQ(bytes[i], expected(RecordOffset(category, number) + i, before[i]))
+        // Records past the game's count are no file bytes: they keep what they held.
+        ASSERT_EQ(bytes[i], number > kept
+                                ? before[i]
+                                : expectedInTable(RecordOffset(category, number) + i, before[i]))
             << DisplayName(category) << " mission " << number << " byte " << i;
       }
     }
   }
 }
 
-void ExpectFieldsFrom(const Bytes& file, const PilotRecord& pilot, std::uint8_t earlier) {
-  ExpectFieldsFrom(file, pilot, FilledPilot(earlier));
+void ExpectFieldsFrom(const Bytes& file, const PilotRecord& pilot, std::uint8_t earlier,
+                      bool loaded = false) {
+  ExpectFieldsFrom(file, pilot, FilledPilot(earlier), loaded);
 }
 
 TEST(PilotLayout, CategoriesAndRecordOffsets) {
@@ -65,25 +82,31 @@ TEST(PilotLayout, CategoriesAndRecordOffsets) {
     MissionCategory category;
     std::string_view name;
     std::uint32_t offset;
+    int missions;
   };
   const Case cases[] = {
-      {MissionCategory::RebelTraining, "Rebel Training", 21078},
-      {MissionCategory::RebelMelee, "Rebel Melee", 24678},
-      {MissionCategory::RebelCombat, "Rebel Combat", 33678},
-      {MissionCategory::ImperialTraining, "Imperial Training", 80506},
-      {MissionCategory::ImperialMelee, "Imperial Melee", 84106},
-      {MissionCategory::ImperialCombat, "Imperial Combat", 93106},
+      {MissionCategory::RebelTraining, "Rebel Training", 21078, 100},
+      {MissionCategory::RebelMelee, "Rebel Melee", 24678, 250},
+      {MissionCategory::RebelCombat, "Rebel Combat", 33678, 250},
+      {MissionCategory::ImperialTraining, "Imperial Training", 80506, 100},
+      {MissionCategory::ImperialMelee, "Imperial Melee", 84106, 250},
+      {MissionCategory::ImperialCombat, "Imperial Combat", 93106, 250},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(DisplayName(c.category), c.name);
-    EXPECT_EQ(TableOffset(c.category), c.offset) << c.name;
-    EXPECT_EQ(RecordOffset(c.category, 1), c.offset) << c.name;
-    EXPECT_EQ(RecordOffset(c.category, 150), c.offset + 149 * 36) << c.name;
+    EXPECT_EQ(TableOffset(c.category), c.offset);
+    EXPECT_EQ(MissionCount(c.category), c.missions);
+    EXPECT_EQ(RecordOffset(c.category, 1), c.offset);
+    EXPECT_EQ(RecordOffset(c.category, c.missions),
+              c.offset + static_cast<std::uint32_t>(c.missions - 1) * 36);
   }
-  EXPECT_EQ(RecordOffset(MissionCategory::ImperialCombat, 150) + kMissionRecordSize,
-            kLastUsedByteEnd);
-  EXPECT_EQ(RecordOffset(MissionCategory::RebelTraining, 101),
+  // A side's tables lie end to end: no record is another's.
+  EXPECT_EQ(RecordOffset(MissionCategory::RebelTraining, 100) + kMissionRecordSize,
             RecordOffset(MissionCategory::RebelMelee, 1));
+  EXPECT_EQ(RecordOffset(MissionCategory::RebelMelee, 250) + kMissionRecordSize,
+            RecordOffset(MissionCategory::RebelCombat, 1));
+  EXPECT_EQ(RecordOffset(MissionCategory::ImperialCombat, 250) + kMissionRecordSize, 102106u);
 }
 
 TEST(PilotLayout, ScoreAndBestTimeAreLittleEndian) {
@@ -195,7 +218,7 @@ TEST_P(ReadPilotFileLength, CountsFailedStepsAndKeepsEarlierBytes) {
 
   PilotRecord pilot = EarlierPilot();
   EXPECT_EQ(ReadPilotFile(path, pilot), c.count);
-  ExpectFieldsFrom(image.Bytes(), pilot, EarlierPilot());
+  ExpectFieldsFrom(image.Bytes(), pilot, EarlierPilot(), c.count == 0);
 }
 
 // A reader that only reads (one open for reading, one read of the bytes it needs) gives the
@@ -214,11 +237,11 @@ TEST_P(ReadPilotFileLength, AReadOnlyReadDecodesTheSame) {
   EXPECT_EQ(got, std::min(c.length, kPilotBytesNeeded));
   PilotRecord pilot = FilledPilot(kEarlier);
   EXPECT_EQ(DecodePilotStart(bytes.data(), got, pilot), c.count);
-  ExpectFieldsFrom(image.Bytes(), pilot, kEarlier);
+  ExpectFieldsFrom(image.Bytes(), pilot, kEarlier, c.count == 0);
   // And from bytes held nowhere else, as standard input gives them.
   PilotRecord fromMemory = FilledPilot(kEarlier);
   EXPECT_EQ(DecodePilotStart(image.Bytes().data(), image.Bytes().size(), fromMemory), c.count);
-  ExpectFieldsFrom(image.Bytes(), fromMemory, kEarlier);
+  ExpectFieldsFrom(image.Bytes(), fromMemory, kEarlier, c.count == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,9 +249,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ReadCase{"empty", 0, 3}, ReadCase{"five", 5, 3}, ReadCase{"eleven", 11, 3},
                     ReadCase{"twelve", 12, 2}, ReadCase{"beforeRating", 8998, 2},
                     ReadCase{"withRating", 8999, 1}, ReadCase{"cutInTables", 50000, 1},
-                    // Rebel Melee's mission 11, and so Rebel Training's 111, cut after 17 bytes.
-                    ReadCase{"cutInARecord", 25055, 1}, ReadCase{"endsWithTables", 98506, 1},
-                    ReadCase{"oneByteMore", 98507, 0}, ReadCase{"gameSize", 253754, 0}),
+                    // Rebel Melee's mission 11 cut after 17 bytes.
+                    ReadCase{"cutInARecord", 25055, 1},
+                    // The end test's byte is the first of Imperial Combat's mission 151:
+                    // a file that holds it loads, and the missions past its end keep theirs.
+                    ReadCase{"beforeTheEndTestsByte", 98506, 1}, ReadCase{"oneByteMore", 98507, 0},
+                    ReadCase{"cutInTheLastRecord", 102105, 0},
+                    ReadCase{"endsWithTables", 102106, 0}, ReadCase{"gameSize", 253754, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ReadPilotFile, FullFileFillsEveryField) {
@@ -237,7 +264,9 @@ TEST(ReadPilotFile, FullFileFillsEveryField) {
   PilotImage image;
   image.Name("Maarek Stele").Rating(24);
   image.Mission(MissionCategory::RebelMelee, 1, -5, 65536);
-  image.Mission(MissionCategory::ImperialCombat, 150, 2147483647, 3599);
+  image.Mission(MissionCategory::RebelTraining, 100, 7, 8);
+  image.Mission(MissionCategory::RebelCombat, 250, 9, 10);
+  image.Mission(MissionCategory::ImperialCombat, 250, 2147483647, 3599);
   image.WriteTo(path);
 
   PilotRecord pilot;
@@ -247,11 +276,13 @@ TEST(ReadPilotFile, FullFileFillsEveryField) {
   const MissionRecord& melee1 = pilot.Table(MissionCategory::RebelMelee).Mission(1);
   EXPECT_EQ(melee1.Score(), -5);
   EXPECT_EQ(melee1.BestTime(), 65536u);
-  // The overlapping tables hold the same bytes twice.
-  EXPECT_EQ(pilot.Table(MissionCategory::RebelTraining).Mission(101).Bytes, melee1.Bytes);
-  EXPECT_EQ(pilot.Table(MissionCategory::ImperialTraining).Mission(150).Bytes,
-            pilot.Table(MissionCategory::ImperialMelee).Mission(50).Bytes);
-  EXPECT_EQ(pilot.Table(MissionCategory::ImperialCombat).Mission(150).Score(), 2147483647);
+  EXPECT_EQ(pilot.Table(MissionCategory::RebelTraining).Mission(100).Score(), 7);
+  EXPECT_EQ(pilot.Table(MissionCategory::RebelCombat).Mission(250).BestTime(), 10u);
+  EXPECT_EQ(pilot.Table(MissionCategory::ImperialCombat).Mission(250).Score(), 2147483647);
+  // No Training record past the 100th is read: none is another table's.
+  const MissionRecord none;
+  EXPECT_EQ(pilot.Table(MissionCategory::RebelTraining).Mission(101).Bytes, none.Bytes);
+  EXPECT_EQ(pilot.Table(MissionCategory::ImperialTraining).Mission(150).Bytes, none.Bytes);
   ExpectFieldsFrom(image.Bytes(), pilot, 0);
 }
 

@@ -283,8 +283,7 @@ TEST_F(WindowBehaviourTest, AFailedLoadKeepsTheShownPilot) {
   EXPECT_EQ(window_.pilotName, "Wedge");
   EXPECT_EQ(window_.ratingEntry, 9);
   behaviour.ShowReport(MissionCategory::RebelMelee);
-  EXPECT_EQ(window_.report,
-            "Wedge\r\nTotal Score: -100\r\nMission 12 - Score: -100 - Best Time: 0:00");
+  EXPECT_EQ(window_.report, test::WindowSampleReport(MissionCategory::RebelMelee, false));
 
   // The shown pilot is still the one Save Pilot writes, to the file it came from.
   window_.pilotName = "Janson";
@@ -731,7 +730,7 @@ TEST_F(WindowBehaviourTest, CategoryButtonsShowTheirReports) {
   // The name on the report is the one loaded, whatever the name box holds now.
   window_.pilotName = "Typed";
   behaviour.ShowReport(MissionCategory::ImperialCombat);
-  EXPECT_EQ(window_.report, "Wedge\r\nTotal Score: 0");
+  EXPECT_EQ(window_.report, test::WindowSampleReport(MissionCategory::ImperialCombat, true));
 }
 
 TEST_F(WindowBehaviourTest, SaveTxtWritesTheReportByteForByteAndClearEmptiesIt) {
@@ -826,7 +825,8 @@ TEST_F(WindowBehaviourTest, EveryNameByteLoadsReportsAndSavesUnchanged) {
   behaviour.ShowReport(MissionCategory::ImperialCombat);
   EXPECT_EQ(window_.report,
             "\x80\x81\x8D\x9F\xA0\xFF\n\r\t\x01"
-            "A\xE9\r\nTotal Score: 9\r\nMission 16 - Score: 9 - Best Time: 60:00");
+            "A\xE9\r\nTotal Score: 10\r\nMission 16 - Score: 9 - Best Time: 60:00\r\n"
+            "Mission 250 - Score: 1 - Best Time: 0:00");
 }
 
 // A file dropped on the window or given at start-up is taken as a choice in the dialog: the

@@ -164,7 +164,8 @@ bool SameTables(const PilotRecord& a, const PilotRecord& b) {
 // The fields of `pilot` that hold the file's bytes; the others must hold their earlier ones.
 std::string FieldsRead(const Bytes& file, const PilotRecord& pilot) {
   const PilotRecord earlier = test::FilledPilot(kEarlier);
-  PilotRecord read;
+  // Records past a table's missions are no file bytes: they keep the earlier ones.
+  PilotRecord read = earlier;
   if (DecodePilotStart(file.data(), file.size(), read) != 0) return "a short fixture";
   std::string fields;
   auto field = [&](const char* name, bool fromFile, bool kept) {
@@ -179,7 +180,7 @@ std::string FieldsRead(const Bytes& file, const PilotRecord& pilot) {
 
 TEST(EveryCallFails, ReadPilotFile) {
   PilotImage image;
-  image.Name("Wedge").Rating(9).Mission(MissionCategory::ImperialCombat, 150, 77, 88);
+  image.Name("Wedge").Rating(9).Mission(MissionCategory::ImperialCombat, 250, 77, 88);
   const test::TempPilot pilot(image);
   const std::string& path = pilot.Path();
   const auto attempt = [&](const Fault& fault) {
@@ -846,7 +847,7 @@ std::string CliOutcome(std::vector<std::string> args) {
 }
 
 TEST(EveryCallFails, CliRead) {
-  const test::TempPilot pilot(PilotImage(98507, 5).Name("Wedge").Rating(9));
+  const test::TempPilot pilot(PilotImage(kGamePilotFileSize, 5).Name("Wedge").Rating(9));
   const std::string& path = pilot.Path();
   const auto attempt = [&](const Fault& fault) {
     return Under(fault, [&] { return CliOutcome({"show", path}); });
@@ -882,7 +883,7 @@ TEST(EveryCallFails, CliOutput) {
   test::TempDir dir;
   const std::string path = dir.File("ace.plt");
   const std::string output = dir.File("scores.txt");
-  PilotImage(98507, 5).ClearMissions().Name("Wedge").WriteTo(path);
+  PilotImage(kGamePilotFileSize, 5).ClearMissions().Name("Wedge").WriteTo(path);
   const Bytes earlier = Text("earlier scores\n");
   const auto attempt = [&](const Fault& fault) {
     test::WriteBytes(output, earlier);

@@ -68,36 +68,39 @@ std::string HelpTextJoinedBy(const std::string& lineBreak) {
   return text;
 }
 
-// Rebel Training's missions 101-150 are Rebel Melee's 1-50, and so on the Imperial side.
 const std::array<SampleReport, 12> kWindowSampleReports = {{
     {MissionCategory::RebelTraining, false,
      "Wedge\r\nTotal Score: 2100\r\nMission 3 - Score: 1500 - Best Time: 2:05\r\n"
-     "Mission 9 - Score: 700 - Best Time: 1:01\r\nMission 112 - Score: -100 - Best Time: 0:00"},
+     "Mission 9 - Score: 700 - Best Time: 1:01\r\nMission 100 - Score: -100 - Best Time: 0:00"},
     {MissionCategory::RebelTraining, true,
      "Wedge\r\nTotal Score: 600\r\nMission 9 - Score: 700 - Best Time: 1:01\r\n"
-     "Mission 112 - Score: -100 - Best Time: 0:00"},
+     "Mission 100 - Score: -100 - Best Time: 0:00"},
     {MissionCategory::RebelMelee, false,
-     "Wedge\r\nTotal Score: -100\r\nMission 12 - Score: -100 - Best Time: 0:00"},
+     "Wedge\r\nTotal Score: 200\r\nMission 12 - Score: -100 - Best Time: 0:00\r\n"
+     "Mission 250 - Score: 300 - Best Time: 59:59"},
     {MissionCategory::RebelMelee, true,
-     "Wedge\r\nTotal Score: -100\r\nMission 12 - Score: -100 - Best Time: 0:00"},
+     "Wedge\r\nTotal Score: 200\r\nMission 12 - Score: -100 - Best Time: 0:00\r\n"
+     "Mission 250 - Score: 300 - Best Time: 59:59"},
     {MissionCategory::RebelCombat, false,
      "Wedge\r\nTotal Score: 0\r\nMission 17 - Score: 0 - Best Time: 0:00"},
     {MissionCategory::RebelCombat, true,
      "Wedge\r\nTotal Score: 0\r\nMission 17 - Score: 0 - Best Time: 0:00"},
     {MissionCategory::ImperialTraining, false,
-     "Wedge\r\nTotal Score: -2147483639\r\nMission 101 - Score: 10 - Best Time: 0:10\r\n"
-     "Mission 150 - Score: 2147483647 - Best Time: 0:0-1"},
+     "Wedge\r\nTotal Score: -2147483639\r\nMission 8 - Score: 10 - Best Time: 0:10\r\n"
+     "Mission 100 - Score: 2147483647 - Best Time: 0:0-1"},
     {MissionCategory::ImperialTraining, true,
-     "Wedge\r\nTotal Score: -2147483639\r\nMission 101 - Score: 10 - Best Time: 0:10\r\n"
-     "Mission 150 - Score: 2147483647 - Best Time: 0:0-1"},
+     "Wedge\r\nTotal Score: -2147483639\r\nMission 8 - Score: 10 - Best Time: 0:10\r\n"
+     "Mission 100 - Score: 2147483647 - Best Time: 0:0-1"},
     {MissionCategory::ImperialMelee, false,
      "Wedge\r\nTotal Score: -2147483639\r\nMission 1 - Score: 10 - Best Time: 0:10\r\n"
-     "Mission 50 - Score: 2147483647 - Best Time: 0:0-1"},
+     "Mission 250 - Score: 2147483647 - Best Time: 0:0-1"},
     {MissionCategory::ImperialMelee, true,
-     "Wedge\r\nTotal Score: 2147483647\r\nMission 50 - Score: 2147483647 - Best Time: 0:0-1"},
+     "Wedge\r\nTotal Score: 2147483647\r\nMission 250 - Score: 2147483647 - Best Time: 0:0-1"},
     {MissionCategory::ImperialCombat, false,
-     "Wedge\r\nTotal Score: 9\r\nMission 16 - Score: 9 - Best Time: 60:00"},
-    {MissionCategory::ImperialCombat, true, "Wedge\r\nTotal Score: 0"},
+     "Wedge\r\nTotal Score: 10\r\nMission 16 - Score: 9 - Best Time: 60:00\r\n"
+     "Mission 250 - Score: 1 - Best Time: 0:00"},
+    {MissionCategory::ImperialCombat, true,
+     "Wedge\r\nTotal Score: 1\r\nMission 250 - Score: 1 - Best Time: 0:00"},
 }};
 
 std::string WindowSampleReport(MissionCategory category, bool customOnly) {

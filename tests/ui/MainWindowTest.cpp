@@ -659,11 +659,12 @@ TEST_F(MainWindowTest, CategoryButtonsShowTheirReports) {
     EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Mission View");
     EXPECT_EQ(MemoBytes(), test::WindowSampleReport(c.category, c.customOnly));
   }
-  // Without "Skip empty missions" every mission is listed, one line each.
+  // Without "Skip empty missions" every mission is listed, one line each: Imperial Combat's
+  // 250 below two.
   Find<QCheckBox>("RMCheck")->setChecked(false);
   Find<QCheckBox>("RTCheck")->setChecked(false);
   Find<QPushButton>("Button17")->click();
-  EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText().split('\n').size(), 152);
+  EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText().split('\n').size(), 252);
 }
 
 TEST_F(MainWindowTest, SaveTxtWritesTheMemoByteForByteAndClearEmptiesIt) {

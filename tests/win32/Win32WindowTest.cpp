@@ -777,9 +777,8 @@ ReadAloud ReadAloudOf(IAccessible* object, long child) {
 }
 ReadAloud ReadAloudOf(HWND window, LONG id = OBJID_CLIENT, long child = CHILDID_SELF) {
   IAccessible* object = nullptr;
-  const HRESULT found = AccessibleObjectFromWindow(window, static_cast<DWORD>(id),
-                                                   __uuidof(IAccessible),
-                                                   reinterpret_cast<void**>(&object));
+  const HRESULT found = AccessibleObjectFromWindow(
+      window, static_cast<DWORD>(id), __uuidof(IAccessible), reinterpret_cast<void**>(&object));
   if (FAILED(found)) {
     ReadAloud none;
     none.found = found;
@@ -1486,12 +1485,16 @@ TEST_F(Win32WindowTest, AClickTogglesACheckBoxAndTheReportFollows) {
   Click(kButton2);
   EXPECT_EQ(Windows1252FromWide(TextOf(Control(kMemo1))),
             test::WindowSampleReport(MissionCategory::RebelTraining, false));
-  // Without "Skip empty missions" every mission is listed: 150 lines below two.
+  // Without "Skip empty missions" every mission is listed: Rebel Training's 100 lines below
+  // two, Imperial Combat's 250.
   Click(kRMCheck);
   EXPECT_FALSE(checked(kRMCheck));
   Click(kButton2);
-  const std::wstring all = TextOf(Control(kMemo1));
-  EXPECT_EQ(std::count(all.begin(), all.end(), L'\n'), 151);
+  std::wstring all = TextOf(Control(kMemo1));
+  EXPECT_EQ(std::count(all.begin(), all.end(), L'\n'), 101);
+  Click(kButton17);
+  all = TextOf(Control(kMemo1));
+  EXPECT_EQ(std::count(all.begin(), all.end(), L'\n'), 251);
 }
 
 // Answers the system's file dialog from inside its loop, as a player types: each entry into
