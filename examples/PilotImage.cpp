@@ -1,5 +1,6 @@
 #include "examples/PilotImage.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "os/File.h"
@@ -50,6 +51,26 @@ PilotImage& PilotImage::ClearMissions() {
     for (int number = 1; number <= MissionCount(category); ++number)
       Mission(category, number, 0, 0);
   }
+  return *this;
+}
+
+PilotImage& PilotImage::Int32(std::size_t offset, std::int32_t value) {
+  std::uint8_t field[4];
+  WriteLe32(field, static_cast<std::uint32_t>(value));
+  Put(offset, field, sizeof field);
+  return *this;
+}
+
+PilotImage& PilotImage::Text(std::size_t offset, std::size_t size, std::string_view text) {
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint8_t byte = i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;
+    Put(offset + i, &byte, 1);
+  }
+  return *this;
+}
+
+PilotImage& PilotImage::Zeroed() {
+  std::fill(bytes_.begin(), bytes_.end(), std::uint8_t{0});
   return *this;
 }
 

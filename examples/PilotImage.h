@@ -27,6 +27,12 @@ class PilotImage {
                       std::uint32_t bestTime);
   // Sets every mission of every table to 0 score and 0 time.
   PilotImage& ClearMissions();
+  // Any field of the game's: a little-endian integer, or a text of `size` bytes, zero-padded
+  // (cut at `size`), at `offset`.
+  PilotImage& Int32(std::size_t offset, std::int32_t value);
+  PilotImage& Text(std::size_t offset, std::size_t size, std::string_view text);
+  // Every byte zero, as the game leaves the fields it never wrote.
+  PilotImage& Zeroed();
 
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
   // Creates or empties `path` and writes the bytes; throws std::runtime_error when it cannot.
