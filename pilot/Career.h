@@ -163,6 +163,11 @@ CareerRead DecodeCareer(const std::uint8_t* bytes, std::size_t size);
 // it into `read`; fails with the system's error when the file cannot be read.
 os::OsError ReadCareer(const std::string& path, CareerRead& read);
 
+// The craft of per-craft counts, in the game's order ("X-wing" for 1; "unused" for the
+// numbers no craft has), and the skills of computer pilots, Novice to Jedi.
+std::string_view CraftName(std::size_t index);
+std::string_view SkillName(std::size_t index);
+
 // A name field's text: its bytes up to the first zero byte, as single-byte characters.
 std::string FieldText(const std::uint8_t* bytes, std::size_t size);
 template <std::size_t N>
