@@ -20,6 +20,8 @@ inline constexpr int kExitUsage = 2;
 // --no-backup was not given).
 inline constexpr int kExitGameRunning = 3;
 inline constexpr int kExitNoBackup = 4;
+// review: every file read, and a club rule failed.
+inline constexpr int kExitRuleFailed = 5;
 
 // Where the program's text goes as it is made: standard output or error, a file, or a string.
 // Text gathers in place (Pending) and goes out a 64 KiB chunk at a time, and when flushed.

@@ -77,6 +77,7 @@ std::optional<std::string> NotAFileToWrite(const std::string& path);
 int RunBackups(Run& run, const Arguments& args);
 int RunRestore(Run& run, const Arguments& args);
 int RunLocate(Run& run, const Arguments& args);
+int RunReview(Run& run, const Arguments& args);
 
 // Sends the run's output to the file --output names, when one other than "-" is given:
 // `file` holds it from then on. A status to end with when that cannot be (2 for an --output

@@ -118,6 +118,10 @@ JsonObject::JsonObject(std::string& out, int indent) : out_(out), indent_(indent
   out_ += '{';
 }
 
+JsonObject::JsonObject(std::string& out, int indent, AsValue) : out_(out), indent_(indent) {
+  out_ += '{';
+}
+
 std::string& JsonObject::Key(std::string_view key) {
   out_ += first_ ? "\n" : ",\n";
   first_ = false;

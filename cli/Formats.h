@@ -42,6 +42,9 @@ void AppendTextNameAndRating(std::string& line, const PilotRecord& pilot);
 class JsonObject {
  public:
   JsonObject(std::string& out, int indent);
+  // An object that is a field's value: "{" right after the key.
+  struct AsValue {};
+  JsonObject(std::string& out, int indent, AsValue);
   JsonObject(const JsonObject&) = delete;
   JsonObject& operator=(const JsonObject&) = delete;
 

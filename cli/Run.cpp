@@ -121,11 +121,41 @@ std::string IncompleteMessage(std::size_t got) {
 bool Run::ReadPilot(std::string_view path, PilotRecord& pilot) {
   thread_local std::vector<std::uint8_t> bytes(kPilotBytesNeeded);
   std::size_t got = 0;
+  if (!ReadStartOf(path, bytes.data(), bytes.size(), got)) return false;
+  if (DecodePilotStart(bytes.data(), got, pilot) > 0) {
+    Fail(path, IncompleteMessage(got));
+    return false;
+  }
+  return true;
+}
+
+bool Run::ReadCareer(std::string_view path, CareerRead& career) {
+  // One byte more tells a file longer than the game's, which is no pilot of its own.
+  thread_local std::vector<std::uint8_t> bytes(kCareerFileSize + 1);
+  std::size_t got = 0;
+  if (!ReadStartOf(path, bytes.data(), bytes.size(), got)) return false;
+  if (got > kCareerFileSize) {
+    Fail(path, "not an XvT pilot file (longer than its " + std::to_string(kCareerFileSize) +
+                   " bytes)");
+    return false;
+  }
+  career = DecodeCareer(bytes.data(), got);
+  if (!career.Complete()) {
+    Fail(path, "not a whole pilot file (" + std::to_string(got) + " bytes of " +
+                   std::to_string(kCareerFileSize) + "; it ends in " +
+                   std::string(career.FirstMissing) + ")");
+    return false;
+  }
+  return true;
+}
+
+bool Run::ReadStartOf(std::string_view path, std::uint8_t* dest, std::size_t size,
+                      std::size_t& got) {
   if (path == kStandardStream) {
     // Its writer may be waiting for what came before.
     FlushOutput();
     std::string reason;
-    if (!console_.readInput(bytes.data(), bytes.size(), got, reason)) {
+    if (!console_.readInput(dest, size, got, reason)) {
       Fail(path, reason);
       return false;
     }
@@ -138,17 +168,13 @@ bool Run::ReadPilot(std::string_view path, PilotRecord& pilot) {
     }
     // A pipe's writer may be waiting for what came before.
     const auto flush = [](void* run) { static_cast<Run*>(run)->FlushOutput(); };
-    if (const os::OsError error = os::ReadStart(name, bytes.data(), bytes.size(), got, flush, this);
+    if (const os::OsError error = os::ReadStart(name, dest, size, got, flush, this);
         error.Failed()) {
       // Asked only now, so that a pilot costs no more than its open, read and close.
       const bool folder = os::KindOf(name) == os::PathKind::Directory;
       Fail(path, folder ? std::string(os::kIsAFolderText) : os::ErrorText(error));
       return false;
     }
-  }
-  if (DecodePilotStart(bytes.data(), got, pilot) > 0) {
-    Fail(path, IncompleteMessage(got));
-    return false;
   }
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include "cli/Cli.h"
 #include "os/File.h"
+#include "pilot/Career.h"
 #include "pilot/PilotFile.h"
 
 namespace quorvex::cli {
@@ -51,12 +52,17 @@ class Run {
   bool ReadPilot(std::string_view path, PilotRecord& pilot);
   // The same through `file`, the open file `path` names, from its start.
   bool ReadPilot(std::string_view path, os::File& file, PilotRecord& pilot);
+  // Reads the whole career `path` ("-": standard input) holds, in one read; a file not of the
+  // game's length is none, and said so.
+  bool ReadCareer(std::string_view path, CareerRead& career);
 
   int Status() const { return status_; }
   const Console& Surroundings() const { return console_; }
 
  private:
   void OutputFailed();
+  // Up to `size` bytes from the start of `path` into `dest`; on failure says why.
+  bool ReadStartOf(std::string_view path, std::uint8_t* dest, std::size_t size, std::size_t& got);
 
   Console& console_;
   TextSink* out_;

@@ -195,6 +195,49 @@ constexpr std::array kLocateNotes = {
                      "Exit status 0: a folder was found; 1: none was."),
 };
 
+constexpr std::array kReviewFormats = {
+    Choice{TokenOf(Format::Text), ""},
+    Choice{TokenOf(Format::Csv), "a row per pilot"},
+    Choice{TokenOf(Format::Json), ""},
+};
+constexpr std::array kReviewOptions = {
+    OptionSpec{"--format", Takes::OneOf, "FORMAT", "", kReviewFormats},
+    OptionSpec{"--output", Takes::OutputFile, "FILE", kOutputHelp},
+    OptionSpec{"--battle", Takes::Text, "CATEGORY:FIRST-LAST",
+               "A club battle: only these missions of one category flown, all of them"},
+    OptionSpec{"--once", Takes::Nothing, "",
+               "Each mission of the battle (or each flown) flown once"},
+    OptionSpec{"--completed", Takes::Nothing, "",
+               "Each mission of the battle (or each flown) completed"},
+    OptionSpec{"--no-friendly-kills", Takes::Nothing, "", "No friendly craft killed"},
+};
+constexpr std::array kReviewNotes = {
+    std::string_view("text: per pilot the name (up to the 13 characters the game shows), the "
+                     "rating and the rank name the game stored, the missions flown, the total "
+                     "score beside the sum of the best scores, each side's score, each category's "
+                     "missions flown (times flown, completed, failed, best score and best time), "
+                     "the statistics of the whole career and of each side flown, the awards, "
+                     "the flags and the rules."),
+    std::string_view("Flags: missions flown in more than one category, a mission flown more "
+                     "than once or not completed, friendly craft killed, a count the game keeps "
+                     "that does not add up, and a total unlike the sum of the best scores."),
+    std::string_view("csv: RFC 4180, UTF-8, CR LF, a row per pilot under the header "
+                     "file,name,rating,rebel_training,rebel_melee,rebel_combat,imperial_training,"
+                     "imperial_melee,imperial_combat,best_scores,total,flags: the missions flown "
+                     "in each category, the flags joined by \"; \"."),
+    std::string_view("json: an array with an object per file: file, name, rating, ratingName, "
+                     "rankName, missionsFlown, totalScore, bestScores, missions, career, sides, "
+                     "flags and rules."),
+    std::string_view("A rule is a PASS or a FAIL line per pilot. CATEGORY is one of "
+                     "rebel-training, rebel-melee, rebel-combat, imperial-training, "
+                     "imperial-melee and imperial-combat; a club battle installed into Training "
+                     "1-4 is imperial-training:1-4, say."),
+    std::string_view("Exit status 0: every pilot passed every rule given; 5: a rule failed and "
+                     "every file was read; 1: a file could not be read or is no whole pilot "
+                     "file."),
+    kUndefinedBytes,
+};
+
 constexpr std::string_view kPilotFiles = "Pilot files; - reads one from standard input";
 constexpr std::array kCommands = {
     CommandSpec{"show", RunShow, "Shows each pilot's name and rating.", FileArguments::Many,
@@ -213,6 +256,9 @@ constexpr std::array kCommands = {
                 kRestoreNotes},
     CommandSpec{"locate", RunLocate, "Lists the folders holding XvT and the pilots in them.",
                 FileArguments::None, "", kLocateOptions, kLocateNotes},
+    CommandSpec{"review", RunReview,
+                "Reviews each pilot's whole career as a squadron club's officer does.",
+                FileArguments::Many, kPilotFiles, kReviewOptions, kReviewNotes},
 };
 
 constexpr std::size_t kHelpColumns = 80;

@@ -166,7 +166,7 @@ with tempfile.TemporaryDirectory() as work:
         check("fish: a rating's name", fish_offers("quorvex-cli set KYLA.PLT --rating Jedi\\ M"),
               ["Jedi Master"])
         check("fish: the commands", fish_offers("quorvex-cli "),
-              ["backups", "locate", "report", "restore", "set", "show"])
+              ["backups", "locate", "report", "restore", "review", "set", "show"])
         check("fish: locate takes no file", fish_offers("quorvex-cli locate "), [])
 
     # Against the program's own help: each command's options, and each option's values.
@@ -178,7 +178,7 @@ with tempfile.TemporaryDirectory() as work:
                               capture_output=True, text=True, cwd=work)
         return sorted(line for line in done.stdout.splitlines() if line)
 
-    commands = ["backups", "locate", "report", "restore", "set", "show"]
+    commands = ["backups", "locate", "report", "restore", "review", "set", "show"]
     valued = 0
     check("bash: the commands", bash_offers("quorvex-cli", ""),
           sorted(commands + ["--help", "--version", "-h"]))
@@ -190,7 +190,7 @@ with tempfile.TemporaryDirectory() as work:
             check(f"bash: {command} {option}", bash_offers("quorvex-cli", command, option, ""),
                   sorted(values.split(",")))
             valued += 1
-    check("options with values read from the help", valued, 5)
+    check("options with values read from the help", valued, 6)
     check("bash: locate takes no file", bash_offers("quorvex-cli", "locate", ""), [])
 
 if failures:

@@ -1,0 +1,222 @@
+// quorvex-cli review, run in this process on fixtures built field by field: each format
+// written out for the club battle's pilot, the rules' exit statuses, and bad input.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "cli/Cli.h"
+#include "os/Error.h"
+#include "tests/support/CareerImage.h"
+#include "tests/support/TestFiles.h"
+
+namespace quorvex {
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Result Review(std::vector<std::string> args, const std::string& input = {}) {
+  args.insert(args.begin(), {"quorvex-cli", "review"});
+  Result result;
+  const test::TempDir backups;
+  result.status = cli::RunCli(args, result.out, result.err, input, backups.Path(), false, {});
+  return result;
+}
+
+std::string Text(const test::Bytes& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
+class ReviewCli : public testing::Test {
+ protected:
+  void SetUp() override { test::ClubBattlePilot().Image().WriteTo(club_); }
+  test::TempDir dir_;
+  const std::string club_ = dir_.File("club.plt");
+};
+
+TEST_F(ReviewCli, TextWithinEightyColumns) {
+  const Result r = Review({club_, "--battle", "imperial-training:1-4", "--once"});
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "== " + club_ + R"(
+  Name                  XvTTC10
+  Rating                3 Flight Cadet (the game's rank name: Cadet 4th Class)
+  Missions flown        8
+  Total score           74553 (the best scores add up to 71474)
+  Rebel score           0
+  Imperial score        74553
+Imperial Training: 4 missions flown
+  Mission  Flown  Completed  Failed  Best score  Best time
+        1      3          1       1       15210       5:01
+        2      3          1       0       22036       6:52
+        3      1          1       0       22062       8:18
+        4      1          1       0       12166       4:36
+The whole career
+  Kills                 45 (X-wing 20, Y-wing 10, A-wing 2, Z-95 13)
+  Shared kills          11
+  Assists               13
+  Friendly craft killed 0
+  Laser and ion hits    1234 of 2041 shots (60.5%)
+  Warhead hits          28 of 33 fired (84.8%)
+  Craft lost            5 (to computer craft 4, to players 0, collisions 0,
+                        starships 1, mines 0)
+Imperial side
+  Kills                 45 (X-wing 20, Y-wing 10, A-wing 2, Z-95 13)
+  Shared kills          11
+  Assists               13
+  Friendly craft killed 0
+  Laser and ion hits    1234 of 2041 shots (60.5%)
+  Warhead hits          28 of 33 fired (84.8%)
+  Craft lost            5 (to computer craft 4, to players 0, collisions 0,
+                        starships 1, mines 0)
+  Mission evaluations   level 4: 2, level 5: 2
+  Melee plaques         none
+  Tournament trophies   none
+  Battle medallions     none
+Flags
+  -                     Imperial Training 1 flown 3 times
+  -                     Imperial Training 2 flown 3 times
+  -                     the total score 74553 is not the sum of the best scores,
+                        71474 (flown more than once: Imperial Training 1 and
+                        Imperial Training 2)
+Rules
+  PASS                  only Imperial Training 1-4 flown, all of them
+  FAIL                  each mission of Imperial Training 1-4 flown once: flown
+                        more than once: Imperial Training 1 3 times and Imperial
+                        Training 2 3 times
+)");
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("== ", 0) == 0) continue;
+    EXPECT_LE(line.size(), 80u) << line;
+  }
+}
+
+TEST_F(ReviewCli, CsvRowPerPilot) {
+  const Result r = Review({club_, "--format", "csv"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "file,name,rating,rebel_training,rebel_melee,rebel_combat,imperial_training,"
+            "imperial_melee,imperial_combat,best_scores,total,flags\r\n" +
+                club_ +
+                ",XvTTC10,3,0,0,0,4,0,0,71474,74553,\"Imperial Training 1 flown 3 times; Imperial "
+                "Training 2 flown 3 times; the total score 74553 is not the sum of the best "
+                "scores, 71474 (flown more than once: Imperial Training 1 and Imperial Training "
+                "2)\"\r\n");
+}
+
+TEST_F(ReviewCli, JsonHoldsEverything) {
+  const Result r = Review({club_, "-", "--format", "json", "--completed", "--no-friendly-kills"},
+                          Text(test::ClubBattlePilot().Bytes()));
+  EXPECT_EQ(r.status, 0) << r.err;
+  const nlohmann::json all = nlohmann::json::parse(r.out);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[1]["file"], "-");
+  const nlohmann::json& pilot = all[0];
+  EXPECT_EQ(pilot["file"], club_);
+  EXPECT_EQ(pilot["name"], "XvTTC10");
+  EXPECT_EQ(pilot["rating"], 3);
+  EXPECT_EQ(pilot["ratingName"], "Flight Cadet");
+  EXPECT_EQ(pilot["rankName"], "Cadet 4th Class");
+  EXPECT_EQ(pilot["missionsFlown"], 8);
+  EXPECT_EQ(pilot["totalScore"], 74553);
+  EXPECT_EQ(pilot["bestScores"], 71474);
+  ASSERT_EQ(pilot["missions"].size(), 4u);
+  EXPECT_EQ(pilot["missions"][1], (nlohmann::json{{"category", "imperial-training"},
+                                                  {"mission", 2},
+                                                  {"flown", 3},
+                                                  {"completed", 1},
+                                                  {"failed", 0},
+                                                  {"bestScore", 22036},
+                                                  {"bestTimeSeconds", 412}}));
+  EXPECT_EQ(pilot["career"]["kills"], 45);
+  EXPECT_EQ(pilot["career"]["killsByCraft"],
+            (nlohmann::json{{"X-wing", 20}, {"Y-wing", 10}, {"A-wing", 2}, {"Z-95", 13}}));
+  EXPECT_EQ(pilot["career"]["laserAndIonShots"], 2041);
+  ASSERT_EQ(pilot["sides"].size(), 1u);
+  EXPECT_EQ(pilot["sides"][0]["side"], "Imperial");
+  EXPECT_EQ(pilot["sides"][0]["evaluations"], (nlohmann::json{0, 0, 0, 2, 2, 0}));
+  EXPECT_EQ(pilot["sides"][0]["statistics"]["craftLost"], 5);
+  EXPECT_EQ(pilot["flags"].size(), 3u);
+  EXPECT_EQ(
+      pilot["rules"],
+      (nlohmann::json{{{"rule", "each mission flown completed"}, {"passed", true}, {"why", ""}},
+                      {{"rule", "no friendly craft killed"}, {"passed", true}, {"why", ""}}}));
+  EXPECT_EQ(all[0], [&] {
+    nlohmann::json same = all[1];
+    same["file"] = club_;
+    return same;
+  }());
+}
+
+// Exit 0 when every rule given holds, 5 when one fails and every file was read, 1 for a file
+// that could not be read (the others go on), 2 for a usage error.
+TEST_F(ReviewCli, StatusesAndBadInput) {
+  const std::string shortFile = dir_.File("short.plt");
+  const std::string longFile = dir_.File("long.plt");
+  const std::string empty = dir_.File("empty.plt");
+  test::Bytes bytes = test::ClubBattlePilot().Bytes();
+  test::WriteBytes(longFile, [&] {
+    test::Bytes longer = bytes;
+    longer.push_back(0);
+    return longer;
+  }());
+  bytes.resize(9110);
+  test::WriteBytes(shortFile, bytes);
+  test::WriteBytes(empty, {});
+  const std::string missing = dir_.File("missing.plt");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+    int reviewed;  // pilots in the output
+  };
+  const std::string p = "quorvex-cli: ";
+  const Case cases[] = {
+      {{club_}, 0, "", 1},
+      {{club_, "--battle", "imperial-training:1-4", "--completed"}, 0, "", 1},
+      {{club_, "--once"}, 5, "", 1},
+      {{club_, club_, "--battle", "imperial-training:1-3"}, 5, "", 2},
+      {{club_, missing, "--once"}, 1, p + missing + ": File not found\n", 1},
+      {{shortFile, club_},
+       1,
+       p + shortFile +
+           ": not a whole pilot file (9110 bytes of 253754; it ends in the rank name)\n",
+       1},
+      {{empty},
+       1,
+       p + empty + ": not a whole pilot file (0 bytes of 253754; it ends in the name)\n",
+       0},
+      {{longFile}, 1, p + longFile + ": not an XvT pilot file (longer than its 253754 bytes)\n", 0},
+      {{dir_.Path()}, 1, p + dir_.Path() + ": " + std::string(os::kIsAFolderText) + "\n", 0},
+      {{club_, "--battle", "imperial-training:4-1"},
+       2,
+       p + "--battle: imperial-training:4-1 is not CATEGORY:FIRST-LAST, as imperial-training:1-4\n",
+       0},
+      {{club_, "--battle", "all:1-4"},
+       2,
+       p + "--battle: all:1-4 is not CATEGORY:FIRST-LAST, as imperial-training:1-4\n",
+       0},
+  };
+  for (const Case& c : cases) {
+    std::string label;
+    for (const std::string& arg : c.args) label += arg + " ";
+    SCOPED_TRACE(label);
+    const Result r = Review(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+    std::size_t reviewed = 0;
+    for (std::size_t at = r.out.find("== "); at != std::string::npos;
+         at = r.out.find("\n== ", at + 1)) {
+      ++reviewed;
+    }
+    EXPECT_EQ(reviewed, static_cast<std::size_t>(c.reviewed));
+  }
+}
+
+}  // namespace
+}  // namespace quorvex
