@@ -117,6 +117,10 @@ bool SideFlown(const SideRecord& side) {
 // --- text: a label and its value a line, the value wrapped within 80 columns ---
 
 void Line(std::string& out, std::string_view label, const std::string& value) {
+  if (value.empty()) {
+    out += "  " + std::string(label) + "\n";
+    return;
+  }
   std::string line = "  " + std::string(label);
   line.resize(std::max(line.size() + 1, kLabelWidth), ' ');
   std::size_t start = 0;
@@ -133,7 +137,6 @@ void Line(std::string& out, std::string_view label, const std::string& value) {
     while (start < value.size() && value[start] == ' ') ++start;
     line.assign(kLabelWidth, ' ');
   }
-  if (value.empty()) out += line + "\n";
 }
 
 void TextStatistics(std::string& out, std::string_view title, const Statistics& stats) {

@@ -96,6 +96,33 @@ Rules
   }
 }
 
+// A new pilot: nothing flown, nothing fired, no percentage of nothing, and no flag.
+TEST_F(ReviewCli, ANewPilot) {
+  const std::string fresh = dir_.File("new.plt");
+  test::CareerImage().Text(0, 14, "Fresh").Image().WriteTo(fresh);
+  const Result r = Review({fresh});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "== " + fresh + R"(
+  Name                  Fresh
+  Rating                0 Target Drone (the game's rank name: )
+  Missions flown        0
+  Total score           0 (the best scores add up to 0)
+  Rebel score           0
+  Imperial score        0
+The whole career
+  Kills                 0
+  Shared kills          0
+  Assists               0
+  Friendly craft killed 0
+  Laser and ion hits    0 of 0 shots
+  Warhead hits          0 of 0 fired
+  Craft lost            0 (to computer craft 0, to players 0, collisions 0,
+                        starships 0, mines 0)
+Flags
+  none
+)");
+}
+
 TEST_F(ReviewCli, CsvRowPerPilot) {
   const Result r = Review({club_, "--format", "csv"});
   EXPECT_EQ(r.status, 0);
