@@ -159,9 +159,11 @@ void AppendText(std::string& out, std::string_view path, const Career& c, const 
   const std::optional<std::string_view> rating =
       c.Rating >= 0 && c.Rating <= 255 ? RatingName(static_cast<std::uint8_t>(c.Rating))
                                        : std::nullopt;
+  const std::string rank = Escaped(Utf8(FieldText(c.RankName)));
   Line(out, "Rating",
        Decimal(c.Rating) + (rating ? " " + std::string(*rating) : "") +
-           " (the game's rank name: " + Escaped(Utf8(FieldText(c.RankName))) + ")");
+           (rank.empty() ? " (the game stored no rank name)"
+                         : " (the game's rank name: " + rank + ")"));
   Line(out, "Missions flown", Decimal(c.MissionsFlown));
   Line(out, "Total score",
        Decimal(c.TotalScore) + " (the best scores add up to " + Decimal(review.BestScores) + ")");

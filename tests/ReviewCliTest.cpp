@@ -104,7 +104,7 @@ TEST_F(ReviewCli, ANewPilot) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "== " + fresh + R"(
   Name                  Fresh
-  Rating                0 Target Drone (the game's rank name: )
+  Rating                0 Target Drone (the game stored no rank name)
   Missions flown        0
   Total score           0 (the best scores add up to 0)
   Rebel score           0
