@@ -1,10 +1,13 @@
 // quorvex-cli review: the whole career of each pilot as a squadron club's officer checks it,
 // with the flags and the club's rules, in text, csv or json.
 #include <cstdio>
+#include <span>
+#include <vector>
 
 #include "cli/Commands.h"
 #include "cli/Formats.h"
 #include "cli/Output.h"
+#include "os/Digest.h"
 #include "pilot/Review.h"
 #include "text/Windows1252.h"
 
@@ -152,9 +155,28 @@ void TextStatistics(std::string& out, std::string_view title, const Statistics& 
   Line(out, "Craft lost", Lost(t));
 }
 
+// What a review tells of one file besides its career: its digest and the earlier files of the
+// run it copies.
+struct FileFacts {
+  std::string Sha256;
+  Copies::Earlier CopyOf;
+};
+
+std::string Shown(const std::vector<std::string_view>& files) {
+  std::string shown;
+  for (const std::string_view file : files) shown += (shown.empty() ? "" : ", ") + PathField(file);
+  return shown;
+}
+
 void AppendText(std::string& out, std::string_view path, const Career& c, const Review& review,
-                const std::vector<RuleOutcome>& rules) {
+                const std::vector<RuleOutcome>& rules, const FileFacts& facts) {
   out += "== " + PathField(path) + "\n";
+  // Beside a short label: the digest alone takes 64 of the 80 columns.
+  out += "  SHA-256  " + facts.Sha256 + "\n";
+  if (!facts.CopyOf.Identical.empty()) Line(out, "Copy of", Shown(facts.CopyOf.Identical));
+  if (!facts.CopyOf.Renamed.empty()) {
+    Line(out, "Renamed copy of", Shown(facts.CopyOf.Renamed));
+  }
   Line(out, "Name", Escaped(Utf8(FieldText(c.Name))));
   const std::optional<std::string_view> rating =
       c.Rating >= 0 && c.Rating <= 255 ? RatingName(static_cast<std::uint8_t>(c.Rating))
@@ -208,9 +230,18 @@ void AppendText(std::string& out, std::string_view path, const Career& c, const 
 
 constexpr std::string_view kCsvHeader =
     "file,name,rating,rebel_training,rebel_melee,rebel_combat,imperial_training,imperial_melee,"
-    "imperial_combat,best_scores,total,flags\r\n";
+    "imperial_combat,best_scores,total,flags,sha256,copy_of,renamed_copy_of\r\n";
 
-void AppendCsvRow(std::string& out, std::string_view path, const Career& c, const Review& review) {
+// Files as one csv field, separated by "; ".
+void AppendCsvFiles(std::string& out, const std::vector<std::string_view>& files) {
+  std::string joined;
+  for (const std::string_view file : files)
+    joined += (joined.empty() ? "" : "; ") + ShownPath(file);
+  AppendCsvField(out, joined);
+}
+
+void AppendCsvRow(std::string& out, std::string_view path, const Career& c, const Review& review,
+                  const FileFacts& facts) {
   AppendCsvField(out, ShownPath(path));
   out += ',';
   AppendCsvField(out, Utf8(FieldText(c.Name)));
@@ -222,6 +253,10 @@ void AppendCsvRow(std::string& out, std::string_view path, const Career& c, cons
   std::string flags;
   for (const ReviewFlag& flag : review.Flags) flags += (flags.empty() ? "" : "; ") + flag.Words;
   AppendCsvField(out, flags);
+  out += ',' + facts.Sha256 + ',';
+  AppendCsvFiles(out, facts.CopyOf.Identical);
+  out += ',';
+  AppendCsvFiles(out, facts.CopyOf.Renamed);
   out += "\r\n";
 }
 
@@ -267,12 +302,22 @@ void JsonLevels(std::string& out, const std::array<std::int32_t, kAwardLevels>& 
   out += "]";
 }
 
+void JsonFiles(std::string& out, const std::vector<std::string_view>& files) {
+  out += "[";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (i > 0) out += ", ";
+    AppendJsonString(out, ShownPath(files[i]));
+  }
+  out += "]";
+}
+
 void AppendJson(std::string& out, std::string_view path, const Career& c, const Review& review,
-                const std::vector<RuleOutcome>& rules) {
+                const std::vector<RuleOutcome>& rules, const FileFacts& facts) {
   JsonObject fields(out, 4);
-  fields.String("file", ShownPath(path))
-      .String("name", Utf8(FieldText(c.Name)))
-      .Number("rating", c.Rating);
+  fields.String("file", ShownPath(path)).String("sha256", facts.Sha256);
+  JsonFiles(fields.Key("copyOf"), facts.CopyOf.Identical);
+  JsonFiles(fields.Key("renamedCopyOf"), facts.CopyOf.Renamed);
+  fields.String("name", Utf8(FieldText(c.Name))).Number("rating", c.Rating);
   const std::optional<std::string_view> rating =
       c.Rating >= 0 && c.Rating <= 255 ? RatingName(static_cast<std::uint8_t>(c.Rating))
                                        : std::nullopt;
@@ -338,6 +383,23 @@ void AppendJson(std::string& out, std::string_view path, const Career& c, const 
   fields.Close();
 }
 
+// The file's digest, and the earlier files of the run it copies.
+bool Digests(std::span<const std::uint8_t> bytes, std::string_view path, Copies& copies,
+             FileFacts& facts) {
+  thread_local std::vector<std::uint8_t> unnamed;
+  unnamed.assign(bytes.begin(), bytes.end());
+  BlankNames(unnamed.data(), unnamed.size());
+  os::Sha256Digest whole{};
+  os::Sha256Digest blanked{};
+  if (!os::Sha256(bytes.data(), bytes.size(), whole) ||
+      !os::Sha256(unnamed.data(), unnamed.size(), blanked)) {
+    return false;
+  }
+  facts.Sha256 = os::HexOf(whole);
+  facts.CopyOf = copies.Add(path, whole, blanked);
+  return true;
+}
+
 std::optional<MissionCategory> OneCategory(std::string_view token) {
   const std::vector<MissionCategory> categories = CategoriesOf(token);
   if (categories.size() != 1) return std::nullopt;
@@ -364,23 +426,30 @@ int RunReview(Run& run, const Arguments& args) {
   if (format == Format::Csv && !run.Out(kCsvHeader)) return run.Status();
   Listing listing(run, format);
   bool ruleFailed = false;
+  Copies copies;
   for (const std::string_view path : args.Files) {
     CareerRead read;
-    if (!run.ReadCareer(path, read)) continue;
+    std::span<const std::uint8_t> bytes;
+    if (!run.ReadCareer(path, read, &bytes)) continue;
+    FileFacts facts;
+    if (!Digests(bytes, path, copies, facts)) {
+      run.Fail(path, "the system gave no SHA-256 of it");
+      continue;
+    }
     const Review review = ReviewCareer(*read.Pilot);
     const std::vector<RuleOutcome> outcomes = CheckRules(*read.Pilot, review, rules);
     for (const RuleOutcome& outcome : outcomes) ruleFailed = ruleFailed || !outcome.Passed;
     std::string& out = listing.Next();
     switch (format) {
       case Format::Json:
-        AppendJson(out, path, *read.Pilot, review, outcomes);
+        AppendJson(out, path, *read.Pilot, review, outcomes, facts);
         break;
       case Format::Csv:
-        AppendCsvRow(out, path, *read.Pilot, review);
+        AppendCsvRow(out, path, *read.Pilot, review, facts);
         break;
       case Format::Text:
       case Format::Txt:
-        AppendText(out, path, *read.Pilot, review, outcomes);
+        AppendText(out, path, *read.Pilot, review, outcomes, facts);
         break;
     }
     if (!listing.Commit()) return run.Status();

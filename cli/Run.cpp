@@ -129,17 +129,19 @@ bool Run::ReadPilot(std::string_view path, PilotRecord& pilot) {
   return true;
 }
 
-bool Run::ReadCareer(std::string_view path, CareerRead& career) {
+bool Run::ReadCareer(std::string_view path, CareerRead& career,
+                     std::span<const std::uint8_t>* read) {
   // One byte more tells a file longer than the game's, which is no pilot of its own.
   thread_local std::vector<std::uint8_t> bytes(kCareerFileSize + 1);
   std::size_t got = 0;
   if (!ReadStartOf(path, bytes.data(), bytes.size(), got)) return false;
   if (got > kCareerFileSize) {
-    Fail(path, "not an XvT pilot file (longer than its " + std::to_string(kCareerFileSize) +
-                   " bytes)");
+    Fail(path,
+         "not an XvT pilot file (longer than its " + std::to_string(kCareerFileSize) + " bytes)");
     return false;
   }
   career = DecodeCareer(bytes.data(), got);
+  if (read != nullptr) *read = {bytes.data(), got};
   if (!career.Complete()) {
     Fail(path, "not a whole pilot file (" + std::to_string(got) + " bytes of " +
                    std::to_string(kCareerFileSize) + "; it ends in " +

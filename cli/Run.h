@@ -2,6 +2,7 @@
 // ends with, and the pilot files it reads.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -54,7 +55,9 @@ class Run {
   bool ReadPilot(std::string_view path, os::File& file, PilotRecord& pilot);
   // Reads the whole career `path` ("-": standard input) holds, in one read; a file not of the
   // game's length is none, and said so.
-  bool ReadCareer(std::string_view path, CareerRead& career);
+  // `bytes`, when given, holds the file's bytes until the next read.
+  bool ReadCareer(std::string_view path, CareerRead& career,
+                  std::span<const std::uint8_t>* bytes = nullptr);
 
   int Status() const { return status_; }
   const Console& Surroundings() const { return console_; }

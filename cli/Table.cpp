@@ -212,7 +212,10 @@ constexpr std::array kReviewOptions = {
     OptionSpec{"--no-friendly-kills", Takes::Nothing, "", "No friendly craft killed"},
 };
 constexpr std::array kReviewNotes = {
-    std::string_view("text: per pilot the name (up to the 13 characters the game shows), the "
+    std::string_view("text: per pilot the file's SHA-256, the earlier files of the run it is a "
+                     "copy of (identical bytes) or a renamed copy of (identical but for the "
+                     "name, the multiplayer game and host names), the name (up to the 13 "
+                     "characters the game shows), the "
                      "rating and the rank name the game stored, the missions flown, the total "
                      "score beside the sum of the best scores, each side's score, each category's "
                      "missions flown (times flown, completed, failed, best score and best time), "
@@ -221,13 +224,13 @@ constexpr std::array kReviewNotes = {
     std::string_view("Flags: missions flown in more than one category, a mission flown more "
                      "than once or not completed, friendly craft killed, a count the game keeps "
                      "that does not add up, and a total unlike the sum of the best scores."),
-    std::string_view("csv: RFC 4180, UTF-8, CR LF, a row per pilot under the header "
-                     "file,name,rating,rebel_training,rebel_melee,rebel_combat,imperial_training,"
-                     "imperial_melee,imperial_combat,best_scores,total,flags: the missions flown "
-                     "in each category, the flags joined by \"; \"."),
-    std::string_view("json: an array with an object per file: file, name, rating, ratingName, "
-                     "rankName, missionsFlown, totalScore, bestScores, missions, career, sides, "
-                     "flags and rules."),
+    std::string_view("csv: RFC 4180, UTF-8, CR LF, a row per pilot under a header naming its "
+                     "columns: file, name, rating, the missions flown in each of the six "
+                     "categories, best_scores, total, flags, sha256, copy_of and "
+                     "renamed_copy_of; the flags and the files joined by \"; \"."),
+    std::string_view("json: an array with an object per file: file, sha256, copyOf, "
+                     "renamedCopyOf, name, rating, ratingName, rankName, missionsFlown, "
+                     "totalScore, bestScores, missions, career, sides, flags and rules."),
     std::string_view("A rule is a PASS or a FAIL line per pilot. CATEGORY is one of "
                      "rebel-training, rebel-melee, rebel-combat, imperial-training, "
                      "imperial-melee and imperial-combat; a club battle installed into Training "

@@ -1,7 +1,8 @@
 // POSIX side of the OS layer, in divisions, each marked where it begins:
 //   Errors, Files, Paths, Folders, Drives, Processes,
-//   Registry, Shell, Standard streams, Clock, Environment.
+//   Registry, Shell, Standard streams, Clock, Environment, Digests.
 #include "os/Clock.h"
+#include "os/Digest.h"
 #include "os/Drive.h"
 #include "os/Environment.h"
 #include "os/Error.h"
@@ -16,6 +17,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -850,6 +852,14 @@ Places ReadPlaces(std::string installedPrograms) {
   return {Variable("HOME"),    Variable("XDG_CONFIG_HOME"), Variable("XDG_DATA_HOME"),
           Variable("APPDATA"), Variable("LOCALAPPDATA"),    Variable("WINEPREFIX"),
           ExecutablePath(),    std::move(installedPrograms)};
+}
+
+// ==== Digests ==========================================================================
+
+bool Sha256(const std::uint8_t* bytes, std::size_t size, Sha256Digest& digest) {
+  unsigned int length = 0;
+  return EVP_Digest(bytes, size, digest.data(), &length, EVP_sha256(), nullptr) == 1 &&
+         length == digest.size();
 }
 
 }  // namespace quorvex::os

@@ -1,9 +1,10 @@
 // The OS layer's rules that are the same code for every system: the parts of a path (only the
 // separators differ), the words for a path's kind, the game's process by its name, the
-// freedesktop folders, the clock in UTC.
+// freedesktop folders, the clock in UTC, a digest in hexadecimal.
 #include <chrono>
 
 #include "os/Clock.h"
+#include "os/Digest.h"
 #include "os/Environment.h"
 #include "os/Error.h"
 #include "os/File.h"
@@ -130,6 +131,17 @@ UtcTime UtcNow() {
           static_cast<int>(time.hours().count()),
           static_cast<int>(time.minutes().count()),
           static_cast<int>(time.seconds().count())};
+}
+
+std::string HexOf(const Sha256Digest& digest) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(2 * digest.size());
+  for (const std::uint8_t byte : digest) {
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 0xF];
+  }
+  return hex;
 }
 
 }  // namespace quorvex::os

@@ -1,11 +1,12 @@
 // Win32 side of the OS layer, in divisions, each marked where it begins:
 //   Errors, Files, Paths, Folders, Drives, Processes,
-//   Registry, Shell, Standard streams, Clock, Environment.
+//   Registry, Shell, Standard streams, Clock, Environment, Digests.
 // Paths are UTF-8 throughout the program and become UTF-16 at the Win32 calls here: the ANSI
 // code page may be 1250, 932 or 65001 rather than 1252, and the A functions would read the
 // same bytes as other names.
 #include <windows.h>
 
+#include <bcrypt.h>
 #include <shellapi.h>
 #include <tlhelp32.h>
 
@@ -969,6 +970,29 @@ Places ReadPlaces(std::string installedPrograms) {
   return {Variable(L"USERPROFILE"), Variable(L"XDG_CONFIG_HOME"), Variable(L"XDG_DATA_HOME"),
           Variable(L"APPDATA"),     Variable(L"LOCALAPPDATA"),    Variable(L"WINEPREFIX"),
           ExecutablePath(),         std::move(installedPrograms)};
+}
+
+// ==== Digests ==========================================================================
+
+bool Sha256(const std::uint8_t* bytes, std::size_t size, Sha256Digest& digest) {
+  BCRYPT_ALG_HANDLE algorithm = nullptr;
+  if (!BCRYPT_SUCCESS(
+          ::BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0))) {
+    return false;
+  }
+  BCRYPT_HASH_HANDLE hash = nullptr;
+  bool done = BCRYPT_SUCCESS(::BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0));
+  // A ULONG at a time: BCrypt takes no larger piece.
+  for (std::size_t at = 0; done && at < size;) {
+    const ULONG piece = static_cast<ULONG>(std::min<std::size_t>(size - at, 1u << 30));
+    done = BCRYPT_SUCCESS(::BCryptHashData(hash, const_cast<PUCHAR>(bytes + at), piece, 0));
+    at += piece;
+  }
+  done = done && BCRYPT_SUCCESS(
+                     ::BCryptFinishHash(hash, digest.data(), static_cast<ULONG>(digest.size()), 0));
+  if (hash != nullptr) ::BCryptDestroyHash(hash);
+  ::BCryptCloseAlgorithmProvider(algorithm, 0);
+  return done;
 }
 
 }  // namespace quorvex::os

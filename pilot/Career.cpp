@@ -244,6 +244,14 @@ os::OsError ReadCareer(const std::string& path, CareerRead& read) {
   return error;
 }
 
+void BlankNames(std::uint8_t* bytes, std::size_t size) {
+  const std::pair<std::size_t, std::size_t> names[] = {
+      {kNameAt, 14}, {kGameNameAt, 32}, {kHostNameAt, 32}};
+  for (const auto& [at, length] : names) {
+    if (at < size) std::fill_n(bytes + at, std::min(length, size - at), std::uint8_t{0});
+  }
+}
+
 std::string_view CraftName(std::size_t index) {
   static constexpr std::array<std::string_view, kCraftKinds> kCraft = {
       "none",

@@ -163,6 +163,10 @@ CareerRead DecodeCareer(const std::uint8_t* bytes, std::size_t size);
 // it into `read`; fails with the system's error when the file cannot be read.
 os::OsError ReadCareer(const std::string& path, CareerRead& read);
 
+// Blanks the name fields of a pilot file's first `size` bytes (the pilot's name, the
+// multiplayer game and host names), so that a renamed copy reads as the file it came from.
+void BlankNames(std::uint8_t* bytes, std::size_t size);
+
 // The craft of per-craft counts, in the game's order ("X-wing" for 1; "unused" for the
 // numbers no craft has), and the skills of computer pilots, Novice to Jedi.
 std::string_view CraftName(std::size_t index);

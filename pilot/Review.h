@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "os/Digest.h"
 #include "pilot/Career.h"
 #include "pilot/PilotFile.h"
 
@@ -83,5 +85,25 @@ std::vector<RuleOutcome> CheckRules(const Career& career, const Review& review,
 // no battle.
 std::optional<Battle> ParseBattle(std::string_view text,
                                   std::optional<MissionCategory> (*categoryOf)(std::string_view));
+
+// The files of one run that are copies of one another: identical bytes, or identical but for
+// the name fields (a renamed copy). Each file is named with the earlier ones it copies, as it
+// comes; two digests a file are kept.
+class Copies {
+ public:
+  struct Earlier {
+    std::vector<std::string_view> Identical;
+    std::vector<std::string_view> Renamed;  // the same but for their names
+  };
+  // `file` must outlive the Copies.
+  Earlier Add(std::string_view file, const os::Sha256Digest& bytes,
+              const os::Sha256Digest& unnamed);
+
+ private:
+  std::vector<std::string_view> files_;
+  std::vector<os::Sha256Digest> bytes_;
+  std::map<os::Sha256Digest, std::vector<std::size_t>> byBytes_;
+  std::map<os::Sha256Digest, std::vector<std::size_t>> byUnnamed_;
+};
 
 }  // namespace quorvex

@@ -1,3 +1,4 @@
+#include "os/Digest.h"
 #include "os/Error.h"
 #include "os/File.h"
 #include "os/Path.h"
@@ -344,6 +345,24 @@ TEST(OsProcesses, WhatNamesTheGame) {
       {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(os::NamesImage(c.shown, "z_xvt__.exe"), c.names) << c.shown;
+}
+
+// The system's SHA-256, against the standard's own test vectors.
+TEST(OsDigest, Sha256OfTheStandardsVectors) {
+  const std::string million(1000000, 'a');
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {million, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+  };
+  for (const auto& [text, hex] : cases) {
+    os::Sha256Digest digest{};
+    ASSERT_TRUE(
+        os::Sha256(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), digest));
+    EXPECT_EQ(os::HexOf(digest), hex) << text.size() << " bytes";
+  }
 }
 
 }  // namespace

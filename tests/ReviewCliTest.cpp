@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cli/Cli.h"
+#include "os/Digest.h"
 #include "os/Error.h"
 #include "tests/support/CareerImage.h"
 #include "tests/support/TestFiles.h"
@@ -31,6 +32,14 @@ std::string Text(const test::Bytes& bytes) {
   return {bytes.begin(), bytes.end()};
 }
 
+// The digest sha256sum prints for `bytes` (the system's own, checked against the standard's
+// vectors on its own).
+std::string Sha256Of(const test::Bytes& bytes) {
+  os::Sha256Digest digest{};
+  EXPECT_TRUE(os::Sha256(bytes.data(), bytes.size(), digest));
+  return os::HexOf(digest);
+}
+
 class ReviewCli : public testing::Test {
  protected:
   void SetUp() override { test::ClubBattlePilot().Image().WriteTo(club_); }
@@ -42,7 +51,7 @@ TEST_F(ReviewCli, TextWithinEightyColumns) {
   const Result r = Review({club_, "--battle", "imperial-training:1-4", "--once"});
   EXPECT_EQ(r.status, 5);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, "== " + club_ + R"(
+  EXPECT_EQ(r.out, "== " + club_ + "\n  SHA-256  " + Sha256Of(test::ClubBattlePilot().Bytes()) + R"(
   Name                  XvTTC10
   Rating                3 Flight Cadet (the game's rank name: Cadet 4th Class)
   Missions flown        8
@@ -102,7 +111,8 @@ TEST_F(ReviewCli, ANewPilot) {
   test::CareerImage().Text(0, 14, "Fresh").Image().WriteTo(fresh);
   const Result r = Review({fresh});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "== " + fresh + R"(
+  EXPECT_EQ(r.out, "== " + fresh + "\n  SHA-256  " +
+                       Sha256Of(test::CareerImage().Text(0, 14, "Fresh").Bytes()) + R"(
   Name                  Fresh
   Rating                0 Target Drone (the game stored no rank name)
   Missions flown        0
@@ -128,12 +138,14 @@ TEST_F(ReviewCli, CsvRowPerPilot) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
             "file,name,rating,rebel_training,rebel_melee,rebel_combat,imperial_training,"
-            "imperial_melee,imperial_combat,best_scores,total,flags\r\n" +
+            "imperial_melee,imperial_combat,best_scores,total,flags,sha256,copy_of,"
+            "renamed_copy_of\r\n" +
                 club_ +
                 ",XvTTC10,3,0,0,0,4,0,0,71474,74553,\"Imperial Training 1 flown 3 times; Imperial "
                 "Training 2 flown 3 times; the total score 74553 is not the sum of the best "
                 "scores, 71474 (flown more than once: Imperial Training 1 and Imperial Training "
-                "2)\"\r\n");
+                "2)\"," +
+                Sha256Of(test::ClubBattlePilot().Bytes()) + ",,\r\n");
 }
 
 TEST_F(ReviewCli, JsonHoldsEverything) {
@@ -145,6 +157,9 @@ TEST_F(ReviewCli, JsonHoldsEverything) {
   EXPECT_EQ(all[1]["file"], "-");
   const nlohmann::json& pilot = all[0];
   EXPECT_EQ(pilot["file"], club_);
+  EXPECT_EQ(pilot["sha256"], Sha256Of(test::ClubBattlePilot().Bytes()));
+  EXPECT_EQ(pilot["copyOf"], nlohmann::json::array());
+  EXPECT_EQ(all[1]["copyOf"], nlohmann::json{club_});
   EXPECT_EQ(pilot["name"], "XvTTC10");
   EXPECT_EQ(pilot["rating"], 3);
   EXPECT_EQ(pilot["ratingName"], "Flight Cadet");
@@ -176,8 +191,63 @@ TEST_F(ReviewCli, JsonHoldsEverything) {
   EXPECT_EQ(all[0], [&] {
     nlohmann::json same = all[1];
     same["file"] = club_;
+    same["copyOf"] = nlohmann::json::array();
     return same;
   }());
+}
+
+// A file identical to an earlier one of the run is named a copy of it; one identical but for
+// the name fields (the name, the multiplayer game and host names) a renamed copy, in every
+// format.
+TEST_F(ReviewCli, CopiesNamedTogether) {
+  const std::string same = dir_.File("same.plt");
+  const std::string renamed = dir_.File("renamed.plt");
+  const std::string other = dir_.File("other.plt");
+  test::ClubBattlePilot().Image().WriteTo(same);
+  test::ClubBattlePilot()
+      .Text(0, 14, "Ace")
+      .Text(738, 32, "Ace's Game")
+      .Text(770, 32, "Ace's Game")
+      .Image()
+      .WriteTo(renamed);
+  // A name and one count more: no copy.
+  test::ClubBattlePilot().Text(0, 14, "Ace").Int(9002, 9).Image().WriteTo(other);
+  const Result text = Review({club_, same, renamed, other});
+  EXPECT_EQ(text.status, 0);
+  // A file's lines before its name, a wrapped value joined again.
+  auto section = [&](const std::string& file) {
+    const std::size_t at = text.out.find("== " + file + "\n");
+    const std::size_t end = text.out.find("\n  Name ", at);
+    std::string lines = at == std::string::npos ? std::string() : text.out.substr(at, end - at);
+    const std::string wrapped = "\n" + std::string(24, ' ');
+    for (std::size_t cut; (cut = lines.find(wrapped)) != std::string::npos;) {
+      lines.replace(cut, wrapped.size(), " ");
+    }
+    return lines;
+  };
+  const std::string digest = "  SHA-256  " + Sha256Of(test::ClubBattlePilot().Bytes());
+  EXPECT_EQ(section(club_), "== " + club_ + "\n" + digest);
+  EXPECT_EQ(section(same), "== " + same + "\n" + digest + "\n  Copy of               " + club_);
+  EXPECT_EQ(section(renamed).substr(section(renamed).rfind('\n') + 1),
+            "  Renamed copy of       " + club_ + ", " + same);
+  EXPECT_EQ(section(other).find("copy of"), std::string::npos);
+
+  const Result csv = Review({club_, same, renamed, other, "--format", "csv"});
+  std::vector<std::string> ends;
+  std::istringstream rows(csv.out);
+  for (std::string row; std::getline(rows, row);)
+    ends.push_back(row.substr(row.rfind(',', row.rfind(',') - 1)));
+  EXPECT_EQ(ends,
+            (std::vector<std::string>{",copy_of,renamed_copy_of\r", ",,\r", "," + club_ + ",\r",
+                                      ",," + club_ + "; " + same + "\r", ",,\r"}));
+
+  const nlohmann::json json =
+      nlohmann::json::parse(Review({club_, same, renamed, other, "--format", "json"}).out);
+  ASSERT_EQ(json.size(), 4u);
+  EXPECT_EQ(json[1]["copyOf"], nlohmann::json{club_});
+  EXPECT_EQ(json[2]["copyOf"], nlohmann::json::array());
+  EXPECT_EQ(json[2]["renamedCopyOf"], (nlohmann::json{club_, same}));
+  EXPECT_EQ(json[3]["renamedCopyOf"], nlohmann::json::array());
 }
 
 // Exit 0 when every rule given holds, 5 when one fails and every file was read, 1 for a file

@@ -1,0 +1,19 @@
+// The SHA-256 of a file's bytes, from the system's own cryptography: libcrypto on Linux,
+// BCrypt on Windows.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quorvex::os {
+
+using Sha256Digest = std::array<std::uint8_t, 32>;
+
+// False only when the system's library refuses, which it does not for a working system.
+bool Sha256(const std::uint8_t* bytes, std::size_t size, Sha256Digest& digest);
+// Lower-case hexadecimal, as sha256sum prints it.
+std::string HexOf(const Sha256Digest& digest);
+
+}  // namespace quorvex::os
