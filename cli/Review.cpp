@@ -119,6 +119,16 @@ bool SideFlown(const SideRecord& side) {
 
 // --- text: a label and its value a line, the value wrapped within 80 columns ---
 
+// Where the next character of UTF-8 `text` after `at` begins.
+std::size_t NextCharacter(const std::string& text, std::size_t at) {
+  do {
+    ++at;
+  } while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
+  return at;
+}
+
+// A label and its value a line, the value wrapped at spaces within 80 columns (a character a
+// column), a word too long for a line cut between two characters.
 void Line(std::string& out, std::string_view label, const std::string& value) {
   if (value.empty()) {
     out += "  " + std::string(label) + "\n";
@@ -128,11 +138,15 @@ void Line(std::string& out, std::string_view label, const std::string& value) {
   line.resize(std::max(line.size() + 1, kLabelWidth), ' ');
   std::size_t start = 0;
   while (start < value.size()) {
-    std::size_t room = kColumns - line.size();
-    std::size_t end = value.size();
-    if (end - start > room) {
-      end = value.rfind(' ', start + room);
-      if (end == std::string::npos || end <= start) end = start + room;
+    // The characters that fit, and the last space among them.
+    std::size_t end = start;
+    std::size_t space = std::string::npos;
+    for (std::size_t columns = line.size(); end < value.size() && columns < kColumns; ++columns) {
+      if (value[end] == ' ') space = end;
+      end = NextCharacter(value, end);
+    }
+    if (end < value.size() && value[end] != ' ' && space != std::string::npos && space > start) {
+      end = space;
     }
     line += value.substr(start, end - start);
     out += line + "\n";

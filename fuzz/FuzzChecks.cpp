@@ -4,12 +4,16 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "cli/Cli.h"
 #include "game/KeyValues.h"
 #include "pilot/MissionReport.h"
 #include "pilot/PilotFile.h"
+#include "pilot/Review.h"
 #include "pilot/Settings.h"
+#include "tests/support/CareerImage.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
+#include "text/Windows1252.h"
 
 namespace quorvex::fuzz {
 namespace {
@@ -262,6 +266,59 @@ std::vector<std::pair<std::string, Input>> KeyValuesSeeds() {
       {"appmanifest", bytes("// made by Steam\n\"AppState\" { \"appid\" \"361690\" "
                             "\"installdir\" \"STAR WARS X-Wing vs TIE Fighter\" }\n")},
   };
+}
+
+std::string CheckReview(const Input& input) {
+  const CareerRead read = DecodeCareer(input.data(), input.size());
+  if (read.Complete() != (input.size() >= kCareerFileSize)) return "complete at another length";
+  const Review review = ReviewCareer(*read.Pilot);
+  std::int64_t best = 0;
+  for (const FlownMission& mission : review.Flown) {
+    if (mission.Record.Flown == 0) return "a mission never flown listed as flown";
+    best += mission.Record.BestScore;
+  }
+  if (best != review.BestScores) return "the best scores' sum";
+  for (const ReviewFlag& flag : review.Flags) {
+    if (flag.Words.empty()) return "a flag without words";
+  }
+  const std::vector<std::string> args = {
+      "quorvex-cli",           "review", "-",           "--battle",
+      "imperial-training:1-4", "--once", "--completed", "--no-friendly-kills"};
+  std::string out;
+  std::string err;
+  const std::string bytes(input.begin(), input.end());
+  const int status = cli::RunCli(args, out, err, bytes, ScratchDir(), false, {});
+  if (input.size() != kCareerFileSize) {
+    return status == cli::kExitFileFailed && out.empty() && !err.empty() ? "" : "a part reviewed";
+  }
+  if (status != cli::kExitSuccess && status != cli::kExitRuleFailed) {
+    return "status " + std::to_string(status) + ": " + err;
+  }
+  if (ValidUtf8(out) != out) return "text that is not UTF-8";
+  std::size_t start = 0;
+  for (std::size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::size_t columns = 0;
+    for (std::size_t i = start; i < end; ++i) {
+      columns += (static_cast<unsigned char>(out[i]) & 0xC0) != 0x80;
+    }
+    if (columns > 80) return "a line of " + std::to_string(columns) + " columns";
+  }
+  return start == out.size() ? "" : "text that does not end its last line";
+}
+
+std::vector<std::pair<std::string, Input>> ReviewSeeds() {
+  const Input club = test::ClubBattlePilot().Bytes();
+  std::vector<std::pair<std::string, Input>> seeds = {
+      {"club-battle", club},
+      {"new", test::CareerImage().Bytes()},
+      {"short", Input(club.begin(), club.begin() + 9110)},
+  };
+  // Names and a rank name of the set's widest characters, with no space to wrap at.
+  seeds.emplace_back("wide-names", test::ClubBattlePilot()
+                                       .Text(0, 14, std::string(13, '\xE9'))
+                                       .Text(9106, 32, std::string(31, '\x80'))
+                                       .Bytes());
+  return seeds;
 }
 
 }  // namespace quorvex::fuzz

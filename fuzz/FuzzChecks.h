@@ -38,10 +38,16 @@ std::string CheckReportText(const Input& input);
 // and what reads whole, written out again, reads as the same entries.
 std::string CheckKeyValues(const Input& input);
 
+// The bytes as a pilot file given to review: decoded whole or said where they end, the best
+// scores' sum that of the missions flown, and the review (every rule given) a status of 0 or 5
+// for a whole file and 1 otherwise, its text valid UTF-8 within 80 columns.
+std::string CheckReview(const Input& input);
+
 // Seed inputs for each target, made by the fixture builder: (name, bytes).
 std::vector<std::pair<std::string, Input>> PilotFileSeeds();
 std::vector<std::pair<std::string, Input>> SettingsFileSeeds();
 std::vector<std::pair<std::string, Input>> ReportTextSeeds();
 std::vector<std::pair<std::string, Input>> KeyValuesSeeds();
+std::vector<std::pair<std::string, Input>> ReviewSeeds();
 
 }  // namespace quorvex::fuzz

@@ -16,6 +16,7 @@ int main(int argc, char* argv[]) {
       {"settings_file", quorvex::fuzz::SettingsFileSeeds()},
       {"report_text", quorvex::fuzz::ReportTextSeeds()},
       {"key_values", quorvex::fuzz::KeyValuesSeeds()},
+      {"review", quorvex::fuzz::ReviewSeeds()},
   };
   for (const auto& [target, seeds] : targets) {
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / target;

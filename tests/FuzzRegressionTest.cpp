@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegression,
                                          Target{"settings_file", CheckSettingsFile,
                                                 SettingsFileSeeds},
                                          Target{"report_text", CheckReportText, ReportTextSeeds},
-                                         Target{"key_values", CheckKeyValues, KeyValuesSeeds}),
+                                         Target{"key_values", CheckKeyValues, KeyValuesSeeds},
+                                         Target{"review", CheckReview, ReviewSeeds}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
