@@ -156,19 +156,6 @@ void Line(std::string& out, std::string_view label, const std::string& value) {
   }
 }
 
-void TextStatistics(std::string& out, std::string_view title, const Statistics& stats) {
-  const Totals t = TotalsOf(stats);
-  out += std::string(title) + "\n";
-  const std::string byCraft = ByCraft(t);
-  Line(out, "Kills", Decimal(t.Kills) + (byCraft.empty() ? "" : " (" + byCraft + ")"));
-  Line(out, "Shared kills", Decimal(t.Shared));
-  Line(out, "Assists", Decimal(t.Assists));
-  Line(out, "Friendly craft killed", Decimal(t.Friendly));
-  Line(out, "Laser and ion hits", OfWith(t.Hits, t.Shots, "shots"));
-  Line(out, "Warhead hits", OfWith(t.WarheadHits, t.Warheads, "fired"));
-  Line(out, "Craft lost", Lost(t));
-}
-
 // What a review tells of one file besides its career: its digest and the earlier files of the
 // run it copies.
 struct FileFacts {
@@ -176,68 +163,194 @@ struct FileFacts {
   Copies::Earlier CopyOf;
 };
 
-std::string Shown(const std::vector<std::string_view>& files) {
+// --- the review as a document: sections of fields, a table of missions or a list, which the
+// text, markdown and html formats each lay out in their own way ---
+
+struct Section {
+  enum class Kind { Fields, Missions, List };
+  Kind Shape = Kind::Fields;
+  std::string Title;  // empty for the pilot's own fields
+  // A field's label and value; a list item's mark ("-", "PASS", "FAIL") and text.
+  std::vector<std::pair<std::string, std::string>> Rows;
+  std::vector<std::array<std::string, 6>> Missions;
+};
+
+constexpr std::array<std::string_view, 6> kMissionColumns = {
+    "Mission", "Flown", "Completed", "Failed", "Best score", "Best time"};
+
+// How a format writes what a player or a file system named: a pilot's texts, and a path.
+struct Escapes {
+  std::string (*User)(std::string_view);
+  std::string (*Path)(std::string_view);
+};
+
+std::string Joined(const std::vector<std::string_view>& files, const Escapes& e) {
   std::string shown;
-  for (const std::string_view file : files) shown += (shown.empty() ? "" : ", ") + PathField(file);
+  for (const std::string_view file : files) shown += (shown.empty() ? "" : ", ") + e.Path(file);
   return shown;
 }
 
-void AppendText(std::string& out, std::string_view path, const Career& c, const Review& review,
-                const std::vector<RuleOutcome>& rules, const FileFacts& facts) {
-  out += "== " + PathField(path) + "\n";
-  // Beside a short label: the digest alone takes 64 of the 80 columns.
-  out += "  SHA-256  " + facts.Sha256 + "\n";
-  if (!facts.CopyOf.Identical.empty()) Line(out, "Copy of", Shown(facts.CopyOf.Identical));
-  if (!facts.CopyOf.Renamed.empty()) {
-    Line(out, "Renamed copy of", Shown(facts.CopyOf.Renamed));
+Section StatisticsSection(std::string title, const Statistics& stats) {
+  const Totals t = TotalsOf(stats);
+  const std::string byCraft = ByCraft(t);
+  Section section{Section::Kind::Fields, std::move(title), {}, {}};
+  section.Rows = {
+      {"Kills", Decimal(t.Kills) + (byCraft.empty() ? "" : " (" + byCraft + ")")},
+      {"Shared kills", Decimal(t.Shared)},
+      {"Assists", Decimal(t.Assists)},
+      {"Friendly craft killed", Decimal(t.Friendly)},
+      {"Laser and ion hits", OfWith(t.Hits, t.Shots, "shots")},
+      {"Warhead hits", OfWith(t.WarheadHits, t.Warheads, "fired")},
+      {"Craft lost", Lost(t)},
+  };
+  return section;
+}
+
+std::vector<Section> DocumentOf(const Career& c, const Review& review,
+                                const std::vector<RuleOutcome>& rules, const FileFacts& facts,
+                                const Escapes& e) {
+  std::vector<Section> document;
+  Section pilot;
+  if (!facts.CopyOf.Identical.empty()) {
+    pilot.Rows.emplace_back("Copy of", Joined(facts.CopyOf.Identical, e));
   }
-  Line(out, "Name", Escaped(Utf8(FieldText(c.Name))));
+  if (!facts.CopyOf.Renamed.empty()) {
+    pilot.Rows.emplace_back("Renamed copy of", Joined(facts.CopyOf.Renamed, e));
+  }
+  pilot.Rows.emplace_back("Name", e.User(Utf8(FieldText(c.Name))));
   const std::optional<std::string_view> rating =
       c.Rating >= 0 && c.Rating <= 255 ? RatingName(static_cast<std::uint8_t>(c.Rating))
                                        : std::nullopt;
-  const std::string rank = Escaped(Utf8(FieldText(c.RankName)));
-  Line(out, "Rating",
-       Decimal(c.Rating) + (rating ? " " + std::string(*rating) : "") +
-           (rank.empty() ? " (the game stored no rank name)"
-                         : " (the game's rank name: " + rank + ")"));
-  Line(out, "Missions flown", Decimal(c.MissionsFlown));
-  Line(out, "Total score",
-       Decimal(c.TotalScore) + " (the best scores add up to " + Decimal(review.BestScores) + ")");
+  const std::string rank = e.User(Utf8(FieldText(c.RankName)));
+  pilot.Rows.emplace_back("Rating", Decimal(c.Rating) + (rating ? " " + std::string(*rating) : "") +
+                                        (rank.empty() ? " (the game stored no rank name)"
+                                                      : " (the game's rank name: " + rank + ")"));
+  pilot.Rows.emplace_back("Missions flown", Decimal(c.MissionsFlown));
+  pilot.Rows.emplace_back("Total score", Decimal(c.TotalScore) + " (the best scores add up to " +
+                                             Decimal(review.BestScores) + ")");
   for (std::size_t s = 0; s < 2; ++s) {
-    Line(out, std::string(kSideNames[s]) + " score", Decimal(c.Sides[s].Score));
+    pilot.Rows.emplace_back(std::string(kSideNames[s]) + " score", Decimal(c.Sides[s].Score));
   }
+  document.push_back(std::move(pilot));
   for (const MissionCategory category : kAllCategories) {
     const int flown = review.FlownIn(category);
     if (flown == 0) continue;
-    out += std::string(DisplayName(category)) + ": " + Decimal(flown) +
-           (flown == 1 ? " mission" : " missions") + " flown\n";
-    out += "  Mission  Flown  Completed  Failed  Best score  Best time\n";
+    Section missions{Section::Kind::Missions,
+                     std::string(DisplayName(category)) + ": " + Decimal(flown) +
+                         (flown == 1 ? " mission" : " missions") + " flown",
+                     {},
+                     {}};
     for (const FlownMission& m : review.Flown) {
       if (m.Category != category) continue;
-      char row[96];
-      std::snprintf(row, sizeof row, "  %7d  %5d  %9d  %6d  %10d  %9s\n", m.Number, m.Record.Flown,
-                    m.Record.Completed, m.Record.Failed, m.Record.BestScore,
-                    Clock(m.Record.BestTime).c_str());
-      out += row;
+      missions.Missions.push_back({Decimal(m.Number), Decimal(m.Record.Flown),
+                                   Decimal(m.Record.Completed), Decimal(m.Record.Failed),
+                                   Decimal(m.Record.BestScore), Clock(m.Record.BestTime)});
     }
+    document.push_back(std::move(missions));
   }
-  TextStatistics(out, "The whole career", c.Lifetime);
+  document.push_back(StatisticsSection("The whole career", c.Lifetime));
   for (std::size_t s = 0; s < c.Sides.size(); ++s) {
     const SideRecord& side = c.Sides[s];
     if (!SideFlown(side)) continue;
-    TextStatistics(out, std::string(kSideNames[s]) + " side", side.Stats);
-    Line(out, "Mission evaluations", Levels(side.Evaluations));
-    Line(out, "Melee plaques", Levels(side.MeleePlaques));
-    Line(out, "Tournament trophies", Levels(side.TournamentTrophies));
-    Line(out, "Battle medallions", Levels(side.BattleMedallions));
+    Section section = StatisticsSection(std::string(kSideNames[s]) + " side", side.Stats);
+    section.Rows.emplace_back("Mission evaluations", Levels(side.Evaluations));
+    section.Rows.emplace_back("Melee plaques", Levels(side.MeleePlaques));
+    section.Rows.emplace_back("Tournament trophies", Levels(side.TournamentTrophies));
+    section.Rows.emplace_back("Battle medallions", Levels(side.BattleMedallions));
+    document.push_back(std::move(section));
   }
-  out += "Flags\n";
-  if (review.Flags.empty()) Line(out, "none", "");
-  for (const ReviewFlag& flag : review.Flags) Line(out, "-", flag.Words);
-  if (!rules.empty()) out += "Rules\n";
-  for (const RuleOutcome& rule : rules) {
-    Line(out, rule.Passed ? "PASS" : "FAIL", rule.Rule + (rule.Why.empty() ? "" : ": " + rule.Why));
+  Section flags{Section::Kind::List, "Flags", {}, {}};
+  if (review.Flags.empty()) flags.Rows.emplace_back("none", "");
+  for (const ReviewFlag& flag : review.Flags) flags.Rows.emplace_back("-", flag.Words);
+  document.push_back(std::move(flags));
+  if (!rules.empty()) {
+    Section outcomes{Section::Kind::List, "Rules", {}, {}};
+    for (const RuleOutcome& rule : rules) {
+      outcomes.Rows.emplace_back(rule.Passed ? "PASS" : "FAIL",
+                                 rule.Rule + (rule.Why.empty() ? "" : ": " + rule.Why));
+    }
+    document.push_back(std::move(outcomes));
   }
+  return document;
+}
+
+// --- text: within 80 columns ---
+
+std::string EscapedText(std::string_view text) {
+  return Escaped(text);
+}
+
+void AppendText(std::string& out, std::string_view path, const std::vector<Section>& document,
+                const FileFacts& facts) {
+  out += "== " + PathField(path) + "\n";
+  // Beside a short label: the digest alone takes 64 of the 80 columns.
+  out += "  SHA-256  " + facts.Sha256 + "\n";
+  for (const Section& section : document) {
+    if (!section.Title.empty()) out += section.Title + "\n";
+    for (const auto& [label, value] : section.Rows) Line(out, label, value);
+    if (section.Shape != Section::Kind::Missions) continue;
+    out += "  Mission  Flown  Completed  Failed  Best score  Best time\n";
+    for (const auto& m : section.Missions) {
+      char row[128];
+      std::snprintf(row, sizeof row, "  %7s  %5s  %9s  %6s  %10s  %9s\n", m[0].c_str(),
+                    m[1].c_str(), m[2].c_str(), m[3].c_str(), m[4].c_str(), m[5].c_str());
+      out += row;
+    }
+  }
+}
+
+// --- markdown: a heading per pilot and per section, a table for fields and missions ---
+
+// ASCII punctuation that markdown reads as markup, escaped; a line break as a space.
+std::string MarkdownText(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n' || c == '\r') {
+      out += ' ';
+    } else if (std::string_view("\\`*_{}[]<>()#+-.!|~&").find(c) != std::string_view::npos) {
+      out += '\\';
+      out += c;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string MarkdownPath(std::string_view path) {
+  return MarkdownText(ShownPath(path));
+}
+
+void AppendMarkdown(std::string& out, std::string_view path, const std::vector<Section>& document,
+                    const FileFacts& facts) {
+  out += "## " + MarkdownPath(path) + "\n\n";
+  out += "SHA-256: `" + facts.Sha256 + "`\n";
+  for (const Section& section : document) {
+    out += "\n";
+    if (!section.Title.empty()) out += "### " + section.Title + "\n\n";
+    switch (section.Shape) {
+      case Section::Kind::Fields:
+        out += "| | |\n|---|---|\n";
+        for (const auto& [label, value] : section.Rows) out += "| " + label + " | " + value + " |\n";
+        break;
+      case Section::Kind::Missions:
+        out += "| Mission | Flown | Completed | Failed | Best score | Best time |\n"
+               "|---:|---:|---:|---:|---:|---:|\n";
+        for (const auto& m : section.Missions) {
+          out += "|";
+          for (const std::string& cell : m) out += " " + cell + " |";
+          out += "\n";
+        }
+        break;
+      case Section::Kind::List:
+        for (const auto& [mark, text] : section.Rows) {
+          out += "- " + (mark == "-" ? text : "**" + mark + "**" + (text.empty() ? "" : " " + text)) +
+                 "\n";
+        }
+        break;
+    }
+  }
+  out += "\n";
 }
 
 // --- csv: a row per pilot ---
@@ -461,9 +574,17 @@ int RunReview(Run& run, const Arguments& args) {
       case Format::Csv:
         AppendCsvRow(out, path, *read.Pilot, review, facts);
         break;
+      case Format::Markdown:
+        AppendMarkdown(out, path,
+                       DocumentOf(*read.Pilot, review, outcomes, facts,
+                                  {MarkdownText, MarkdownPath}),
+                       facts);
+        break;
       case Format::Text:
       case Format::Txt:
-        AppendText(out, path, *read.Pilot, review, outcomes, facts);
+        AppendText(out, path,
+                   DocumentOf(*read.Pilot, review, outcomes, facts, {EscapedText, PathField}),
+                   facts);
         break;
     }
     if (!listing.Commit()) return run.Status();

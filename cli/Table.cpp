@@ -14,11 +14,12 @@ struct FormatEntry {
   Format Value;
   std::string_view Token;
 };
-constexpr std::array<FormatEntry, 4> kFormats = {{
+constexpr std::array<FormatEntry, 5> kFormats = {{
     {Format::Text, "text"},
     {Format::Txt, "txt"},
     {Format::Csv, "csv"},
     {Format::Json, "json"},
+    {Format::Markdown, "markdown"},
 }};
 
 struct CategoryEntry {
@@ -197,6 +198,7 @@ constexpr std::array kLocateNotes = {
 
 constexpr std::array kReviewFormats = {
     Choice{TokenOf(Format::Text), ""},
+    Choice{TokenOf(Format::Markdown), "headings and tables, for club reports"},
     Choice{TokenOf(Format::Csv), "a row per pilot"},
     Choice{TokenOf(Format::Json), ""},
 };
@@ -224,6 +226,8 @@ constexpr std::array kReviewNotes = {
     std::string_view("Flags: missions flown in more than one category, a mission flown more "
                      "than once or not completed, friendly craft killed, a count the game keeps "
                      "that does not add up, and a total unlike the sum of the best scores."),
+    std::string_view("markdown: the same as headings, tables and lists, for club reports "
+                     "written in Markdown; what a pilot or a path holds of its markup escaped."),
     std::string_view("csv: RFC 4180, UTF-8, CR LF, a row per pilot under a header naming its "
                      "columns: file, name, rating, the missions flown in each of the six "
                      "categories, best_scores, total, flags, sha256, copy_of and "

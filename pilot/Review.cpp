@@ -274,7 +274,7 @@ std::vector<RuleOutcome> CheckRules(const Career& career, const Review& review,
         broken.push_back(MissionName(m.Category, m.Number) + " " + Times(m.Record.Flown));
       }
     }
-    outcomes.push_back({which + " flown once", broken.empty(),
+    outcomes.push_back({which + (rules.BattleFlown ? " flown once" : " only once"), broken.empty(),
                         broken.empty() ? "" : "flown more than once: " + Joined(broken)});
   }
   if (rules.Completed) {

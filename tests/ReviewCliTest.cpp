@@ -133,6 +133,58 @@ Flags
 )");
 }
 
+// Markdown for a club's report: a heading per pilot and per section, tables for the fields and
+// the missions, lists for the flags and the rules; what a pilot named escaped.
+TEST_F(ReviewCli, MarkdownHeadingsAndTables) {
+  const std::string named = dir_.File("a_b.plt");
+  test::ClubBattlePilot().Text(0, 14, "*Ace|_#1").Image().WriteTo(named);
+  const Result r = Review({named, "--format", "markdown", "--once"});
+  EXPECT_EQ(r.status, 5);
+  const std::string digest = Sha256Of(test::ClubBattlePilot().Text(0, 14, "*Ace|_#1").Bytes());
+  std::string escaped;
+  for (const char c : named) {
+    if (std::string_view("\\`*_{}[]<>()#+-.!|~&").find(c) != std::string_view::npos)
+      escaped += '\\';
+    escaped += c;
+  }
+  const std::string expected = "## " + escaped + "\n\nSHA-256: `" + digest + R"(`
+
+| | |
+|---|---|
+| Name | \*Ace\|\_\#1 |
+| Rating | 3 Flight Cadet (the game's rank name: Cadet 4th Class) |
+| Missions flown | 8 |
+| Total score | 74553 (the best scores add up to 71474) |
+| Rebel score | 0 |
+| Imperial score | 74553 |
+
+### Imperial Training: 4 missions flown
+
+| Mission | Flown | Completed | Failed | Best score | Best time |
+|---:|---:|---:|---:|---:|---:|
+| 1 | 3 | 1 | 1 | 15210 | 5:01 |
+| 2 | 3 | 1 | 0 | 22036 | 6:52 |
+| 3 | 1 | 1 | 0 | 22062 | 8:18 |
+| 4 | 1 | 1 | 0 | 12166 | 4:36 |
+
+### The whole career
+)";
+  EXPECT_EQ(r.out.substr(0, expected.size()), expected);
+  const std::string end = R"(### Flags
+
+- Imperial Training 1 flown 3 times
+- Imperial Training 2 flown 3 times
+- the total score 74553 is not the sum of the best scores, 71474 (flown more than once: Imperial Training 1 and Imperial Training 2)
+
+### Rules
+
+- **FAIL** each mission flown only once: flown more than once: Imperial Training 1 3 times and Imperial Training 2 3 times
+
+)";
+  ASSERT_GE(r.out.size(), end.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
+}
+
 TEST_F(ReviewCli, CsvRowPerPilot) {
   const Result r = Review({club_, "--format", "csv"});
   EXPECT_EQ(r.status, 0);

@@ -190,7 +190,7 @@ TEST(Review, ClubRules) {
         "PASS each mission of Imperial Training 2-3 completed"}},
       {"once, without a battle",
        {std::nullopt, true, false, false},
-       {"FAIL each mission flown flown once: flown more than once: Imperial Training 1 3 times "
+       {"FAIL each mission flown only once: flown more than once: Imperial Training 1 3 times "
         "and Imperial Training 2 3 times"}},
       {"completed", {std::nullopt, false, true, false}, {"PASS each mission flown completed"}},
       {"no friendly kills", {std::nullopt, false, false, true}, {"PASS no friendly craft killed"}},
