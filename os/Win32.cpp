@@ -10,11 +10,13 @@
 #include <shellapi.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "os/Clock.h"
+#include "os/Digest.h"
 #include "os/Drive.h"
 #include "os/Environment.h"
 #include "os/Error.h"
