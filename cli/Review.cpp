@@ -7,7 +7,10 @@
 #include "cli/Commands.h"
 #include "cli/Formats.h"
 #include "cli/Output.h"
+#include "game/GameFinder.h"
+#include "game/MissionLists.h"
 #include "os/Digest.h"
+#include "os/Path.h"
 #include "pilot/Review.h"
 #include "text/Windows1252.h"
 
@@ -161,6 +164,46 @@ void Line(std::string& out, std::string_view label, const std::string& value) {
 struct FileFacts {
   std::string Sha256;
   Copies::Earlier CopyOf;
+  // The game's lists of the folder the pilot lies in, or of the game the finder found first;
+  // none when neither holds the game.
+  const std::array<MissionList, kCategoryCount>* Lists = nullptr;
+};
+
+// The game's mission lists for each pilot, read once a game folder.
+class GameLists {
+ public:
+  explicit GameLists(const os::Places& places) : places_(places) {}
+  const std::array<MissionList, kCategoryCount>* For(std::string_view pilot) {
+    std::string game;
+    if (pilot != kStandardStream) {
+      game = os::ParentFolder(pilot);
+      if (game.empty()) game = ".";
+    }
+    if (game.empty() || ChildNamed(game, kGameImage).empty()) {
+      if (!found_) {
+        const GameSearch search = FindGames(places_);
+        found_ = search.Games.empty() ? std::string() : search.Games.front().Folder;
+      }
+      game = *found_;
+    }
+    if (game.empty()) return nullptr;
+    auto known = lists_.find(game);
+    if (known == lists_.end()) {
+      std::array<MissionList, kCategoryCount> lists;
+      bool any = false;
+      for (std::size_t i = 0; i < lists.size(); ++i) {
+        lists[i] = ReadMissionList(game, kAllCategories[i]);
+        any = any || !lists[i].Titles.empty();
+      }
+      known = lists_.emplace(game, any ? std::optional(std::move(lists)) : std::nullopt).first;
+    }
+    return known->second ? &*known->second : nullptr;
+  }
+
+ private:
+  const os::Places& places_;
+  std::optional<std::string> found_;
+  std::map<std::string, std::optional<std::array<MissionList, kCategoryCount>>> lists_;
 };
 
 // --- the review as a document: sections of fields, a table of missions or a list, which the
@@ -173,10 +216,11 @@ struct Section {
   // A field's label and value; a list item's mark ("-", "PASS", "FAIL") and text.
   std::vector<std::pair<std::string, std::string>> Rows;
   std::vector<std::array<std::string, 6>> Missions;
+  std::vector<std::string> Titles;  // beside the missions, where the game's lists are known
 };
 
-constexpr std::array<std::string_view, 6> kMissionColumns = {
-    "Mission", "Flown", "Completed", "Failed", "Best score", "Best time"};
+constexpr std::array<std::string_view, 6> kMissionColumns = {"Mission", "Flown",      "Completed",
+                                                             "Failed",  "Best score", "Best time"};
 
 // How a format writes what a player or a file system named: a pilot's texts, and a path.
 struct Escapes {
@@ -193,7 +237,7 @@ std::string Joined(const std::vector<std::string_view>& files, const Escapes& e)
 Section StatisticsSection(std::string title, const Statistics& stats) {
   const Totals t = TotalsOf(stats);
   const std::string byCraft = ByCraft(t);
-  Section section{Section::Kind::Fields, std::move(title), {}, {}};
+  Section section{Section::Kind::Fields, std::move(title), {}, {}, {}};
   section.Rows = {
       {"Kills", Decimal(t.Kills) + (byCraft.empty() ? "" : " (" + byCraft + ")")},
       {"Shared kills", Decimal(t.Shared)},
@@ -239,12 +283,17 @@ std::vector<Section> DocumentOf(const Career& c, const Review& review,
                      std::string(DisplayName(category)) + ": " + Decimal(flown) +
                          (flown == 1 ? " mission" : " missions") + " flown",
                      {},
+                     {},
                      {}};
     for (const FlownMission& m : review.Flown) {
       if (m.Category != category) continue;
       missions.Missions.push_back({Decimal(m.Number), Decimal(m.Record.Flown),
                                    Decimal(m.Record.Completed), Decimal(m.Record.Failed),
                                    Decimal(m.Record.BestScore), Clock(m.Record.BestTime)});
+      if (facts.Lists != nullptr) {
+        const std::size_t list = static_cast<std::size_t>(category) - 1;
+        missions.Titles.push_back(e.User(std::string((*facts.Lists)[list].Title(m.Number))));
+      }
     }
     document.push_back(std::move(missions));
   }
@@ -259,12 +308,12 @@ std::vector<Section> DocumentOf(const Career& c, const Review& review,
     section.Rows.emplace_back("Battle medallions", Levels(side.BattleMedallions));
     document.push_back(std::move(section));
   }
-  Section flags{Section::Kind::List, "Flags", {}, {}};
+  Section flags{Section::Kind::List, "Flags", {}, {}, {}};
   if (review.Flags.empty()) flags.Rows.emplace_back("none", "");
   for (const ReviewFlag& flag : review.Flags) flags.Rows.emplace_back("-", flag.Words);
   document.push_back(std::move(flags));
   if (!rules.empty()) {
-    Section outcomes{Section::Kind::List, "Rules", {}, {}};
+    Section outcomes{Section::Kind::List, "Rules", {}, {}, {}};
     for (const RuleOutcome& rule : rules) {
       outcomes.Rows.emplace_back(rule.Passed ? "PASS" : "FAIL",
                                  rule.Rule + (rule.Why.empty() ? "" : ": " + rule.Why));
@@ -275,6 +324,24 @@ std::vector<Section> DocumentOf(const Career& c, const Review& review,
 }
 
 // --- text: within 80 columns ---
+
+// A mission's title in the text's table: 25 columns, a longer one cut with an ellipsis.
+constexpr std::size_t kTitleWidth = 25;
+
+// `text` in exactly `width` columns (a character a column): padded, or cut to one less and an
+// ellipsis.
+std::string Fitted(const std::string& text, std::size_t width) {
+  std::size_t columns = 0;
+  std::size_t end = 0;
+  std::size_t cut = 0;  // where `width` - 1 columns end
+  while (end < text.size()) {
+    if (columns == width - 1) cut = end;
+    end = NextCharacter(text, end);
+    ++columns;
+  }
+  if (columns <= width) return text + std::string(width - columns, ' ');
+  return text.substr(0, cut) + "\u2026";
+}
 
 std::string EscapedText(std::string_view text) {
   return Escaped(text);
@@ -289,12 +356,19 @@ void AppendText(std::string& out, std::string_view path, const std::vector<Secti
     if (!section.Title.empty()) out += section.Title + "\n";
     for (const auto& [label, value] : section.Rows) Line(out, label, value);
     if (section.Shape != Section::Kind::Missions) continue;
-    out += "  Mission  Flown  Completed  Failed  Best score  Best time\n";
-    for (const auto& m : section.Missions) {
-      char row[128];
-      std::snprintf(row, sizeof row, "  %7s  %5s  %9s  %6s  %10s  %9s\n", m[0].c_str(),
-                    m[1].c_str(), m[2].c_str(), m[3].c_str(), m[4].c_str(), m[5].c_str());
-      out += row;
+    const bool titled = !section.Titles.empty();
+    out += titled ? "  Mission" + std::string(kTitleWidth + 4 - 7, ' ') : std::string("  Mission");
+    out += "  Flown  Completed  Failed  Best score  Best time\n";
+    for (std::size_t i = 0; i < section.Missions.size(); ++i) {
+      const auto& m = section.Missions[i];
+      char numbers[128];
+      std::snprintf(numbers, sizeof numbers, "  %5s  %9s  %6s  %10s  %9s\n", m[1].c_str(),
+                    m[2].c_str(), m[3].c_str(), m[4].c_str(), m[5].c_str());
+      char number[16];
+      std::snprintf(number, sizeof number, titled ? "  %3s " : "  %7s", m[0].c_str());
+      out += number;
+      if (titled) out += Fitted(section.Titles[i], kTitleWidth);
+      out += numbers;
     }
   }
 }
@@ -331,20 +405,30 @@ void AppendMarkdown(std::string& out, std::string_view path, const std::vector<S
     switch (section.Shape) {
       case Section::Kind::Fields:
         out += "| | |\n|---|---|\n";
-        for (const auto& [label, value] : section.Rows) out += "| " + label + " | " + value + " |\n";
+        for (const auto& [label, value] : section.Rows)
+          out += "| " + label + " | " + value + " |\n";
         break;
-      case Section::Kind::Missions:
-        out += "| Mission | Flown | Completed | Failed | Best score | Best time |\n"
-               "|---:|---:|---:|---:|---:|---:|\n";
-        for (const auto& m : section.Missions) {
+      case Section::Kind::Missions: {
+        const bool titled = !section.Titles.empty();
+        out += titled
+                   ? "| Mission | Title | Flown | Completed | Failed | Best score | Best time |\n"
+                     "|---:|---|---:|---:|---:|---:|---:|\n"
+                   : "| Mission | Flown | Completed | Failed | Best score | Best time |\n"
+                     "|---:|---:|---:|---:|---:|---:|\n";
+        for (std::size_t i = 0; i < section.Missions.size(); ++i) {
           out += "|";
-          for (const std::string& cell : m) out += " " + cell + " |";
+          for (std::size_t c = 0; c < section.Missions[i].size(); ++c) {
+            out += " " + section.Missions[i][c] + " |";
+            if (c == 0 && titled) out += " " + section.Titles[i] + " |";
+          }
           out += "\n";
         }
         break;
+      }
       case Section::Kind::List:
         for (const auto& [mark, text] : section.Rows) {
-          out += "- " + (mark == "-" ? text : "**" + mark + "**" + (text.empty() ? "" : " " + text)) +
+          out += "- " +
+                 (mark == "-" ? text : "**" + mark + "**" + (text.empty() ? "" : " " + text)) +
                  "\n";
         }
         break;
@@ -462,9 +546,12 @@ void AppendJson(std::string& out, std::string_view path, const Career& c, const 
     const FlownMission& m = review.Flown[i];
     if (i > 0) out += ",\n";
     JsonObject mission(out, 8);
-    mission.String("category", CategoryToken(m.Category))
-        .Number("mission", m.Number)
-        .Number("flown", m.Record.Flown)
+    mission.String("category", CategoryToken(m.Category)).Number("mission", m.Number);
+    if (facts.Lists != nullptr) {
+      mission.String("title",
+                     (*facts.Lists)[static_cast<std::size_t>(m.Category) - 1].Title(m.Number));
+    }
+    mission.Number("flown", m.Record.Flown)
         .Number("completed", m.Record.Completed)
         .Number("failed", m.Record.Failed)
         .Number("bestScore", m.Record.BestScore)
@@ -554,6 +641,7 @@ int RunReview(Run& run, const Arguments& args) {
   Listing listing(run, format);
   bool ruleFailed = false;
   Copies copies;
+  GameLists lists(run.Surroundings().places);
   for (const std::string_view path : args.Files) {
     CareerRead read;
     std::span<const std::uint8_t> bytes;
@@ -563,6 +651,7 @@ int RunReview(Run& run, const Arguments& args) {
       run.Fail(path, "the system gave no SHA-256 of it");
       continue;
     }
+    facts.Lists = lists.For(path);
     const Review review = ReviewCareer(*read.Pilot);
     const std::vector<RuleOutcome> outcomes = CheckRules(*read.Pilot, review, rules);
     for (const RuleOutcome& outcome : outcomes) ruleFailed = ruleFailed || !outcome.Passed;
@@ -575,10 +664,9 @@ int RunReview(Run& run, const Arguments& args) {
         AppendCsvRow(out, path, *read.Pilot, review, facts);
         break;
       case Format::Markdown:
-        AppendMarkdown(out, path,
-                       DocumentOf(*read.Pilot, review, outcomes, facts,
-                                  {MarkdownText, MarkdownPath}),
-                       facts);
+        AppendMarkdown(
+            out, path,
+            DocumentOf(*read.Pilot, review, outcomes, facts, {MarkdownText, MarkdownPath}), facts);
         break;
       case Format::Text:
       case Format::Txt:

@@ -223,6 +223,10 @@ constexpr std::array kReviewNotes = {
                      "missions flown (times flown, completed, failed, best score and best time), "
                      "the statistics of the whole career and of each side flown, the awards, "
                      "the flags and the rules."),
+    std::string_view("Where the pilot lies in the game's folder (one that holds z_xvt__.exe), or "
+                     "the game is found as locate finds it, each mission's title from the "
+                     "game's lists (Train, Melee and Combat's .LST files) stands beside its "
+                     "number."),
     std::string_view("Flags: missions flown in more than one category, a mission flown more "
                      "than once or not completed, friendly craft killed, a count the game keeps "
                      "that does not add up, and a total unlike the sum of the best scores."),

@@ -29,17 +29,6 @@ bool EndsWithLetters(std::string_view text, std::string_view end) {
   return text.size() > end.size() && SameAsciiLetters(text.substr(text.size() - end.size()), end);
 }
 
-// The entry of `folder` named `name` in any letter case; empty when there is none.
-std::string ChildNamed(const std::string& folder, std::string_view name) {
-  std::vector<std::string> names;
-  if (os::ListFolder(folder, names).Failed()) return {};
-  std::sort(names.begin(), names.end());
-  for (const std::string& entry : names) {
-    if (SameAsciiLetters(entry, name)) return os::JoinPath(folder, entry);
-  }
-  return {};
-}
-
 // The folders in `folder`, links left out, by name.
 std::vector<std::string> SubfoldersOf(const std::string& folder) {
   std::vector<std::string> names;
@@ -108,6 +97,16 @@ std::vector<FoundPilot> PilotsIn(const std::string& folder) {
 }
 
 }  // namespace
+
+std::string ChildNamed(const std::string& folder, std::string_view name) {
+  std::vector<std::string> names;
+  if (os::ListFolder(folder, names).Failed()) return {};
+  std::sort(names.begin(), names.end());
+  for (const std::string& entry : names) {
+    if (SameAsciiLetters(entry, name)) return os::JoinPath(folder, entry);
+  }
+  return {};
+}
 
 bool HoldsPilotFile(const std::string& folder) {
   std::vector<std::string> names;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/Game.h"
@@ -14,6 +15,10 @@
 #include "pilot/PilotFile.h"
 
 namespace quorvex {
+
+// The entry of `folder` named `name` in any letter case, as the game's files may be spelled;
+// empty when there is none.
+std::string ChildNamed(const std::string& folder, std::string_view name);
 
 // Steam's files of its libraries and of one game in a library; larger ones are not Steam's.
 inline constexpr char kSteamLibraryList[] = "libraryfolders.vdf";

@@ -2,6 +2,7 @@
 // written out for the club battle's pilot, the rules' exit statuses, and bad input.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -183,6 +184,41 @@ TEST_F(ReviewCli, MarkdownHeadingsAndTables) {
 )";
   ASSERT_GE(r.out.size(), end.size());
   EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
+}
+
+// A pilot in the game's folder: each mission's title from the game's lists beside its number,
+// a long one cut to its column in the text.
+TEST_F(ReviewCli, TitlesFromTheGamesLists) {
+  const std::string game = dir_.File("XvT");
+  std::filesystem::create_directories(game + "/TRAIN");
+  test::WriteBytes(game + "/Z_XVT__.EXE", {});
+  const std::string list =
+      "// Imperial training\r\n0\r\nI1.TIE\r\nTIE Fighter Training\r\n1\r\nI2.TIE\r\n"
+      "A Title Much Longer Than Its Column\r\n3\r\nI4.TIE\r\nEscort Duty \xE0 Kessel\r\n";
+  test::WriteBytes(game + "/TRAIN/IMPERIAL.LST", test::Bytes(list.begin(), list.end()));
+  const std::string pilot = game + "/club.plt";
+  test::ClubBattlePilot().Image().WriteTo(pilot);
+  const Result text = Review({pilot});
+  EXPECT_EQ(text.status, 0);
+  const std::string table =
+      "Imperial Training: 4 missions flown\n"
+      "  Mission                        Flown  Completed  Failed  Best score  Best time\n"
+      "    1 TIE Fighter Training           3          1       1       15210       5:01\n"
+      "    2 A Title Much Longer Than\u2026      3          1       0       22036       6:52\n"
+      "    3                                1          1       0       22062       8:18\n"
+      "    4 Escort Duty \u00e0 Kessel           1          1       0       12166       4:36\n";
+  EXPECT_NE(text.out.find(table), std::string::npos) << text.out;
+  const Result markdown = Review({pilot, "--format", "markdown"});
+  EXPECT_NE(markdown.out.find("| Mission | Title | Flown |"), std::string::npos);
+  EXPECT_NE(markdown.out.find("| 2 | A Title Much Longer Than Its Column | 3 |"),
+            std::string::npos);
+  const nlohmann::json json = nlohmann::json::parse(Review({pilot, "--format", "json"}).out);
+  EXPECT_EQ(json[0]["missions"][0]["title"], "TIE Fighter Training");
+  EXPECT_EQ(json[0]["missions"][3]["title"], "Escort Duty \u00e0 Kessel");
+  // Without the game: no title, no column.
+  EXPECT_EQ(nlohmann::json::parse(Review({club_, "--format", "json"}).out)[0]["missions"][0].count(
+                "title"),
+            0u);
 }
 
 TEST_F(ReviewCli, CsvRowPerPilot) {
