@@ -98,6 +98,7 @@ void Report(Run& run, const FileList& files, const ReportOptions& options) {
     bool written = true;
     switch (options.format) {
       case Format::Markdown:  // not one of report's formats
+      case Format::Html:
       case Format::Text:
         for (const MissionCategory category : options.categories) {
           AppendTextReport(run.Pending(), path, pilot, category, options, headed);

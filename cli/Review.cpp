@@ -437,6 +437,102 @@ void AppendMarkdown(std::string& out, std::string_view path, const std::vector<S
   out += "\n";
 }
 
+// --- html: one page, no scripts, no network, a table per section, in the reader's colours ---
+
+std::string HtmlText(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string HtmlPath(std::string_view path) {
+  return HtmlText(ShownPath(path));
+}
+
+// The page's head: the system's own colours, light or dark as the reader's scheme is, and
+// black on white in print.
+constexpr std::string_view kHtmlHead =
+    "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+    "<title>Pilot review</title>\n<style>\n"
+    ":root { color-scheme: light dark; }\n"
+    "body { font-family: sans-serif; margin: 1.5em; background: Canvas; color: CanvasText; }\n"
+    "table { border-collapse: collapse; margin: 0.5em 0 1em; }\n"
+    "th, td { border: 1px solid GrayText; padding: 0.2em 0.6em; text-align: left; }\n"
+    "td.number { text-align: right; }\n"
+    "code { font-size: 0.9em; overflow-wrap: anywhere; }\n"
+    "section { margin-bottom: 2em; }\n"
+    "@media print { body { background: white; color: black; } th, td { border-color: black; } "
+    "section { break-inside: avoid-page; } }\n"
+    "</style>\n</head>\n<body>\n<h1>Pilot review</h1>\n";
+constexpr std::string_view kHtmlEnd = "</body>\n</html>\n";
+
+void AppendHtml(std::string& out, std::string_view path, const std::vector<Section>& document,
+                const FileFacts& facts) {
+  out += "<section>\n<h2>" + HtmlPath(path) + "</h2>\n<p>SHA-256: <code>" + facts.Sha256 +
+         "</code></p>\n";
+  for (const Section& section : document) {
+    if (!section.Title.empty()) out += "<h3>" + section.Title + "</h3>\n";
+    switch (section.Shape) {
+      case Section::Kind::Fields:
+        out += "<table>\n";
+        for (const auto& [label, value] : section.Rows) {
+          out += "<tr><th scope=\"row\">" + label + "</th><td>" + value + "</td></tr>\n";
+        }
+        out += "</table>\n";
+        break;
+      case Section::Kind::Missions: {
+        const bool titled = !section.Titles.empty();
+        out += "<table>\n<tr>";
+        for (std::size_t c = 0; c < kMissionColumns.size(); ++c) {
+          out += "<th scope=\"col\">" + std::string(kMissionColumns[c]) + "</th>";
+          if (c == 0 && titled) out += "<th scope=\"col\">Title</th>";
+        }
+        out += "</tr>\n";
+        for (std::size_t i = 0; i < section.Missions.size(); ++i) {
+          out += "<tr>";
+          for (std::size_t c = 0; c < section.Missions[i].size(); ++c) {
+            out += "<td class=\"number\">" + section.Missions[i][c] + "</td>";
+            if (c == 0 && titled) out += "<td>" + section.Titles[i] + "</td>";
+          }
+          out += "</tr>\n";
+        }
+        out += "</table>\n";
+        break;
+      }
+      case Section::Kind::List:
+        out += "<ul>\n";
+        for (const auto& [mark, text] : section.Rows) {
+          out +=
+              "<li>" +
+              (mark == "-" ? text
+                           : "<strong>" + mark + "</strong>" + (text.empty() ? "" : " " + text)) +
+              "</li>\n";
+        }
+        out += "</ul>\n";
+        break;
+    }
+  }
+  out += "</section>\n";
+}
+
 // --- csv: a row per pilot ---
 
 constexpr std::string_view kCsvHeader =
@@ -638,6 +734,7 @@ int RunReview(Run& run, const Arguments& args) {
   std::unique_ptr<OutputFile> output;
   if (const auto status = SendOutput(run, args, output)) return *status;
   if (format == Format::Csv && !run.Out(kCsvHeader)) return run.Status();
+  if (format == Format::Html && !run.Out(kHtmlHead)) return run.Status();
   Listing listing(run, format);
   bool ruleFailed = false;
   Copies copies;
@@ -663,6 +760,10 @@ int RunReview(Run& run, const Arguments& args) {
       case Format::Csv:
         AppendCsvRow(out, path, *read.Pilot, review, facts);
         break;
+      case Format::Html:
+        AppendHtml(out, path,
+                   DocumentOf(*read.Pilot, review, outcomes, facts, {HtmlText, HtmlPath}), facts);
+        break;
       case Format::Markdown:
         AppendMarkdown(
             out, path,
@@ -677,6 +778,7 @@ int RunReview(Run& run, const Arguments& args) {
     }
     if (!listing.Commit()) return run.Status();
   }
+  if (format == Format::Html && !run.Out(kHtmlEnd)) return run.Status();
   const int status = listing.End();
   // A rule that failed, every file read.
   return status == kExitSuccess && ruleFailed ? kExitRuleFailed : status;

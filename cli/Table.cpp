@@ -14,12 +14,13 @@ struct FormatEntry {
   Format Value;
   std::string_view Token;
 };
-constexpr std::array<FormatEntry, 5> kFormats = {{
+constexpr std::array<FormatEntry, 6> kFormats = {{
     {Format::Text, "text"},
     {Format::Txt, "txt"},
     {Format::Csv, "csv"},
     {Format::Json, "json"},
     {Format::Markdown, "markdown"},
+    {Format::Html, "html"},
 }};
 
 struct CategoryEntry {
@@ -199,6 +200,7 @@ constexpr std::array kLocateNotes = {
 constexpr std::array kReviewFormats = {
     Choice{TokenOf(Format::Text), ""},
     Choice{TokenOf(Format::Markdown), "headings and tables, for club reports"},
+    Choice{TokenOf(Format::Html), "one page"},
     Choice{TokenOf(Format::Csv), "a row per pilot"},
     Choice{TokenOf(Format::Json), ""},
 };
@@ -232,6 +234,9 @@ constexpr std::array kReviewNotes = {
                      "that does not add up, and a total unlike the sum of the best scores."),
     std::string_view("markdown: the same as headings, tables and lists, for club reports "
                      "written in Markdown; what a pilot or a path holds of its markup escaped."),
+    std::string_view("html: the same as one page, a section per pilot, with no script and "
+                     "nothing from the network, in the reader's light or dark colours and black "
+                     "on white in print."),
     std::string_view("csv: RFC 4180, UTF-8, CR LF, a row per pilot under a header naming its "
                      "columns: file, name, rating, the missions flown in each of the six "
                      "categories, best_scores, total, flags, sha256, copy_of and "

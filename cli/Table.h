@@ -18,7 +18,7 @@ inline constexpr std::string_view kProgram = "quorvex-cli";
 inline constexpr std::string_view kStandardStream = "-";
 
 // What the output is made as; the tokens are --format's.
-enum class Format { Text, Txt, Csv, Json, Markdown };
+enum class Format { Text, Txt, Csv, Json, Markdown, Html };
 
 // One value an option takes, and what it means.
 struct Choice {
