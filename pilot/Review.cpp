@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
 
 namespace quorvex {
 namespace {
@@ -13,16 +12,17 @@ std::string Number(std::int64_t value) {
   return std::to_string(value);
 }
 
-// Every count of a statistics slot, by name, for the sums that compare them item by item.
-void ForEachCount(const KindStatistics& s,
-                  const std::function<void(const std::string&, std::int32_t)>& f) {
-  f("score", s.Score);
-  f("missions flown on their own", s.FlownAlone);
-  f("missions flown in sequences", s.FlownInSequences);
-  f("kills", s.Kills);
-  f("friendly craft killed", s.FriendlyKills);
-  auto each = [&](const std::string& name, const auto& counts) {
-    for (std::size_t i = 0; i < counts.size(); ++i) f(name + " " + Number(i), counts[i]);
+// Every count of a statistics slot, for the sums that compare them item by item: `f` takes the
+// count's table (a name), its entry in that table (-1 for a table of one) and its value.
+template <typename F>
+void ForEachCount(const KindStatistics& s, F&& f) {
+  f("score", -1, s.Score);
+  f("missions flown on their own", -1, s.FlownAlone);
+  f("missions flown in sequences", -1, s.FlownInSequences);
+  f("kills", -1, s.Kills);
+  f("friendly craft killed", -1, s.FriendlyKills);
+  auto each = [&](const char* name, const auto& counts) {
+    for (std::size_t i = 0; i < counts.size(); ++i) f(name, static_cast<int>(i), counts[i]);
   };
   each("kills of craft", s.KillsByCraft);
   each("shared kills of craft", s.SharedKillsByCraft);
@@ -33,18 +33,22 @@ void ForEachCount(const KindStatistics& s,
   each("kills by skill", s.KillsBySkill);
   each("shared kills by skill", s.SharedKillsBySkill);
   each("assists by skill", s.AssistsBySkill);
-  f("craft inspected", s.CraftInspected);
-  f("laser and ion hits", s.LaserHits);
-  f("laser and ion shots", s.LaserShots);
-  f("warhead hits", s.WarheadHits);
-  f("warheads fired", s.WarheadsFired);
-  f("craft lost", s.CraftLost);
-  f("craft lost to collisions", s.LostToCollisions);
-  f("craft lost to starships", s.LostToStarships);
-  f("craft lost to mines", s.LostToMines);
+  f("craft inspected", -1, s.CraftInspected);
+  f("laser and ion hits", -1, s.LaserHits);
+  f("laser and ion shots", -1, s.LaserShots);
+  f("warhead hits", -1, s.WarheadHits);
+  f("warheads fired", -1, s.WarheadsFired);
+  f("craft lost", -1, s.CraftLost);
+  f("craft lost to collisions", -1, s.LostToCollisions);
+  f("craft lost to starships", -1, s.LostToStarships);
+  f("craft lost to mines", -1, s.LostToMines);
   each("times killed by players rated", s.KilledByPlayers);
   each("times killed by skill", s.KilledBySkill);
 }
+
+// The counts of a statistics slot, in ForEachCount's order.
+constexpr std::size_t kCountsInASlot =
+    5 + 3 * kCraftKinds + 3 * kRatings + 3 * kSkills + 9 + kRatings + kSkills;
 
 template <std::size_t N>
 std::int64_t Sum(const std::array<std::int32_t, N>& counts) {
@@ -92,20 +96,20 @@ void CheckSums(const Career& c, std::vector<ReviewFlag>& flags) {
     const std::string kind(kKindNames[k]);
     const KindStatistics& life = c.Lifetime.Kinds[static_cast<std::size_t>(k)];
     // The lifetime statistics are the sides' added item by item: the first item that is not.
-    std::vector<std::pair<std::string, std::int64_t>> added;
-    ForEachCount(life, [&](const std::string& name, std::int32_t) { added.emplace_back(name, 0); });
+    std::array<std::int64_t, kCountsInASlot> added{};
     for (const SideRecord& side : c.Sides) {
       std::size_t i = 0;
       ForEachCount(side.Stats.Kinds[static_cast<std::size_t>(k)],
-                   [&](const std::string&, std::int32_t count) { added[i++].second += count; });
+                   [&](const char*, int, std::int32_t count) { added.at(i++) += count; });
     }
     std::size_t i = 0;
     bool reported = false;
-    ForEachCount(life, [&](const std::string& name, std::int32_t count) {
-      if (!reported && added[i].second != count) {
+    ForEachCount(life, [&](const char* name, int entry, std::int32_t count) {
+      if (!reported && added[i] != count) {
         reported = true;
-        notAddingUp("the lifetime " + name + " in " + kind + " missions, " + Number(count) +
-                    ", are not the sides' added, " + Number(added[i].second));
+        const std::string item = std::string(name) + (entry < 0 ? "" : " " + Number(entry));
+        notAddingUp("the lifetime " + item + " in " + kind + " missions, " + Number(count) +
+                    ", are not the sides' added, " + Number(added[i]));
       }
       ++i;
     });
