@@ -228,12 +228,6 @@ struct Escapes {
   std::string (*Path)(std::string_view);
 };
 
-std::string Joined(const std::vector<std::string_view>& files, const Escapes& e) {
-  std::string shown;
-  for (const std::string_view file : files) shown += (shown.empty() ? "" : ", ") + e.Path(file);
-  return shown;
-}
-
 Section StatisticsSection(std::string title, const Statistics& stats) {
   const Totals t = TotalsOf(stats);
   const std::string byCraft = ByCraft(t);
@@ -256,10 +250,10 @@ std::vector<Section> DocumentOf(const Career& c, const Review& review,
   std::vector<Section> document;
   Section pilot;
   if (!facts.CopyOf.Identical.empty()) {
-    pilot.Rows.emplace_back("Copy of", Joined(facts.CopyOf.Identical, e));
+    pilot.Rows.emplace_back("Copy of", e.Path(facts.CopyOf.Identical));
   }
   if (!facts.CopyOf.Renamed.empty()) {
-    pilot.Rows.emplace_back("Renamed copy of", Joined(facts.CopyOf.Renamed, e));
+    pilot.Rows.emplace_back("Renamed copy of", e.Path(facts.CopyOf.Renamed));
   }
   pilot.Rows.emplace_back("Name", e.User(Utf8(FieldText(c.Name))));
   const std::optional<std::string_view> rating =
@@ -539,12 +533,9 @@ constexpr std::string_view kCsvHeader =
     "file,name,rating,rebel_training,rebel_melee,rebel_combat,imperial_training,imperial_melee,"
     "imperial_combat,best_scores,total,flags,sha256,copy_of,renamed_copy_of\r\n";
 
-// Files as one csv field, separated by "; ".
-void AppendCsvFiles(std::string& out, const std::vector<std::string_view>& files) {
-  std::string joined;
-  for (const std::string_view file : files)
-    joined += (joined.empty() ? "" : "; ") + ShownPath(file);
-  AppendCsvField(out, joined);
+// A file as a csv field; none as an empty one.
+void AppendCsvFile(std::string& out, std::string_view file) {
+  if (!file.empty()) AppendCsvField(out, ShownPath(file));
 }
 
 void AppendCsvRow(std::string& out, std::string_view path, const Career& c, const Review& review,
@@ -561,9 +552,9 @@ void AppendCsvRow(std::string& out, std::string_view path, const Career& c, cons
   for (const ReviewFlag& flag : review.Flags) flags += (flags.empty() ? "" : "; ") + flag.Words;
   AppendCsvField(out, flags);
   out += ',' + facts.Sha256 + ',';
-  AppendCsvFiles(out, facts.CopyOf.Identical);
+  AppendCsvFile(out, facts.CopyOf.Identical);
   out += ',';
-  AppendCsvFiles(out, facts.CopyOf.Renamed);
+  AppendCsvFile(out, facts.CopyOf.Renamed);
   out += "\r\n";
 }
 
@@ -609,21 +600,21 @@ void JsonLevels(std::string& out, const std::array<std::int32_t, kAwardLevels>& 
   out += "]";
 }
 
-void JsonFiles(std::string& out, const std::vector<std::string_view>& files) {
-  out += "[";
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (i > 0) out += ", ";
-    AppendJsonString(out, ShownPath(files[i]));
+// A file as a json string; none as null.
+void JsonFile(std::string& out, std::string_view file) {
+  if (file.empty()) {
+    out += "null";
+  } else {
+    AppendJsonString(out, ShownPath(file));
   }
-  out += "]";
 }
 
 void AppendJson(std::string& out, std::string_view path, const Career& c, const Review& review,
                 const std::vector<RuleOutcome>& rules, const FileFacts& facts) {
   JsonObject fields(out, 4);
   fields.String("file", ShownPath(path)).String("sha256", facts.Sha256);
-  JsonFiles(fields.Key("copyOf"), facts.CopyOf.Identical);
-  JsonFiles(fields.Key("renamedCopyOf"), facts.CopyOf.Renamed);
+  JsonFile(fields.Key("copyOf"), facts.CopyOf.Identical);
+  JsonFile(fields.Key("renamedCopyOf"), facts.CopyOf.Renamed);
   fields.String("name", Utf8(FieldText(c.Name))).Number("rating", c.Rating);
   const std::optional<std::string_view> rating =
       c.Rating >= 0 && c.Rating <= 255 ? RatingName(static_cast<std::uint8_t>(c.Rating))

@@ -216,8 +216,8 @@ constexpr std::array kReviewOptions = {
     OptionSpec{"--no-friendly-kills", Takes::Nothing, "", "No friendly craft killed"},
 };
 constexpr std::array kReviewNotes = {
-    std::string_view("text: per pilot the file's SHA-256, the earlier files of the run it is a "
-                     "copy of (identical bytes) or a renamed copy of (identical but for the "
+    std::string_view("text: per pilot the file's SHA-256, the first earlier file of the run it "
+                     "is a copy of (identical bytes) or a renamed copy of (identical but for the "
                      "name, the multiplayer game and host names), the name (up to the 13 "
                      "characters the game shows), the "
                      "rating and the rank name the game stored, the missions flown, the total "
@@ -240,7 +240,7 @@ constexpr std::array kReviewNotes = {
     std::string_view("csv: RFC 4180, UTF-8, CR LF, a row per pilot under a header naming its "
                      "columns: file, name, rating, the missions flown in each of the six "
                      "categories, best_scores, total, flags, sha256, copy_of and "
-                     "renamed_copy_of; the flags and the files joined by \"; \"."),
+                     "renamed_copy_of; the flags joined by \"; \"."),
     std::string_view("json: an array with an object per file: file, sha256, copyOf, "
                      "renamedCopyOf, name, rating, ratingName, rankName, missionsFlown, "
                      "totalScore, bestScores, missions, career, sides, flags and rules."),

@@ -324,16 +324,10 @@ std::optional<Battle> ParseBattle(std::string_view text,
 Copies::Earlier Copies::Add(std::string_view file, const os::Sha256Digest& bytes,
                             const os::Sha256Digest& unnamed) {
   Earlier earlier;
-  std::vector<std::size_t>& same = byBytes_[bytes];
-  for (const std::size_t i : same) earlier.Identical.push_back(files_[i]);
-  std::vector<std::size_t>& renamed = byUnnamed_[unnamed];
-  for (const std::size_t i : renamed) {
-    if (bytes_[i] != bytes) earlier.Renamed.push_back(files_[i]);
-  }
-  same.push_back(files_.size());
-  renamed.push_back(files_.size());
-  files_.push_back(file);
-  bytes_.push_back(bytes);
+  const auto [same, fresh] = byBytes_.emplace(bytes, file);
+  if (!fresh) earlier.Identical = same->second;
+  const auto [renamed, first] = byUnnamed_.emplace(unnamed, First{file, bytes});
+  if (!first && renamed->second.Bytes != bytes) earlier.Renamed = renamed->second.File;
   return earlier;
 }
 

@@ -87,23 +87,25 @@ std::optional<Battle> ParseBattle(std::string_view text,
                                   std::optional<MissionCategory> (*categoryOf)(std::string_view));
 
 // The files of one run that are copies of one another: identical bytes, or identical but for
-// the name fields (a renamed copy). Each file is named with the earlier ones it copies, as it
-// comes; two digests a file are kept.
+// the name fields (a renamed copy). Each file is named with the first earlier file it copies,
+// as it comes, so that a group is named by its first file; two digests a file are kept.
 class Copies {
  public:
   struct Earlier {
-    std::vector<std::string_view> Identical;
-    std::vector<std::string_view> Renamed;  // the same but for their names
+    std::string_view Identical;  // empty for none
+    std::string_view Renamed;    // the same but for its names; empty for none
   };
   // `file` must outlive the Copies.
   Earlier Add(std::string_view file, const os::Sha256Digest& bytes,
               const os::Sha256Digest& unnamed);
 
  private:
-  std::vector<std::string_view> files_;
-  std::vector<os::Sha256Digest> bytes_;
-  std::map<os::Sha256Digest, std::vector<std::size_t>> byBytes_;
-  std::map<os::Sha256Digest, std::vector<std::size_t>> byUnnamed_;
+  struct First {
+    std::string_view File;
+    os::Sha256Digest Bytes;
+  };
+  std::map<os::Sha256Digest, std::string_view> byBytes_;
+  std::map<os::Sha256Digest, First> byUnnamed_;
 };
 
 }  // namespace quorvex

@@ -246,8 +246,8 @@ TEST_F(ReviewCli, JsonHoldsEverything) {
   const nlohmann::json& pilot = all[0];
   EXPECT_EQ(pilot["file"], club_);
   EXPECT_EQ(pilot["sha256"], Sha256Of(test::ClubBattlePilot().Bytes()));
-  EXPECT_EQ(pilot["copyOf"], nlohmann::json::array());
-  EXPECT_EQ(all[1]["copyOf"], nlohmann::json{club_});
+  EXPECT_EQ(pilot["copyOf"], nullptr);
+  EXPECT_EQ(all[1]["copyOf"], club_);
   EXPECT_EQ(pilot["name"], "XvTTC10");
   EXPECT_EQ(pilot["rating"], 3);
   EXPECT_EQ(pilot["ratingName"], "Flight Cadet");
@@ -279,19 +279,21 @@ TEST_F(ReviewCli, JsonHoldsEverything) {
   EXPECT_EQ(all[0], [&] {
     nlohmann::json same = all[1];
     same["file"] = club_;
-    same["copyOf"] = nlohmann::json::array();
+    same["copyOf"] = nullptr;
     return same;
   }());
 }
 
-// A file identical to an earlier one of the run is named a copy of it; one identical but for
-// the name fields (the name, the multiplayer game and host names) a renamed copy, in every
-// format.
+// A file identical to an earlier one of the run is named a copy of the first of them; one
+// identical but for the name fields (the name, the multiplayer game and host names) a renamed
+// copy of the first such, in every format; a group is named by its first file.
 TEST_F(ReviewCli, CopiesNamedTogether) {
   const std::string same = dir_.File("same.plt");
+  const std::string again = dir_.File("again.plt");
   const std::string renamed = dir_.File("renamed.plt");
   const std::string other = dir_.File("other.plt");
   test::ClubBattlePilot().Image().WriteTo(same);
+  test::ClubBattlePilot().Image().WriteTo(again);
   test::ClubBattlePilot()
       .Text(0, 14, "Ace")
       .Text(738, 32, "Ace's Game")
@@ -300,42 +302,42 @@ TEST_F(ReviewCli, CopiesNamedTogether) {
       .WriteTo(renamed);
   // A name and one count more: no copy.
   test::ClubBattlePilot().Text(0, 14, "Ace").Int(9002, 9).Image().WriteTo(other);
-  const Result text = Review({club_, same, renamed, other});
+  const std::vector<std::string> files = {club_, same, again, renamed, other};
+  std::vector<std::string> args = files;
+  const Result text = Review(args);
   EXPECT_EQ(text.status, 0);
-  // A file's lines before its name, a wrapped value joined again.
+  // A file's lines before its name.
   auto section = [&](const std::string& file) {
     const std::size_t at = text.out.find("== " + file + "\n");
-    const std::size_t end = text.out.find("\n  Name ", at);
-    std::string lines = at == std::string::npos ? std::string() : text.out.substr(at, end - at);
-    const std::string wrapped = "\n" + std::string(24, ' ');
-    for (std::size_t cut; (cut = lines.find(wrapped)) != std::string::npos;) {
-      lines.replace(cut, wrapped.size(), " ");
-    }
-    return lines;
+    const std::size_t sha = text.out.find('\n', text.out.find("SHA-256", at)) + 1;
+    const std::size_t end = text.out.find("  Name ", at);
+    return at == std::string::npos ? std::string() : text.out.substr(sha, end - sha);
   };
-  const std::string digest = "  SHA-256  " + Sha256Of(test::ClubBattlePilot().Bytes());
-  EXPECT_EQ(section(club_), "== " + club_ + "\n" + digest);
-  EXPECT_EQ(section(same), "== " + same + "\n" + digest + "\n  Copy of               " + club_);
-  EXPECT_EQ(section(renamed).substr(section(renamed).rfind('\n') + 1),
-            "  Renamed copy of       " + club_ + ", " + same);
-  EXPECT_EQ(section(other).find("copy of"), std::string::npos);
+  EXPECT_EQ(section(club_), "");
+  EXPECT_EQ(section(same), "  Copy of               " + club_ + "\n");
+  EXPECT_EQ(section(again), "  Copy of               " + club_ + "\n");
+  EXPECT_EQ(section(renamed), "  Renamed copy of       " + club_ + "\n");
+  EXPECT_EQ(section(other), "");
 
-  const Result csv = Review({club_, same, renamed, other, "--format", "csv"});
+  args.insert(args.end(), {"--format", "csv"});
   std::vector<std::string> ends;
-  std::istringstream rows(csv.out);
-  for (std::string row; std::getline(rows, row);)
+  std::istringstream rows(Review(args).out);
+  for (std::string row; std::getline(rows, row);) {
     ends.push_back(row.substr(row.rfind(',', row.rfind(',') - 1)));
+  }
   EXPECT_EQ(ends,
             (std::vector<std::string>{",copy_of,renamed_copy_of\r", ",,\r", "," + club_ + ",\r",
-                                      ",," + club_ + "; " + same + "\r", ",,\r"}));
+                                      "," + club_ + ",\r", ",," + club_ + "\r", ",,\r"}));
 
-  const nlohmann::json json =
-      nlohmann::json::parse(Review({club_, same, renamed, other, "--format", "json"}).out);
-  ASSERT_EQ(json.size(), 4u);
-  EXPECT_EQ(json[1]["copyOf"], nlohmann::json{club_});
-  EXPECT_EQ(json[2]["copyOf"], nlohmann::json::array());
-  EXPECT_EQ(json[2]["renamedCopyOf"], (nlohmann::json{club_, same}));
-  EXPECT_EQ(json[3]["renamedCopyOf"], nlohmann::json::array());
+  args = files;
+  args.insert(args.end(), {"--format", "json"});
+  const nlohmann::json json = nlohmann::json::parse(Review(args).out);
+  ASSERT_EQ(json.size(), 5u);
+  EXPECT_EQ(json[0]["copyOf"], nullptr);
+  EXPECT_EQ(json[2]["copyOf"], club_);
+  EXPECT_EQ(json[3]["copyOf"], nullptr);
+  EXPECT_EQ(json[3]["renamedCopyOf"], club_);
+  EXPECT_EQ(json[4]["renamedCopyOf"], nullptr);
 }
 
 // Exit 0 when every rule given holds, 5 when one fails and every file was read, 1 for a file
