@@ -169,24 +169,34 @@ struct FileFacts {
   const std::array<MissionList, kCategoryCount>* Lists = nullptr;
 };
 
-// The game's mission lists for each pilot, read once a game folder.
+// The game's mission lists for each pilot, read once a folder: a folder of many pilots is
+// listed once, not once a pilot.
 class GameLists {
  public:
   explicit GameLists(const os::Places& places) : places_(places) {}
   const std::array<MissionList, kCategoryCount>* For(std::string_view pilot) {
-    std::string game;
+    std::string folder;
     if (pilot != kStandardStream) {
-      game = os::ParentFolder(pilot);
-      if (game.empty()) game = ".";
+      folder = os::ParentFolder(pilot);
+      if (folder.empty()) folder = ".";
     }
-    if (game.empty() || ChildNamed(game, kGameImage).empty()) {
-      if (!found_) {
-        const GameSearch search = FindGames(places_);
-        found_ = search.Games.empty() ? std::string() : search.Games.front().Folder;
+    auto known = byFolder_.find(folder);
+    if (known == byFolder_.end()) {
+      std::string game = folder;
+      if (game.empty() || ChildNamed(game, kGameImage).empty()) {
+        if (!found_) {
+          const GameSearch search = FindGames(places_);
+          found_ = search.Games.empty() ? std::string() : search.Games.front().Folder;
+        }
+        game = *found_;
       }
-      game = *found_;
+      known = byFolder_.emplace(folder, game.empty() ? nullptr : ListsOf(game)).first;
     }
-    if (game.empty()) return nullptr;
+    return known->second;
+  }
+
+ private:
+  const std::array<MissionList, kCategoryCount>* ListsOf(const std::string& game) {
     auto known = lists_.find(game);
     if (known == lists_.end()) {
       std::array<MissionList, kCategoryCount> lists;
@@ -200,9 +210,9 @@ class GameLists {
     return known->second ? &*known->second : nullptr;
   }
 
- private:
   const os::Places& places_;
   std::optional<std::string> found_;
+  std::map<std::string, const std::array<MissionList, kCategoryCount>*> byFolder_;
   std::map<std::string, std::optional<std::array<MissionList, kCategoryCount>>> lists_;
 };
 
