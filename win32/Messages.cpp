@@ -75,31 +75,43 @@ LPCWSTR SystemIcon(BoxIcon icon) {
   return IDI_INFORMATION;
 }
 
-// The design's buttons in a row centred along the bottom of a client area of `client`; the
-// default one has the focus.
-void MakeButtons(HWND box, const BoxDesign& design, HFONT font, int dpi, SIZE client) {
+// The design's buttons in a row centred along the bottom of the box's client area, wherever
+// it now is: a window manager may make a small box wider than it asked to be.
+void PlaceButtons(HWND box, const BoxDesign& design, int dpi) {
+  RECT client;
+  GetClientRect(box, &client);
   const int margin = Scaled(kMargin, dpi);
   const int width = Scaled(kButtonWidth, dpi);
   const int height = Scaled(kButtonHeight, dpi);
+  const int count = static_cast<int>(design.Buttons.size());
+  int left = (client.right - (count * (width + margin) - margin)) / 2;
+  for (int i = 0; i < count; ++i) {
+    SetWindowPos(GetDlgItem(box, kFirstButtonId + i), nullptr, left,
+                 client.bottom - margin - height, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    left += width + margin;
+  }
+}
+
+// The design's buttons, placed by PlaceButtons; the default one has the focus.
+void MakeButtons(HWND box, const BoxDesign& design, HFONT font, int dpi) {
   const auto buttons = design.Buttons;
-  int left = (client.cx - (static_cast<int>(buttons.size()) * (width + margin) - margin)) / 2;
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     const bool isDefault = buttons[i].Gives == design.Default;
     const int id = kFirstButtonId + static_cast<int>(i);
-    HWND button = Made(
-        CreateWindowExW(
-            0, L"BUTTON", WideFromUtf8(buttons[i].Caption).c_str(),
-            WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-            left, client.cy - margin - height, width, height, box,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr),
-        "box's button");
+    HWND button =
+        Made(CreateWindowExW(0, L"BUTTON", WideFromUtf8(buttons[i].Caption).c_str(),
+                             WS_CHILD | WS_VISIBLE | WS_TABSTOP |
+                                 (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                             0, 0, 0, 0, box, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                             GetModuleHandleW(nullptr), nullptr),
+             "box's button");
     SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (isDefault) {
       SendMessageW(box, DM_SETDEFID, static_cast<WPARAM>(id), 0);
       SetFocus(button);
     }
-    left += width + margin;
   }
+  PlaceButtons(box, design, dpi);
 }
 
 // The icon, the text and the buttons, the box sized around them at the DPI of the window it
@@ -135,7 +147,7 @@ void MakeBox(HWND box, const BoxState& state, HFONT& font) {
                reinterpret_cast<WPARAM>(LoadIconW(nullptr, SystemIcon(state.design->Icon))), 0);
   SetWindowPos(label, nullptr, textLeft, margin + (contentHeight - text.cy) / 2, text.cx, text.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  MakeButtons(box, *state.design, font, dpi, client);
+  MakeButtons(box, *state.design, font, dpi);
 }
 
 INT_PTR CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -169,6 +181,9 @@ INT_PTR CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       if (state != nullptr) EndDialog(box, IdOf(state->design->Closed));
       return TRUE;
+    case WM_SIZE:
+      if (state != nullptr) PlaceButtons(box, *state->design, DpiOf(GetWindow(box, GW_OWNER)));
+      return FALSE;
     default:
       return FALSE;
   }

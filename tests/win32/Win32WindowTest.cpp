@@ -1419,10 +1419,27 @@ TEST(Win32Boxes, EveryBoxIsTheTable) {
           left = std::min(left, place.left);
           right = std::max(right, place.right);
         }
-        // The row of buttons centred in the box, a pixel either way for an odd width.
+        // The row of buttons centred in the box, a pixel either way for an odd width; and
+        // again in a box a window manager made wider.
         RECT client;
         GetClientRect(shown, &client);
         EXPECT_LE(std::abs(left - (client.right - right)), 1) << left << " " << right;
+        RECT frame;
+        GetWindowRect(shown, &frame);
+        SetWindowPos(shown, nullptr, 0, 0, frame.right - frame.left + 150, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        GetClientRect(shown, &client);
+        LONG wideLeft = LONG_MAX;
+        LONG wideRight = 0;
+        for (const BoxButton& b : design.Buttons) {
+          const RECT place = PlaceIn(
+              shown, FindWindowExW(shown, nullptr, L"BUTTON", WideFromUtf8(b.Caption).c_str()));
+          wideLeft = std::min(wideLeft, place.left);
+          wideRight = std::max(wideRight, place.right);
+        }
+        EXPECT_EQ(wideRight - wideLeft, right - left);
+        EXPECT_LE(std::abs(wideLeft - (client.right - wideRight)), 1)
+            << "in a wider box: " << wideLeft << " " << wideRight;
       };
       EXPECT_EQ(ShowBox(box, L"text"), c.answer);
       EXPECT_TRUE(script.Done());
