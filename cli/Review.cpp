@@ -227,10 +227,26 @@ struct Section {
   std::vector<std::pair<std::string, std::string>> Rows;
   std::vector<std::array<std::string, 6>> Missions;
   std::vector<std::string> Titles;  // beside the missions, where the game's lists are known
+
+  // The columns of the mission table, and mission `i`'s cells: the title, where known, second.
+  std::vector<std::string_view> Columns() const;
+  std::vector<std::string_view> Cells(std::size_t i) const;
 };
 
 constexpr std::array<std::string_view, 6> kMissionColumns = {"Mission", "Flown",      "Completed",
                                                              "Failed",  "Best score", "Best time"};
+
+std::vector<std::string_view> Section::Columns() const {
+  std::vector<std::string_view> columns(kMissionColumns.begin(), kMissionColumns.end());
+  if (!Titles.empty()) columns.insert(columns.begin() + 1, "Title");
+  return columns;
+}
+
+std::vector<std::string_view> Section::Cells(std::size_t i) const {
+  std::vector<std::string_view> cells(Missions[i].begin(), Missions[i].end());
+  if (!Titles.empty()) cells.insert(cells.begin() + 1, Titles[i]);
+  return cells;
+}
 
 // How a format writes what a player or a file system named: a pilot's texts, and a path.
 struct Escapes {
@@ -413,18 +429,19 @@ void AppendMarkdown(std::string& out, std::string_view path, const std::vector<S
           out += "| " + label + " | " + value + " |\n";
         break;
       case Section::Kind::Missions: {
-        const bool titled = !section.Titles.empty();
-        out += titled
-                   ? "| Mission | Title | Flown | Completed | Failed | Best score | Best time |\n"
-                     "|---:|---|---:|---:|---:|---:|---:|\n"
-                   : "| Mission | Flown | Completed | Failed | Best score | Best time |\n"
-                     "|---:|---:|---:|---:|---:|---:|\n";
+        // Numbers to the right, the title to the left.
+        const std::vector<std::string_view> columns = section.Columns();
+        std::string rule = "|";
+        out += "|";
+        for (const std::string_view column : columns) {
+          out += " " + std::string(column) + " |";
+          rule += column == "Title" ? "---|" : "---:|";
+        }
+        out += "\n" + rule + "\n";
         for (std::size_t i = 0; i < section.Missions.size(); ++i) {
           out += "|";
-          for (std::size_t c = 0; c < section.Missions[i].size(); ++c) {
-            out += " " + section.Missions[i][c] + " |";
-            if (c == 0 && titled) out += " " + section.Titles[i] + " |";
-          }
+          for (const std::string_view cell : section.Cells(i))
+            out += " " + std::string(cell) + " |";
           out += "\n";
         }
         break;
@@ -503,18 +520,18 @@ void AppendHtml(std::string& out, std::string_view path, const std::vector<Secti
         out += "</table>\n";
         break;
       case Section::Kind::Missions: {
-        const bool titled = !section.Titles.empty();
+        const std::vector<std::string_view> columns = section.Columns();
         out += "<table>\n<tr>";
-        for (std::size_t c = 0; c < kMissionColumns.size(); ++c) {
-          out += "<th scope=\"col\">" + std::string(kMissionColumns[c]) + "</th>";
-          if (c == 0 && titled) out += "<th scope=\"col\">Title</th>";
+        for (const std::string_view column : columns) {
+          out += "<th scope=\"col\">" + std::string(column) + "</th>";
         }
         out += "</tr>\n";
         for (std::size_t i = 0; i < section.Missions.size(); ++i) {
           out += "<tr>";
-          for (std::size_t c = 0; c < section.Missions[i].size(); ++c) {
-            out += "<td class=\"number\">" + section.Missions[i][c] + "</td>";
-            if (c == 0 && titled) out += "<td>" + section.Titles[i] + "</td>";
+          const std::vector<std::string_view> cells = section.Cells(i);
+          for (std::size_t c = 0; c < cells.size(); ++c) {
+            out += std::string(columns[c] == "Title" ? "<td>" : "<td class=\"number\">") +
+                   std::string(cells[c]) + "</td>";
           }
           out += "</tr>\n";
         }
