@@ -58,27 +58,20 @@ struct Totals {
   std::array<std::int64_t, kCraftKinds> KillsByCraft{};
 };
 
-template <std::size_t N>
-std::int64_t Sum(const std::array<std::int32_t, N>& counts) {
-  std::int64_t sum = 0;
-  for (const std::int32_t count : counts) sum += count;
-  return sum;
-}
-
 Totals TotalsOf(const Statistics& stats) {
   Totals t;
   for (const KindStatistics& s : stats.Kinds) {
     t.Kills += s.Kills;
-    t.Shared += Sum(s.SharedKillsByCraft);
-    t.Assists += Sum(s.AssistsByCraft);
+    t.Shared += CountSum(s.SharedKillsByCraft);
+    t.Assists += CountSum(s.AssistsByCraft);
     t.Friendly += s.FriendlyKills;
     t.Hits += s.LaserHits;
     t.Shots += s.LaserShots;
     t.WarheadHits += s.WarheadHits;
     t.Warheads += s.WarheadsFired;
     t.Lost += s.CraftLost;
-    t.ToCraft += Sum(s.KilledBySkill);
-    t.ToPlayers += Sum(s.KilledByPlayers);
+    t.ToCraft += CountSum(s.KilledBySkill);
+    t.ToPlayers += CountSum(s.KilledByPlayers);
     t.Collisions += s.LostToCollisions;
     t.Starships += s.LostToStarships;
     t.Mines += s.LostToMines;

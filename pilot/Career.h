@@ -144,6 +144,14 @@ struct Career {
   const SideRecord& Of(Side side) const { return Sides[static_cast<std::size_t>(side)]; }
 };
 
+// The sum of a table of counts, wide enough for any of them.
+template <std::size_t N>
+std::int64_t CountSum(const std::array<std::int32_t, N>& counts) {
+  std::int64_t sum = 0;
+  for (const std::int32_t count : counts) sum += count;
+  return sum;
+}
+
 // The length the game writes its pilot files with, and so the bytes a career needs.
 inline constexpr std::size_t kCareerFileSize = 253754;
 

@@ -50,13 +50,6 @@ void ForEachCount(const KindStatistics& s, F&& f) {
 constexpr std::size_t kCountsInASlot =
     5 + 3 * kCraftKinds + 3 * kRatings + 3 * kSkills + 9 + kRatings + kSkills;
 
-template <std::size_t N>
-std::int64_t Sum(const std::array<std::int32_t, N>& counts) {
-  std::int64_t sum = 0;
-  for (const std::int32_t count : counts) sum += count;
-  return sum;
-}
-
 // The sums the game always keeps; each that does not hold, in words.
 void CheckSums(const Career& c, std::vector<ReviewFlag>& flags) {
   auto notAddingUp = [&](const std::string& words) {
@@ -113,8 +106,8 @@ void CheckSums(const Career& c, std::vector<ReviewFlag>& flags) {
       }
       ++i;
     });
-    const std::int64_t byCraft = Sum(life.KillsByCraft);
-    const std::int64_t byVictim = Sum(life.KillsBySkill) + Sum(life.KillsOnPlayers);
+    const std::int64_t byCraft = CountSum(life.KillsByCraft);
+    const std::int64_t byVictim = CountSum(life.KillsBySkill) + CountSum(life.KillsOnPlayers);
     if (byCraft != life.Kills) {
       notAddingUp("the kills in " + kind + " missions, " + Number(life.Kills) +
                   ", are not the kills by craft, " + Number(byCraft));
@@ -123,7 +116,7 @@ void CheckSums(const Career& c, std::vector<ReviewFlag>& flags) {
       notAddingUp("the kills in " + kind + " missions, " + Number(life.Kills) +
                   ", are not the kills of computer craft and players, " + Number(byVictim));
     }
-    const std::int64_t lost = Sum(life.KilledByPlayers) + Sum(life.KilledBySkill) +
+    const std::int64_t lost = CountSum(life.KilledByPlayers) + CountSum(life.KilledBySkill) +
                               life.LostToCollisions + life.LostToStarships + life.LostToMines;
     if (lost != life.CraftLost) {
       notAddingUp("the craft lost in " + kind + " missions, " + Number(life.CraftLost) +
