@@ -24,6 +24,8 @@ class FileList {
    public:
     Iterator(const FileList& list, std::size_t at) : list_(&list), at_(list.Next(at)) {}
     std::string_view operator*() const { return list_->args_[at_]; }
+    // The file's place among the arguments, for At.
+    std::size_t Argument() const { return at_; }
     Iterator& operator++() {
       at_ = list_->Next(at_ + 1);
       return *this;
@@ -42,6 +44,7 @@ class FileList {
   std::string_view front() const { return *begin(); }
   Iterator begin() const { return {*this, 0}; }
   Iterator end() const { return {*this, args_.size()}; }
+  std::string_view At(std::size_t argument) const { return args_[argument]; }
 
  private:
   // The first file from `at` on, or the end.

@@ -156,7 +156,10 @@ void Line(std::string& out, std::string_view label, const std::string& value) {
 // run it copies.
 struct FileFacts {
   std::string Sha256;
-  Copies::Earlier CopyOf;
+  struct EarlierFiles {
+    std::string_view Identical;  // empty for none
+    std::string_view Renamed;
+  } CopyOf;
   // The game's lists of the folder the pilot lies in, or of the game the finder found first;
   // none when neither holds the game.
   const std::array<MissionList, kCategoryCount>* Lists = nullptr;
@@ -704,20 +707,28 @@ void AppendJson(std::string& out, std::string_view path, const Career& c, const 
   fields.Close();
 }
 
-// The file's digest, and the earlier files of the run it copies.
-bool Digests(std::span<const std::uint8_t> bytes, std::string_view path, Copies& copies,
-             FileFacts& facts) {
-  thread_local std::vector<std::uint8_t> unnamed;
-  unnamed.assign(bytes.begin(), bytes.end());
-  BlankNames(unnamed.data(), unnamed.size());
+// The file's digest, and the earlier files of the run it copies; `file` is an iterator of
+// `files`.
+bool Digests(std::span<const std::uint8_t> bytes, const FileList& files,
+             const FileList::Iterator& file, Copies& copies, FileFacts& facts) {
+  // The digest without the names: a copy of the few bytes they lie in, blanked, then the rest
+  // as it is.
+  std::array<std::uint8_t, kNamesEnd> head{};
+  const std::size_t headSize = std::min(bytes.size(), head.size());
+  std::copy_n(bytes.begin(), headSize, head.begin());
+  BlankNames(head.data(), headSize);
+  const std::span<const std::uint8_t> unnamed[] = {{head.data(), headSize},
+                                                   bytes.subspan(headSize)};
   os::Sha256Digest whole{};
   os::Sha256Digest blanked{};
-  if (!os::Sha256(bytes.data(), bytes.size(), whole) ||
-      !os::Sha256(unnamed.data(), unnamed.size(), blanked)) {
+  if (!os::Sha256(bytes.data(), bytes.size(), whole) || !os::Sha256(unnamed, blanked)) {
     return false;
   }
   facts.Sha256 = os::HexOf(whole);
-  facts.CopyOf = copies.Add(path, whole, blanked);
+  const Copies::Earlier earlier =
+      copies.Add(static_cast<Copies::File>(file.Argument()), whole, blanked);
+  if (earlier.Identical) facts.CopyOf.Identical = files.At(*earlier.Identical);
+  if (earlier.Renamed) facts.CopyOf.Renamed = files.At(*earlier.Renamed);
   return true;
 }
 
@@ -750,12 +761,13 @@ int RunReview(Run& run, const Arguments& args) {
   bool ruleFailed = false;
   Copies copies;
   GameLists lists(run.Surroundings().places);
-  for (const std::string_view path : args.Files) {
+  for (auto file = args.Files.begin(); file != args.Files.end(); ++file) {
+    const std::string_view path = *file;
     CareerRead read;
     std::span<const std::uint8_t> bytes;
     if (!run.ReadCareer(path, read, &bytes)) continue;
     FileFacts facts;
-    if (!Digests(bytes, path, copies, facts)) {
+    if (!Digests(bytes, args.Files, file, copies, facts)) {
       run.Fail(path, "the system gave no SHA-256 of it");
       continue;
     }

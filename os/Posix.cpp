@@ -856,10 +856,18 @@ Places ReadPlaces(std::string installedPrograms) {
 
 // ==== Digests ==========================================================================
 
-bool Sha256(const std::uint8_t* bytes, std::size_t size, Sha256Digest& digest) {
+bool Sha256(std::span<const std::span<const std::uint8_t>> pieces, Sha256Digest& digest) {
+  EVP_MD_CTX* context = ::EVP_MD_CTX_new();
+  if (context == nullptr) return false;
+  bool done = ::EVP_DigestInit_ex(context, ::EVP_sha256(), nullptr) == 1;
+  for (const std::span<const std::uint8_t> piece : pieces) {
+    done = done && ::EVP_DigestUpdate(context, piece.data(), piece.size()) == 1;
+  }
   unsigned int length = 0;
-  return EVP_Digest(bytes, size, digest.data(), &length, EVP_sha256(), nullptr) == 1 &&
-         length == digest.size();
+  done =
+      done && ::EVP_DigestFinal_ex(context, digest.data(), &length) == 1 && length == digest.size();
+  ::EVP_MD_CTX_free(context);
+  return done;
 }
 
 }  // namespace quorvex::os

@@ -976,7 +976,7 @@ Places ReadPlaces(std::string installedPrograms) {
 
 // ==== Digests ==========================================================================
 
-bool Sha256(const std::uint8_t* bytes, std::size_t size, Sha256Digest& digest) {
+bool Sha256(std::span<const std::span<const std::uint8_t>> pieces, Sha256Digest& digest) {
   BCRYPT_ALG_HANDLE algorithm = nullptr;
   if (!BCRYPT_SUCCESS(
           ::BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0))) {
@@ -985,10 +985,13 @@ bool Sha256(const std::uint8_t* bytes, std::size_t size, Sha256Digest& digest) {
   BCRYPT_HASH_HANDLE hash = nullptr;
   bool done = BCRYPT_SUCCESS(::BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0));
   // A ULONG at a time: BCrypt takes no larger piece.
-  for (std::size_t at = 0; done && at < size;) {
-    const ULONG piece = static_cast<ULONG>(std::min<std::size_t>(size - at, 1u << 30));
-    done = BCRYPT_SUCCESS(::BCryptHashData(hash, const_cast<PUCHAR>(bytes + at), piece, 0));
-    at += piece;
+  for (const std::span<const std::uint8_t> bytes : pieces) {
+    for (std::size_t at = 0; done && at < bytes.size();) {
+      const ULONG piece = static_cast<ULONG>(std::min<std::size_t>(bytes.size() - at, 1u << 30));
+      done =
+          BCRYPT_SUCCESS(::BCryptHashData(hash, const_cast<PUCHAR>(bytes.data() + at), piece, 0));
+      at += piece;
+    }
   }
   done = done && BCRYPT_SUCCESS(
                      ::BCryptFinishHash(hash, digest.data(), static_cast<ULONG>(digest.size()), 0));

@@ -80,6 +80,7 @@ constexpr std::size_t kLostToMinesAt = 4440;
 constexpr std::size_t kKilledByPlayersAt = 4452;
 constexpr std::size_t kKilledBySkillAt = 4752;
 
+static_assert(kHostNameAt + 32 == kNamesEnd && kNameAt + 14 <= kGameNameAt);
 static_assert(kKilledBySkillAt + kMissionKinds * kSkills * kInt == kStatisticsSize);
 static_assert(kSideCombatAt + kCareerCombatMissions * kMissionSize == 26632);
 static_assert(kSidesAt + kSides * kSideSize <= kCareerFileSize);

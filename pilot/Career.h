@@ -174,6 +174,8 @@ os::OsError ReadCareer(const std::string& path, CareerRead& read);
 // Blanks the name fields of a pilot file's first `size` bytes (the pilot's name, the
 // multiplayer game and host names), so that a renamed copy reads as the file it came from.
 void BlankNames(std::uint8_t* bytes, std::size_t size);
+// Every name field lies before this byte: blanking a copy of the bytes before it blanks them.
+inline constexpr std::size_t kNamesEnd = 802;
 
 // The craft of per-craft counts, in the game's order ("X-wing" for 1; "unused" for the
 // numbers no craft has), and the skills of computer pilots, Novice to Jedi.

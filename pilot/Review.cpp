@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace quorvex {
 namespace {
@@ -314,13 +315,53 @@ std::optional<Battle> ParseBattle(std::string_view text,
   return Battle{*category, *first, *last};
 }
 
-Copies::Earlier Copies::Add(std::string_view file, const os::Sha256Digest& bytes,
+// Where a digest's entry is looked for first: a digest's bytes are as good as random, so its
+// first eight will do.
+std::uint64_t Copies::FirstFiles::Place(const std::array<std::uint8_t, 16>& key) {
+  std::uint64_t place = 0;
+  for (std::size_t i = 0; i < 8; ++i) place = place << 8 | key[i];
+  return place;
+}
+
+std::pair<Copies::File, bool> Copies::FirstFiles::Emplace(const os::Sha256Digest& digest,
+                                                          File file) {
+  // Kept at most seven eighths full, so that a search ends soon at an empty entry.
+  if (8 * (used_ + 1) > 7 * entries_.size()) Grow();
+  std::array<std::uint8_t, 16> key{};
+  std::copy_n(digest.begin(), key.size(), key.begin());
+  const std::size_t mask = entries_.size() - 1;
+  for (std::size_t at = Place(key) & mask;; at = (at + 1) & mask) {
+    Entry& entry = entries_[at];
+    if (entry.First == kNone) {
+      entry = {key, file};
+      ++used_;
+      return {file, true};
+    }
+    if (entry.Key == key) return {entry.First, false};
+  }
+}
+
+void Copies::FirstFiles::Grow() {
+  const std::vector<Entry> old =
+      std::exchange(entries_, std::vector<Entry>(entries_.empty() ? 64 : 2 * entries_.size()));
+  const std::size_t mask = entries_.size() - 1;
+  for (const Entry& entry : old) {
+    if (entry.First == kNone) continue;
+    std::size_t at = Place(entry.Key) & mask;
+    while (entries_[at].First != kNone) at = (at + 1) & mask;
+    entries_[at] = entry;
+  }
+}
+
+Copies::Earlier Copies::Add(File file, const os::Sha256Digest& bytes,
                             const os::Sha256Digest& unnamed) {
   Earlier earlier;
-  const auto [same, fresh] = byBytes_.emplace(bytes, file);
-  if (!fresh) earlier.Identical = same->second;
-  const auto [renamed, first] = byUnnamed_.emplace(unnamed, First{file, bytes});
-  if (!first && renamed->second.Bytes != bytes) earlier.Renamed = renamed->second.File;
+  const auto [sameBytes, fresh] = byBytes_.Emplace(bytes, file);
+  if (!fresh) earlier.Identical = sameBytes;
+  // The first file without names like these holds these very bytes exactly when it is the
+  // first file that had them.
+  const auto [firstUnnamed, first] = byUnnamed_.Emplace(unnamed, file);
+  if (!first && firstUnnamed != sameBytes) earlier.Renamed = firstUnnamed;
   return earlier;
 }
 

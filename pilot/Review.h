@@ -3,8 +3,8 @@
 // club's rules as a pass or a fail each.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,24 +88,39 @@ std::optional<Battle> ParseBattle(std::string_view text,
 
 // The files of one run that are copies of one another: identical bytes, or identical but for
 // the name fields (a renamed copy). Each file is named with the first earlier file it copies,
-// as it comes, so that a group is named by its first file; two digests a file are kept.
+// as it comes, so that a group is named by its first file. A few bytes a file are kept: the
+// first 128 bits of its two digests (two files alike in them by chance: 2^-128 a pair) and
+// the caller's number for the file.
 class Copies {
  public:
+  using File = std::uint32_t;
   struct Earlier {
-    std::string_view Identical;  // empty for none
-    std::string_view Renamed;    // the same but for its names; empty for none
+    std::optional<File> Identical;
+    std::optional<File> Renamed;  // the same but for its names
   };
-  // `file` must outlive the Copies.
-  Earlier Add(std::string_view file, const os::Sha256Digest& bytes,
-              const os::Sha256Digest& unnamed);
+  Earlier Add(File file, const os::Sha256Digest& bytes, const os::Sha256Digest& unnamed);
 
  private:
-  struct First {
-    std::string_view File;
-    os::Sha256Digest Bytes;
+  // Each digest seen, with the first file that had it: open addressing, since a node a file
+  // would weigh several times the entry.
+  class FirstFiles {
+   public:
+    // The first file with `digest`, and whether that is `file`, now added.
+    std::pair<File, bool> Emplace(const os::Sha256Digest& digest, File file);
+
+   private:
+    struct Entry {
+      std::array<std::uint8_t, 16> Key{};
+      File First = kNone;
+    };
+    static constexpr File kNone = ~File{0};
+    static std::uint64_t Place(const std::array<std::uint8_t, 16>& key);
+    void Grow();
+    std::vector<Entry> entries_;
+    std::size_t used_ = 0;
   };
-  std::map<os::Sha256Digest, std::string_view> byBytes_;
-  std::map<os::Sha256Digest, First> byUnnamed_;
+  FirstFiles byBytes_;
+  FirstFiles byUnnamed_;
 };
 
 }  // namespace quorvex

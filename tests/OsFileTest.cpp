@@ -362,6 +362,16 @@ TEST(OsDigest, Sha256OfTheStandardsVectors) {
     ASSERT_TRUE(
         os::Sha256(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), digest));
     EXPECT_EQ(os::HexOf(digest), hex) << text.size() << " bytes";
+    // In pieces, one of them empty, as a digest that skips fields is made.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::size_t third = text.size() / 3;
+    const std::span<const std::uint8_t> pieces[] = {{bytes, third},
+                                                    {bytes + third, 0},
+                                                    {bytes + third, third},
+                                                    {bytes + 2 * third, text.size() - 2 * third}};
+    os::Sha256Digest pieced{};
+    ASSERT_TRUE(os::Sha256(pieces, pieced));
+    EXPECT_EQ(os::HexOf(pieced), hex) << text.size() << " bytes in pieces";
   }
 }
 

@@ -256,5 +256,27 @@ TEST(Review, BattleText) {
   }
 }
 
+// A thousand files, so that the tables grow many times: the first 600 distinct, the rest
+// identical to the first 400 again; the files of each even and odd pair the same but for
+// their names.
+TEST(Review, CopiesNameTheFirstEarlierFile) {
+  auto digestOf = [](const std::string& text) {
+    os::Sha256Digest digest{};
+    EXPECT_TRUE(
+        os::Sha256(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), digest));
+    return digest;
+  };
+  Copies copies;
+  for (Copies::File file = 0; file < 1000; ++file) {
+    const Copies::File bytes = file < 600 ? file : file - 600;
+    const Copies::File unnamed = bytes / 2;
+    const Copies::Earlier earlier = copies.Add(file, digestOf("bytes " + std::to_string(bytes)),
+                                               digestOf("unnamed " + std::to_string(unnamed)));
+    EXPECT_EQ(earlier.Identical, file < 600 ? std::nullopt : std::optional(bytes)) << file;
+    // The pair's first file, unless this file holds its very bytes.
+    EXPECT_EQ(earlier.Renamed, bytes % 2 == 0 ? std::nullopt : std::optional(2 * unnamed)) << file;
+  }
+}
+
 }  // namespace
 }  // namespace quorvex
