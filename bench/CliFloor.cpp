@@ -5,6 +5,7 @@
 // go out as it is read.
 //   cli_floor csv OUT FILE...    report --format csv
 //   cli_floor json OUT FILE...   report --format json
+//   cli_floor text OUT FILE...   report (the text, every category headed)
 //   cli_floor forced OUT FILE... csv, each file read with the sequence the pilot-file steps
 //                                force: three opens, the name, the rating, the six tables, the
 //                                end test
@@ -213,6 +214,68 @@ void CsvRows(const char* path) {
   }
 }
 
+// Text with tabs, line ends and backslashes escaped, as the text report writes paths and names.
+void Escaped(std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '\t':
+        Put("\\t");
+        break;
+      case '\r':
+        Put("\\r");
+        break;
+      case '\n':
+        Put("\\n");
+        break;
+      case '\\':
+        Put("\\\\");
+        break;
+      default:
+        Put(c);
+    }
+  }
+}
+
+void TextReports(const char* path) {
+  char name[3 * quorvex::kNameSize];
+  const std::size_t nameLength = Name(name);
+  // The heading's start and the name's line, made once for the file's six reports.
+  const std::size_t start = used;
+  Put("== ");
+  Escaped(path);
+  Put(": ");
+  const std::string heading(buffer + start, used - start);
+  used = start;
+  Escaped(std::string_view(name, nameLength));
+  Put('\n');
+  const std::string nameLine(buffer + start, used - start);
+  used = start;
+  for (int c = 0; c < quorvex::kCategoryCount; ++c) {
+    const int count = quorvex::MissionCount(quorvex::kAllCategories[c]);
+    std::uint32_t total = 0;
+    for (int number = 1; number <= count; ++number) {
+      total += static_cast<std::uint32_t>(Score(Record(c, number)));
+    }
+    Put(heading);
+    Put(quorvex::DisplayName(quorvex::kAllCategories[c]));
+    Put('\n');
+    Put(nameLine);
+    Put("Total Score: ");
+    Number(static_cast<std::int32_t>(total));
+    Put('\n');
+    for (int number = 1; number <= count; ++number) {
+      const std::uint8_t* record = Record(c, number);
+      Put("Mission ");
+      Number(number);
+      Put(" - Score: ");
+      Number(Score(record));
+      Put(" - Best Time: ");
+      Time(Seconds(record));
+      Put('\n');
+    }
+  }
+}
+
 void JsonObject(const char* path, bool first) {
   char name[3 * quorvex::kNameSize];
   const std::size_t nameLength = Name(name);
@@ -268,7 +331,7 @@ int main(int argc, char* argv[]) {
     ++argv;
   }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: cli_floor [--replace] csv|json|forced OUT FILE...\n");
+    std::fprintf(stderr, "usage: cli_floor [--replace] csv|json|text|forced OUT FILE...\n");
     return 2;
   }
   const std::string_view form = argv[1];
@@ -277,11 +340,14 @@ int main(int argc, char* argv[]) {
   out = ::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (out < 0) return 1;
   const bool json = form == "json";
-  if (!json) Put("file,name,category,mission,score,best_time_seconds,best_time\r\n");
+  const bool text = form == "text";
+  if (!json && !text) Put("file,name,category,mission,score,best_time_seconds,best_time\r\n");
   for (int i = 3; i < argc; ++i) {
     if (!(form == "forced" ? ReadForced(argv[i]) : ReadFloor(argv[i]))) return 1;
     if (json) {
       JsonObject(argv[i], i == 3);
+    } else if (text) {
+      TextReports(argv[i]);
     } else {
       CsvRows(argv[i]);
     }

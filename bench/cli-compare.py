@@ -5,10 +5,13 @@ the bytes the fields lie in, one close; rows formatted straight from those bytes
 buffer written whenever it fills). Checks first that each floor writes the program's bytes;
 then medians of interleaved runs of report csv and json against their floors, to /dev/null and
 to a new file in memory (/dev/shm; against a floor that writes beside it and renames, as the
-program must, and one that writes in place), json against csv and show's json against its text, peak memory
-from 100 to 50,000 files and from 100 to 80,000 arguments, and the time to the first byte on a
-pipe. Prints MISSED for a goal missed; asserts nothing.
-Usage: cli-compare.py QUORVEX_CLI CLI_FLOOR MAKE_SAMPLE_PILOT [RUNS]"""
+program must, and one that writes in place), report's text against a floor writing the same
+text, json against csv and show's json against its text, peak memory from 100 to 50,000 files
+and from 100 to 80,000 arguments, and the time to the first byte on a pipe. Then review's csv
+over 10,000 pilots of a club's battle (a renamed and an identical copy in each hundred)
+against its floor, and its peak memory from 100 to 50,000 distinct pilots, which may grow by
+the few bytes a file kept to name copies. Prints MISSED for a goal missed; asserts nothing.
+Usage: cli-compare.py QUORVEX_CLI CLI_FLOOR MAKE_SAMPLE_PILOT REVIEW_FLOOR [RUNS]"""
 import filecmp
 import os
 import shutil
@@ -18,10 +21,12 @@ import sys
 import tempfile
 import time
 
-cli, floor, make_pilot = (os.path.abspath(path) for path in sys.argv[1:4])
-runs = int(sys.argv[4]) if len(sys.argv) > 4 else 9
+cli, floor, make_pilot, review_floor = (os.path.abspath(path) for path in sys.argv[1:5])
+runs = int(sys.argv[5]) if len(sys.argv) > 5 else 9
 count = 10000
 floor_goal, format_goal, memory_goal_kb = 1.15, 1.50, 2 * 1024
+# Review keeps a few bytes a file to name the copies among them.
+review_bytes_a_file = 100
 
 
 def peak_kb(command, cwd=None):
@@ -79,7 +84,7 @@ with tempfile.TemporaryDirectory() as work:
             f.read()
     shm = tempfile.mkdtemp(dir="/dev/shm") if os.path.isdir("/dev/shm") else work
 
-    for form in ("csv", "json"):
+    for form in ("csv", "json", "text"):
         out_cli, out_floor = os.path.join(work, f"cli.{form}"), os.path.join(work, f"floor.{form}")
         subprocess.run([cli, "report"] + files + ["--format", form, "--output", out_cli], check=True)
         for replace in ([], ["--replace"]):
@@ -106,6 +111,8 @@ with tempfile.TemporaryDirectory() as work:
         compare(f"report {form} to /dev/shm", report + [target],
                 [floor, "--replace", form, target] + files, floor_goal, "cli", "floor",
                 [floor, form, target] + files, "  against a floor writing in place", target)
+    compare("report text to /dev/null", [cli, "report"] + files + ["--output", "/dev/null"],
+            [floor, "text", "/dev/null"] + files, floor_goal, "cli", "floor")
     compare("report json against csv", [cli, "report"] + files + ["--format", "json", "--output", "/dev/null"],
             [cli, "report"] + files + ["--format", "csv", "--output", "/dev/null"], format_goal, "json", "csv ")
     compare("show json against its text", [cli, "show"] + files + ["--format", "json", "--output", "/dev/null"],
@@ -149,3 +156,34 @@ with tempfile.TemporaryDirectory() as work:
     process.stdout.read()
     process.wait()
     print(f"  time to the first byte on a pipe: {first * 1000:.1f} ms")
+
+    # Review: pilots of a club's battle, each distinct but for the copies a club looks for.
+    club = os.path.join(work, "club")
+    os.mkdir(club)
+    subprocess.run([review_floor, "pilots", club, str(count)], check=True)
+    pilots = sorted(os.path.join(club, name) for name in os.listdir(club))
+    out_cli, out_floor = os.path.join(work, "review-cli.csv"), os.path.join(work, "review-floor.csv")
+    subprocess.run([cli, "review"] + pilots + ["--format", "csv", "--output", out_cli], check=True)
+    subprocess.run([review_floor, "csv", out_floor] + pilots, check=True)
+    if not filecmp.cmp(out_cli, out_floor, shallow=False):
+        sys.exit("cli-compare: the review floor writes other bytes")
+    os.sync()
+    print(f"\nquorvex-cli review over {count:,} pilots of a club's battle, medians of {runs} interleaved runs")
+    compare("review csv to /dev/null", [cli, "review"] + pilots + ["--format", "csv", "--output", "/dev/null"],
+            [review_floor, "csv", "/dev/null"] + pilots, floor_goal, "cli", "floor")
+    compare("review text against csv", [cli, "review"] + pilots + ["--output", "/dev/null"],
+            [cli, "review"] + pilots + ["--format", "csv", "--output", "/dev/null"], format_goal, "text", "csv ")
+    shutil.rmtree(club)
+
+    # Memory against distinct pilots, so that the copies' tables hold one entry a file; sparse,
+    # their zeros left as holes, since 50,000 whole ones would fill some 12 GB.
+    subprocess.run([review_floor, "pilots", links, "50000", "--sparse"], check=True)
+    names = sorted(name for name in os.listdir(links) if name.endswith(".plt"))
+    goal_kb = memory_goal_kb + review_bytes_a_file * (len(names) - 100) / 1024
+    for form in ("csv", "json", "text"):
+        small = peak_kb([cli, "review"] + names[:100] + ["--format", form, "--output", "/dev/null"], links)
+        large = peak_kb([cli, "review"] + names + ["--format", form, "--output", "/dev/null"], links)
+        per_file = (large - small) * 1024 / (len(names) - 100)
+        print(f"  peak memory, review {form:4}: 100 files {small / 1024:5.1f} MB, {len(names):,} files "
+              f"{large / 1024:5.1f} MB, {(large - small) / 1024:+5.2f} MB ({per_file:.0f} bytes a file)"
+              f"  goal <= +2 MB + {review_bytes_a_file} bytes a file  {'met' if large - small <= goal_kb else 'MISSED'}")

@@ -94,6 +94,11 @@ class Row {
     at_ = WriteTime(at_, bestTime);
     return *this;
   }
+  Row& MissionLine(const ListedMission& mission) {
+    if (Room() < kLongestMissionLine) End();
+    at_ = WriteMissionLine(at_, mission);
+    return *this;
+  }
   // Appends what is held.
   void End() {
     out_.append(buffer_, static_cast<std::size_t>(at_ - buffer_));

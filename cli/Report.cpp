@@ -15,13 +15,17 @@ struct ReportOptions {
   Format format = Format::Text;
 };
 
-void AppendTextReport(std::string& text, std::string_view path, const PilotRecord& pilot,
-                      MissionCategory category, const ReportOptions& options, bool headed) {
-  if (headed) text += "== " + PathField(path) + ": " + std::string(DisplayName(category)) + "\n";
-  const auto lines = BuildMissionReport(pilot, category, options.customOnly, options.skipEmpty);
-  // The report's first line is the name, in Windows-1252: this format's name is UTF-8.
-  text += Escaped(NameUtf8(pilot)) + "\n";
-  for (std::size_t i = 1; i < lines.size(); ++i) text += lines[i] + "\n";
+// One category's report as the window lists it, but for the name, in UTF-8; after a heading
+// that begins with `heading` (the path's part, made once a file), unless that is empty.
+void AppendTextReport(std::string& text, std::string_view heading, std::string_view nameLine,
+                      const PilotRecord& pilot, MissionCategory category,
+                      const ReportOptions& options) {
+  const auto missions = ListedMissions(pilot, category, options.customOnly, options.skipEmpty);
+  Row row(text);
+  if (!heading.empty()) row << heading << DisplayName(category) << '\n';
+  row << nameLine << "Total Score: ";
+  row.Decimal(ReportTotal(missions)) << '\n';
+  for (const ListedMission& mission : missions) row.MissionLine(mission) << '\n';
 }
 
 // The csv rows of one category; `fileAndName` is the first two fields and their commas.
@@ -92,6 +96,8 @@ void Report(Run& run, const FileList& files, const ReportOptions& options) {
   }
   Listing all(run, options.format);
   std::string fileAndName;
+  std::string heading;
+  std::string nameLine;
   for (const std::string_view path : files) {
     PilotRecord pilot;
     if (!run.ReadPilot(path, pilot)) continue;
@@ -100,8 +106,12 @@ void Report(Run& run, const FileList& files, const ReportOptions& options) {
       case Format::Markdown:  // not one of report's formats
       case Format::Html:
       case Format::Text:
+        heading.clear();
+        if (headed) heading.append("== ").append(PathField(path)).append(": ");
+        nameLine = Escaped(NameUtf8(pilot));
+        nameLine += '\n';
         for (const MissionCategory category : options.categories) {
-          AppendTextReport(run.Pending(), path, pilot, category, options, headed);
+          AppendTextReport(run.Pending(), heading, nameLine, pilot, category, options);
         }
         written = run.Commit();
         break;

@@ -437,7 +437,7 @@ void AppendMarkdown(std::string& out, std::string_view path, const std::vector<S
         for (std::size_t i = 0; i < section.Missions.size(); ++i) {
           out += "|";
           for (const std::string_view cell : section.Cells(i))
-            out += " " + std::string(cell) + " |";
+            out.append(" ").append(cell).append(" |");
           out += "\n";
         }
         break;

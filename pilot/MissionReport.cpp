@@ -1,5 +1,6 @@
 #include "pilot/MissionReport.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -11,8 +12,6 @@ namespace quorvex {
 namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
-// "Mission 250 - Score: -2147483648 - Best Time: 546:07" and the like.
-constexpr std::size_t kLongestMissionLine = 55;
 
 // The first mission number "Get Custom only" keeps: the game's own missions come before it.
 int FirstCustomMission(MissionCategory category) {
@@ -30,19 +29,22 @@ int FirstCustomMission(MissionCategory category) {
   return 1;
 }
 
+char* Write(char* at, std::string_view text) {
+  return std::copy(text.begin(), text.end(), at);
+}
+
 std::string MissionLine(const ListedMission& mission) {
-  std::string line;
-  line.reserve(kLongestMissionLine);
-  line += "Mission ";
-  AppendDecimal(line, mission.Number);
-  line += " - Score: ";
-  AppendDecimal(line, mission.Score);
-  line += " - Best Time: ";
-  AppendTime(line, mission.BestTime);
-  return line;
+  char line[kLongestMissionLine];
+  return {line, static_cast<std::size_t>(WriteMissionLine(line, mission) - line)};
 }
 
 }  // namespace
+
+char* WriteMissionLine(char* at, const ListedMission& mission) {
+  at = WriteDecimal(Write(at, "Mission "), mission.Number);
+  at = WriteDecimal(Write(at, " - Score: "), mission.Score);
+  return WriteTime(Write(at, " - Best Time: "), mission.BestTime);
+}
 
 char* WriteTime(char* at, std::uint32_t bestTime) {
   int seconds = PrintedSeconds(bestTime);

@@ -39,6 +39,10 @@ inline constexpr std::size_t kLongestNumber = 32;
 // end of what they wrote.
 char* WriteDecimal(char* at, long long value);
 char* WriteTime(char* at, std::uint32_t bestTime);
+// "Mission 250 - Score: -2147483648 - Best Time: 546:07" and the like: the room a mission's
+// report line needs, and the line written at `at`, which has that room; returns its end.
+inline constexpr std::size_t kLongestMissionLine = 55;
+char* WriteMissionLine(char* at, const ListedMission& mission);
 
 // The report lines: the name, "Total Score: <n>", then "Mission <i> - Score: <s> - Best Time:
 // <m>:<ss>" for each listed mission. `customOnly` leaves out the game's own missions, `skipEmpty`

@@ -198,22 +198,6 @@ std::uint32_t RecordOffset(MissionCategory category, int missionNumber) {
                                      static_cast<std::uint32_t>(missionNumber - 1);
 }
 
-std::int32_t MissionRecord::Score() const {
-  return static_cast<std::int32_t>(ReadLe32(Bytes.data() + kScoreOffsetInRecord));
-}
-
-std::uint32_t MissionRecord::BestTime() const {
-  return ReadLe32(Bytes.data() + kBestTimeOffsetInRecord);
-}
-
-MissionRecord& MissionTable::Mission(int number) {
-  return Records.at(static_cast<std::size_t>(number - 1));
-}
-
-const MissionRecord& MissionTable::Mission(int number) const {
-  return Records.at(static_cast<std::size_t>(number - 1));
-}
-
 MissionTable& PilotRecord::Table(MissionCategory category) {
   return Tables.at(static_cast<std::size_t>(category) - 1);
 }

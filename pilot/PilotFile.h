@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "pilot/LittleEndian.h"
+
 namespace quorvex {
 
 namespace os {
@@ -71,16 +73,22 @@ std::uint32_t RecordOffset(MissionCategory category, int missionNumber);
 // One mission record: its 36 file bytes, as read.
 struct MissionRecord {
   std::array<std::uint8_t, kMissionRecordSize> Bytes{};
-  std::int32_t Score() const;  // little-endian, whatever the host
-  std::uint32_t BestTime() const;
+  // Little-endian, whatever the host. Here, since a report reads them for every mission.
+  std::int32_t Score() const {
+    return static_cast<std::int32_t>(ReadLe32(Bytes.data() + kScoreOffsetInRecord));
+  }
+  std::uint32_t BestTime() const { return ReadLe32(Bytes.data() + kBestTimeOffsetInRecord); }
 };
 
 // The missions of one category; a record's number is its mission number. A Training table
 // uses its first 100 records only.
 struct MissionTable {
   std::array<MissionRecord, kMostMissions> Records{};
-  MissionRecord& Mission(int number);  // 1..kMostMissions
-  const MissionRecord& Mission(int number) const;
+  // 1..kMostMissions
+  MissionRecord& Mission(int number) { return Records.at(static_cast<std::size_t>(number - 1)); }
+  const MissionRecord& Mission(int number) const {
+    return Records.at(static_cast<std::size_t>(number - 1));
+  }
 };
 
 // The in-memory copy of every field the program uses; all zero when constructed.

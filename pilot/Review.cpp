@@ -101,7 +101,8 @@ void CheckSums(const Career& c, std::vector<ReviewFlag>& flags) {
     ForEachCount(life, [&](const char* name, int entry, std::int32_t count) {
       if (!reported && added[i] != count) {
         reported = true;
-        const std::string item = std::string(name) + (entry < 0 ? "" : " " + Number(entry));
+        std::string item = name;
+        if (entry >= 0) item.append(" ").append(Number(entry));
         notAddingUp("the lifetime " + item + " in " + kind + " missions, " + Number(count) +
                     ", are not the sides' added, " + Number(added[i]));
       }
