@@ -22,50 +22,21 @@
 #include <string>
 #include <string_view>
 
+#include "bench/FloorOutput.h"
 #include "pilot/LittleEndian.h"
 #include "pilot/PilotFile.h"
 #include "text/Windows1252.h"
 
 namespace {
 
+using namespace quorvex::floor;
+
 constexpr std::size_t kFieldsEnd = quorvex::kTablesEnd;
-constexpr std::size_t kWriteChunk = 64 * 1024;
 constexpr std::string_view kTokens[] = {"rebel-training",    "rebel-melee",    "rebel-combat",
                                         "imperial-training", "imperial-melee", "imperial-combat"};
 
 std::uint8_t fileBytes[kFieldsEnd];
 
-// The output: appended to in place, written when a chunk has gathered.
-char buffer[8 * kWriteChunk];
-std::size_t used = 0;
-int out = -1;
-
-bool Flush() {
-  const bool written = ::write(out, buffer, used) == static_cast<ssize_t>(used);
-  used = 0;
-  return written;
-}
-void Put(std::string_view text) {
-  std::memcpy(buffer + used, text.data(), text.size());
-  used += text.size();
-}
-void Put(char c) {
-  buffer[used++] = c;
-}
-void Number(long long value) {
-  char digits[24];
-  char* end = digits + sizeof digits;
-  char* at = end;
-  const bool negative = value < 0;
-  unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(value)
-                                          : static_cast<unsigned long long>(value);
-  do {
-    *--at = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (negative) *--at = '-';
-  Put(std::string_view(at, static_cast<std::size_t>(end - at)));
-}
 // The printed time of the low 16 bits as signed seconds: m:ss, or 0:0-s when negative.
 void Time(std::int16_t seconds) {
   Number(seconds > 59 ? seconds / 60 : 0);
@@ -73,16 +44,6 @@ void Time(std::int16_t seconds) {
   const int rest = seconds > 59 ? seconds % 60 : seconds;
   if (rest < 10) Put('0');
   Number(rest);
-}
-
-void CsvField(std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) return Put(field);
-  Put('"');
-  for (const char c : field) {
-    if (c == '"') Put('"');
-    Put(c);
-  }
-  Put('"');
 }
 
 void JsonString(std::string_view utf8) {

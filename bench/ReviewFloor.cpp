@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/FloorOutput.h"
 #include "pilot/Career.h"
 #include "pilot/LittleEndian.h"
 #include "pilot/PilotFile.h"
@@ -31,12 +32,13 @@
 
 namespace {
 
+using namespace quorvex::floor;
+
 namespace at = quorvex::test::at;
 using quorvex::kAllCategories;
 using quorvex::MissionCategory;
 
 constexpr std::size_t kFileSize = quorvex::kCareerFileSize;
-constexpr std::size_t kWriteChunk = 64 * 1024;
 constexpr std::size_t kRecordSize = 36;
 constexpr std::size_t kBlockInts = 4824 / 4;
 constexpr std::size_t kKillsOnPlayers = 3228;
@@ -46,45 +48,6 @@ constexpr std::size_t kKilledByPlayers = 4452;
 
 std::uint8_t fileBytes[kFileSize + 1];
 
-char buffer[8 * kWriteChunk];
-std::size_t used = 0;
-int out = -1;
-
-bool Flush() {
-  const bool written = ::write(out, buffer, used) == static_cast<ssize_t>(used);
-  used = 0;
-  return written;
-}
-void Put(std::string_view text) {
-  std::memcpy(buffer + used, text.data(), text.size());
-  used += text.size();
-}
-void Put(char c) {
-  buffer[used++] = c;
-}
-void Number(long long value) {
-  char digits[24];
-  char* end = digits + sizeof digits;
-  char* at = end;
-  const bool negative = value < 0;
-  unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(value)
-                                          : static_cast<unsigned long long>(value);
-  do {
-    *--at = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (negative) *--at = '-';
-  Put(std::string_view(at, static_cast<std::size_t>(end - at)));
-}
-void CsvField(std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) return Put(field);
-  Put('"');
-  for (const char c : field) {
-    if (c == '"') Put('"');
-    Put(c);
-  }
-  Put('"');
-}
 void PathField(std::string_view path) {
   for (const char c : path) {
     if (static_cast<unsigned char>(c) >= 0x80) return CsvField(quorvex::ValidUtf8(path));
