@@ -303,6 +303,64 @@ std::string PilotOfBackupFolder(const std::string& folder) {
   return pilot;
 }
 
+std::string PilotNamedByFolder(const std::string& folder) {
+  const std::string pilot = PilotOfBackupFolder(folder);
+  return pilot.empty() ? PilotFileNameOfFolder(folder.substr(os::NameStart(folder))) : pilot;
+}
+
+std::vector<std::string> PilotBackupFolders(const std::string& root,
+                                            const std::vector<std::string>& pilots,
+                                            std::string& unreadable) {
+  std::vector<std::string> folders;
+  if (!pilots.empty()) {
+    for (const std::string& pilot : pilots) {
+      const std::string folder = BackupFolderOf(root, pilot);
+      folders.push_back(folder.substr(os::NameStart(folder)));
+    }
+    return folders;
+  }
+  std::vector<std::string> names;
+  if (const os::OsError error = os::ListFolder(root, names); error.Failed()) {
+    // No backup made yet: no folder, and nothing in it.
+    if (os::Exists(root)) unreadable = os::ErrorText(error) + ": " + root;
+    return folders;
+  }
+  for (std::string& name : names) {
+    // Each pilot's folder, whatever its name begins with; nothing else of anyone's.
+    if (os::KindOf(os::JoinPath(root, name)) == os::PathKind::Directory) {
+      folders.push_back(std::move(name));
+    }
+  }
+  return folders;
+}
+
+FoundBackups FindBackups(const std::string& root, const std::vector<std::string>& pilots) {
+  FoundBackups found;
+  for (const std::string& folderName : PilotBackupFolders(root, pilots, found.Unreadable)) {
+    const std::string folder = os::JoinPath(root, folderName);
+    std::vector<std::string> names;
+    if (const os::OsError error = os::ListFolder(folder, names); error.Failed()) {
+      if (found.Unreadable.empty() && os::Exists(folder)) {
+        found.Unreadable = os::ErrorText(error) + ": " + folder;
+      }
+      continue;
+    }
+    const std::string pilot = PilotNamedByFolder(folder);
+    for (BackupName& backup : BackupsOf(names, PilotFileNameOfFolder(folderName))) {
+      std::string path = os::JoinPath(folder, backup.Name);
+      found.Backups.push_back({std::move(backup), std::move(path), pilot});
+    }
+  }
+  std::sort(found.Backups.begin(), found.Backups.end(),
+            [](const FoundBackup& a, const FoundBackup& b) {
+              if (a.Name.Time != b.Name.Time) return a.Name.Time > b.Name.Time;
+              if (a.Name.Sequence != b.Name.Sequence) return a.Name.Sequence > b.Name.Sequence;
+              if (a.Name.Nth != b.Name.Nth) return a.Name.Nth > b.Name.Nth;
+              return a.Path < b.Path;
+            });
+  return found;
+}
+
 RestoreOutcome RestorePilot(const std::string& root, const std::string& backupPath,
                             const std::string& pilotPath, const UtcTime& now, bool withoutBackup) {
   RestoreOutcome outcome;

@@ -110,4 +110,28 @@ RestoreOutcome RestorePilot(const std::string& root, const std::string& backupPa
 // The pilot the folder of a pilot's backups names in its note, or empty.
 std::string PilotOfBackupFolder(const std::string& folder);
 
+// A backup among the backups: its name, where it is and the pilot it came from (the note's,
+// or the folder's file name when it has none).
+struct FoundBackup {
+  BackupName Name;
+  std::string Path;
+  std::string Pilot;
+};
+struct FoundBackups {
+  // Newest first: by the time in their names, one pilot's of one second by their order.
+  std::vector<FoundBackup> Backups;
+  // A folder that is there and cannot be read, and why, in words; empty when none.
+  std::string Unreadable;
+};
+// The backups under `root` of the pilots `pilots`, or of every pilot when none are given. A
+// pilot with no backup yet has no folder: that is no error.
+FoundBackups FindBackups(const std::string& root, const std::vector<std::string>& pilots);
+// The names of the pilots' folders under `root`: those of `pilots`, or every one; `unreadable`
+// as FindBackups tells it.
+std::vector<std::string> PilotBackupFolders(const std::string& root,
+                                            const std::vector<std::string>& pilots,
+                                            std::string& unreadable);
+// The pilot a folder of its backups came from: its note's, or the folder's file name.
+std::string PilotNamedByFolder(const std::string& folder);
+
 }  // namespace quorvex

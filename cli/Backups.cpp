@@ -23,28 +23,12 @@ namespace {
 // The most copies --keep takes: six digits.
 constexpr std::uint32_t kMostKept = 999'999;
 
-struct Copy {
-  BackupName Name;
-  std::string Path;
-  std::string Pilot;
-};
+using Copy = FoundBackup;
 
-// The pilot a folder of backups names in its note; the folder's own name when it has none.
-std::string PilotOfFolder(const std::string& folder, const std::string& folderName) {
-  std::string pilot = PilotOfBackupFolder(folder);
-  return pilot.empty() ? PilotFileNameOfFolder(folderName) : pilot;
-}
-
-void AddCopiesIn(const std::string& root, const std::string& folderName,
-                 std::vector<Copy>& copies) {
-  const std::string folder = os::JoinPath(root, folderName);
-  std::vector<std::string> names;
-  if (os::ListFolder(folder, names).Failed()) return;
-  const std::string pilot = PilotOfFolder(folder, folderName);
-  for (BackupName& backup : BackupsOf(names, PilotFileNameOfFolder(folderName))) {
-    std::string path = os::JoinPath(folder, backup.Name);
-    copies.push_back({std::move(backup), std::move(path), pilot});
-  }
+std::vector<std::string> Paths(const FileList& files) {
+  std::vector<std::string> paths;
+  for (const std::string_view file : files) paths.emplace_back(file);
+  return paths;
 }
 
 std::string UtcText(const UtcTime& time) {
@@ -75,29 +59,6 @@ void AppendJsonObject(std::string& object, const Copy& copy, const PilotRecord& 
       .Close();
 }
 
-// The names of the pilots' folders under `root`: all of them, or those of `files`.
-std::vector<std::string> FoldersOf(const std::string& root, const FileList& files) {
-  std::vector<std::string> folders;
-  if (files.empty()) {
-    // No backup made yet: no folder, and nothing in it.
-    std::vector<std::string> names;
-    if (!os::ListFolder(root, names).Failed()) {
-      for (std::string& name : names) {
-        // Each pilot's folder, whatever its name begins with; nothing else of anyone's.
-        if (os::KindOf(os::JoinPath(root, name)) == os::PathKind::Directory) {
-          folders.push_back(std::move(name));
-        }
-      }
-    }
-  } else {
-    for (const std::string_view file : files) {
-      const std::string folder = BackupFolderOf(root, std::string(file));
-      folders.push_back(folder.substr(os::NameStart(folder)));
-    }
-  }
-  return folders;
-}
-
 // Thins each folder to its first copy and its newest `keep`; with `gone`, empties and removes
 // the folders of pilots no longer there. Files not copies of the pilot stay, and so their folder.
 int Prune(Run& run, const Arguments& args, const std::string& root) {
@@ -110,13 +71,14 @@ int Prune(Run& run, const Arguments& args, const std::string& root) {
     }
     keep = *number;
   }
-  for (const std::string& folderName : FoldersOf(root, args.Files)) {
+  std::string unreadable;
+  for (const std::string& folderName : PilotBackupFolders(root, Paths(args.Files), unreadable)) {
     const std::string folder = os::JoinPath(root, folderName);
     // What killed runs left half written goes first.
     RemoveAbandonedTemporaries(folder);
     std::vector<std::string> names;
     if (os::ListFolder(folder, names).Failed()) continue;
-    const std::string pilot = PilotOfFolder(folder, folderName);
+    const std::string pilot = PilotNamedByFolder(folder);
     const std::vector<BackupName> backups = BackupsOf(names, PilotFileNameOfFolder(folderName));
     const bool gone = args.Given("--gone") && os::IsAbsolutePath(pilot) && !os::Exists(pilot);
     std::vector<std::string> removed;
@@ -136,6 +98,7 @@ int Prune(Run& run, const Arguments& args, const std::string& root) {
       (void)os::RemoveFolder(folder);
     }
   }
+  if (!unreadable.empty()) run.Fail(unreadable);
   return run.Status();
 }
 
@@ -150,17 +113,10 @@ int RunBackups(Run& run, const Arguments& args) {
   const Format format = FormatOf(args.Value("--format")).value_or(Format::Text);
   std::unique_ptr<OutputFile> output;
   if (const auto status = SendOutput(run, args, output)) return *status;
-  std::vector<Copy> copies;
-  for (const std::string& folder : FoldersOf(root, args.Files)) AddCopiesIn(root, folder, copies);
-  // By the time in their names; one pilot's of one second by their order.
-  std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
-    if (a.Name.Time != b.Name.Time) return a.Name.Time > b.Name.Time;
-    if (a.Name.Sequence != b.Name.Sequence) return a.Name.Sequence > b.Name.Sequence;
-    if (a.Name.Nth != b.Name.Nth) return a.Name.Nth > b.Name.Nth;
-    return a.Path < b.Path;
-  });
+  const FoundBackups found = FindBackups(root, Paths(args.Files));
+  if (!found.Unreadable.empty()) run.Fail(found.Unreadable);
   Listing listing(run, format);
-  for (const Copy& copy : copies) {
+  for (const Copy& copy : found.Backups) {
     PilotRecord pilot;
     if (!run.ReadPilot(copy.Path, pilot)) continue;
     if (listing.Json()) {

@@ -332,6 +332,50 @@ TEST_F(BackupTest, AFolderThatCannotBeListedTakesNoCopy) {
 }
 #endif
 
+// Every pilot's backups, or one pilot's, newest first whichever pilot they came from; a
+// folder that cannot be read is named, and the others are still found.
+TEST_F(BackupTest, FindBackupsNewestFirstAcrossPilots) {
+  const std::string a = Pilot("game", "a.plt", PilotBytes(1));
+  const std::string b = Pilot("other", "b.plt", PilotBytes(2));
+  ASSERT_EQ(BackUpPilot(root_, a, kNoon).What, BackupOutcome::Result::Made);
+  ASSERT_EQ(BackUpPilot(root_, b, SecondsAfter(kNoon, 1)).What, BackupOutcome::Result::Made);
+  test::WriteBytes(a, PilotBytes(3));
+  ASSERT_EQ(BackUpPilot(root_, a, SecondsAfter(kNoon, 2)).What, BackupOutcome::Result::Made);
+  test::WriteBytes(a, PilotBytes(4));
+  // The same second: the copies' own order.
+  ASSERT_EQ(BackUpPilot(root_, a, SecondsAfter(kNoon, 2)).What, BackupOutcome::Result::Made);
+  auto shown = [](const FoundBackups& found) {
+    std::vector<std::string> rows;
+    for (const FoundBackup& backup : found.Backups) {
+      rows.push_back(backup.Path.substr(os::NameStart(backup.Path)) + " of " + backup.Pilot);
+    }
+    return rows;
+  };
+  const FoundBackups every = FindBackups(root_, {});
+  EXPECT_EQ(every.Unreadable, "");
+  EXPECT_EQ(shown(every),
+            (std::vector<std::string>{
+                "a 2026-12-26 101502 #3.plt of " + a, "a 2026-12-26 101502 #2.plt of " + a,
+                "b 2026-12-26 101501 #1.plt of " + b, "a 2026-12-26 101500 #1.plt of " + a}));
+  EXPECT_EQ(test::ReadBytes(every.Backups[0].Path), PilotBytes(4));
+  EXPECT_EQ(shown(FindBackups(root_, {b})),
+            (std::vector<std::string>{"b 2026-12-26 101501 #1.plt of " + b}));
+  // No backup of it yet, or none at all: nothing, and no error.
+  EXPECT_EQ(FindBackups(root_, {dir_.File("new.plt")}).Backups.size(), 0u);
+  EXPECT_EQ(FindBackups(dir_.File("none"), {}).Unreadable, "");
+#ifndef _WIN32
+  ::chmod(Folder(a).c_str(), 0333);
+  FoundBackups found;
+  {
+    const test::FilePermissionsObeyed obeyed;
+    found = FindBackups(root_, {});
+  }
+  ::chmod(Folder(a).c_str(), 0755);
+  EXPECT_NE(found.Unreadable.find(Folder(a)), std::string::npos) << found.Unreadable;
+  EXPECT_EQ(shown(found), (std::vector<std::string>{"b 2026-12-26 101501 #1.plt of " + b}));
+#endif
+}
+
 TEST_F(BackupTest, AFolderThatCannotBeMadeIsNamed) {
   const std::string pilot = Pilot("game", "test0.plt", PilotBytes(3));
   // A file where the backups' folder should be.
