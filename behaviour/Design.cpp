@@ -78,6 +78,7 @@ const std::array kMainMenu = {
   MenuItem{.Name = "File1", .Caption = "File"},
   MenuItem{.Name = "LoadPilot1", .Caption = "Load Pilot", .Menu = "File1", .Click = Command::LoadPilot},
   MenuItem{.Name = "SavePilot1", .Caption = "Save Pilot", .Menu = "File1", .Click = Command::SavePilot},
+  MenuItem{.Name = "Backups1", .Caption = "Backups...", .Menu = "File1", .Click = Command::Backups},
   MenuItem{.Name = "Exit1", .Caption = "Exit", .Menu = "File1", .Click = Command::Exit},
   MenuItem{.Name = "Info1", .Caption = "Info"},
   MenuItem{.Name = "About1", .Caption = "About", .Menu = "Info1", .Click = Command::About},
@@ -114,6 +115,22 @@ const std::array kAboutControls = {
     .TabOrder = 1, .Click = Command::CloseAbout},
 };
 
+const std::array kBackupsControls = {
+  // First, so that its access key and a screen reader take the list after it.
+  C{.Name = "BackupsLabel", .Kind = K::Label, .Place = {8, 8, 444, 13},
+    .Caption = "&Backups, newest first:", .Flags = kLabel, .TabOrder = 0},
+  C{.Name = "BackupList", .Kind = K::List, .Place = {8, 24, 444, 190}, .AccessibleName = "Backups",
+    .Flags = kVerticalScroll, .TabOrder = 1},
+  C{.Name = "RestoreButton", .Kind = K::Button, .Place = {8, 224, 100, 27}, .Caption = "Restore",
+    .AccessibleName = "Restore", .Flags = kDefaultButton, .TabOrder = 2,
+    .Click = Command::RestoreBackup},
+  C{.Name = "ShowFolderButton", .Kind = K::Button, .Place = {116, 224, 100, 27},
+    .Caption = "Show folder", .AccessibleName = "Show folder", .TabOrder = 3,
+    .Click = Command::ShowBackupFolder},
+  C{.Name = "CloseButton", .Kind = K::Button, .Place = {352, 224, 100, 27}, .Caption = "Close",
+    .AccessibleName = "Close", .TabOrder = 4, .Click = Command::CloseBackups},
+};
+
 const std::array kOkButton = {BoxButton{.Gives = Answer::Ok, .Caption = "&OK"}};
 const std::array kYesAbortButtons = {BoxButton{.Gives = Answer::Yes, .Caption = "&Yes"},
                                      BoxButton{.Gives = Answer::Abort, .Caption = "Abort"}};
@@ -140,6 +157,9 @@ const WindowDesign kMainWindow{.Title = kProgramTitle,
                                .Controls = kMainControls};
 const WindowDesign kAboutBox{
     .Title = "About ", .ClientWidth = 298, .ClientHeight = 213, .Controls = kAboutControls};
+
+const WindowDesign kBackupsBox{
+    .Title = "Backups", .ClientWidth = 460, .ClientHeight = 259, .Controls = kBackupsControls};
 
 bool HoldsControls(ControlKind kind) {
   return kind == ControlKind::GroupBox || kind == ControlKind::Panel;
@@ -191,6 +211,15 @@ std::span<const MenuItem> MainMenuDesign() {
 
 const WindowDesign& AboutBoxDesign() {
   return kAboutBox;
+}
+
+const WindowDesign& BackupsBoxDesign() {
+  return kBackupsBox;
+}
+
+std::string RestoreQuestion(std::string_view time, std::string_view pilot) {
+  return "Restore the copy of " + std::string(time) + " over " + std::string(pilot) +
+         "? What the pilot holds now is backed up first.";
 }
 
 std::string_view FontFace(DesignFont font) {

@@ -48,6 +48,7 @@ enum class ControlKind {
   Label,
   Panel,
   Picture,
+  List,  // a list of rows, one chosen at a time
 };
 
 // The designed fonts; their faces and sizes are FontFace and FontPixels.
@@ -72,6 +73,10 @@ enum class Command {
   CloseAbout,
   MailAuthor,
   MailContributor,
+  Backups,
+  RestoreBackup,
+  ShowBackupFolder,
+  CloseBackups,
 };
 
 // Style flags, or-ed together; every window reads each of them.
@@ -145,6 +150,9 @@ const WindowDesign& MainWindowDesign();
 std::span<const MenuItem> MainMenuDesign();
 // The About box.
 const WindowDesign& AboutBoxDesign();
+// The Backups box: the list of a pilot's backups (or every pilot's), newest first, and its
+// buttons.
+const WindowDesign& BackupsBoxDesign();
 
 std::string_view FontFace(DesignFont font);
 int FontPixels(DesignFont font);
@@ -214,6 +222,8 @@ inline constexpr char kGameRunningQuestion[] =
     "XvT is running. It writes its pilot files again when it ends, which may undo this change. "
     "Save anyway?";
 inline constexpr char kNoBackupQuestion[] = "Save without a backup?";
+// The question before a backup is put back: the backup's local time and the pilot's path.
+std::string RestoreQuestion(std::string_view time, std::string_view pilot);
 
 // The notes a run shows at most once each, in the information box: the folder the pilot dialog
 // opened in last time cannot be opened now (for `reason`), so it opens in `instead`; the

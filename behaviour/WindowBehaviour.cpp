@@ -12,6 +12,7 @@
 #include "os/Path.h"
 #include "os/Process.h"
 #include "pilot/Paths.h"
+#include "text/Windows1252.h"
 
 namespace quorvex {
 namespace {
@@ -29,6 +30,35 @@ std::string NameFieldFor(const std::string& lastFile, const std::string& folder)
   const std::string lastFolder = FolderOfFile(lastFile);
   if (DialogFolder(lastFolder) != folder) return lastFile;
   return lastFile.substr(lastFolder.size());
+}
+
+// 253754 as "253,754".
+std::string Grouped(std::uint64_t value) {
+  std::string digits = std::to_string(value);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+std::string BackupTime(const FoundBackup& backup) {
+  return os::LocalTimeText(os::SecondsSinceEpoch(backup.Name.Time));
+}
+
+// A row of the Backups box: its time, the name and rating it holds and its size; the pilot
+// it came from first when the box lists every pilot's.
+std::string BackupRow(const FoundBackup& backup, bool withPilot) {
+  std::string row = withPilot ? backup.Pilot + " - " : std::string();
+  row += BackupTime(backup) + " - ";
+  PilotRecord pilot;
+  if (ReadPilotFile(backup.Path, pilot) == 0) {
+    row += Windows1252ToUtf8(NameText(pilot.Name));
+    const std::optional<std::string_view> rating = RatingName(pilot.Rating);
+    row += ", " + (rating ? std::string(*rating) : "rating " + std::to_string(pilot.Rating));
+  } else {
+    row += "cannot be read";
+  }
+  os::FileStamp stamp;
+  if (!os::StampOf(backup.Path, stamp).Failed()) row += " - " + Grouped(stamp.Length) + " bytes";
+  return row;
 }
 
 bool FolderExists(const std::string& path) {
@@ -330,6 +360,70 @@ void WindowBehaviour::Button4Click() {
   face_.SetReportText({});
 }
 
+void WindowBehaviour::BackupsClick() {
+  // A pilot that failed to load is no pilot's backups to list.
+  const bool onePilot = PilotLoaded && !loadedFileName_.empty();
+  const FoundBackups found =
+      FindBackups(around_.BackupRoot, onePilot ? std::vector<std::string>{loadedFileName_}
+                                               : std::vector<std::string>{});
+  if (!found.Unreadable.empty()) {
+    face_.ShowInformation("Some backups cannot be listed (" + found.Unreadable + ").");
+  }
+  std::vector<std::string> rows;
+  for (const FoundBackup& backup : found.Backups) rows.push_back(BackupRow(backup, !onePilot));
+  auto chosen = [&found](std::optional<std::size_t> row) -> const FoundBackup* {
+    return row && *row < found.Backups.size() ? &found.Backups[*row] : nullptr;
+  };
+  face_.ShowBackups(rows, {[&](std::optional<std::size_t> row) {
+                             const FoundBackup* backup = chosen(row);
+                             return backup != nullptr && RestoreBackup(*backup);
+                           },
+                           [&](std::optional<std::size_t> row) { ShowFolderOf(chosen(row)); }});
+}
+
+bool WindowBehaviour::RestoreBackup(const FoundBackup& backup) {
+  if (!face_.AskYesOrNo(RestoreQuestion(BackupTime(backup), backup.Pilot))) return false;
+  if (around_.GameRunning && around_.GameRunning() && !face_.AskYesOrNo(kGameRunningQuestion)) {
+    return false;
+  }
+  if (const os::PathKind kind = os::KindOf(backup.Pilot); kind != os::PathKind::Regular) {
+    face_.ShowInformation(backup.Pilot + ": " + std::string(os::KindText(kind)) +
+                          "; nothing was restored.");
+    return false;
+  }
+  const RestoreOutcome restored =
+      RestorePilot(around_.BackupRoot, backup.Path, backup.Pilot, os::UtcNow(), false);
+  switch (restored.What) {
+    case RestoreOutcome::Result::Restored:
+      // What the pilot holds now is that backup: shown as a pilot loaded.
+      LoadPilotOnce(backup.Pilot);
+      return true;
+    case RestoreOutcome::Result::Busy:
+      face_.ShowInformation(BusyPilotNote(backup.Pilot));
+      return false;
+    case RestoreOutcome::Result::NoBackup:
+      face_.ShowInformation("No backup of what the pilot holds could be made (" + restored.Error +
+                            "); nothing was restored.");
+      return false;
+    case RestoreOutcome::Result::Failed:
+      break;
+  }
+  face_.ShowError(restored.Error +
+                  (restored.SavedAs.empty() ? std::string()
+                                            : "; what it held before is in " + restored.SavedAs) +
+                  ".");
+  return false;
+}
+
+void WindowBehaviour::ShowFolderOf(const FoundBackup* backup) {
+  const std::string folder =
+      backup != nullptr ? os::ParentFolder(backup->Path) : around_.BackupRoot;
+  if (folder.empty()) return;
+  if (const std::string failed = ShowBackupFolder(folder); !failed.empty()) {
+    face_.ShowInformation(failed);
+  }
+}
+
 bool WindowBehaviour::Run(Command command, std::optional<MissionCategory> category) {
   switch (command) {
     case Command::LoadPilot:
@@ -346,6 +440,9 @@ bool WindowBehaviour::Run(Command command, std::optional<MissionCategory> catego
       return true;
     case Command::ClearReport:
       Button4Click();
+      return true;
+    case Command::Backups:
+      BackupsClick();
       return true;
     case Command::None:
       return true;

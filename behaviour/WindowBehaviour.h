@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backup/Backup.h"
 #include "behaviour/Design.h"
 #include "os/Environment.h"
 #include "os/File.h"
@@ -21,6 +22,13 @@ namespace quorvex {
 
 // The timer's interval: the first Load Pilot comes this long after the window.
 inline constexpr int kTimerIntervalMs = 500;
+
+// What the Backups box's buttons do, for the row chosen (none when none is): true from Restore
+// when a backup was put back and its pilot loaded, and the box is to close.
+struct BackupsActions {
+  std::function<bool(std::optional<std::size_t>)> Restore;
+  std::function<void(std::optional<std::size_t>)> ShowFolder;
+};
 
 // Texts are the program's narrow strings: paths as the file system's names (UTF-8 on
 // Windows), the rest ASCII. The pilot's name and the report are the file's own Windows-1252
@@ -66,6 +74,9 @@ class WindowFace {
   virtual void SetReportText(const std::string& text) = 0;
   // Brings the report's page to the front.
   virtual void ShowMissionView() = 0;
+  // The Backups box over the main window, listing `rows` (UTF-8) with the first chosen, until
+  // it is closed or Restore answers true; its buttons call `actions`.
+  virtual void ShowBackups(const std::vector<std::string>& rows, const BackupsActions& actions) = 0;
 };
 
 // What the window depends on besides its settings file. Save Pilot: the backup folder (empty
@@ -109,6 +120,9 @@ class WindowBehaviour {
   void Button5Click();
   // Clear: empties the report.
   void Button4Click();
+  // Backups...: the loaded pilot's backups, or every pilot's when none is loaded, in the
+  // Backups box, from which one is put back over its pilot and loaded, or its folder shown.
+  void BackupsClick();
   // The command a designed control or menu item gives (a category button's with its
   // category). False for those that are the window's own: Exit, About and the About box's.
   bool Run(Command command, std::optional<MissionCategory> category);
@@ -150,6 +164,9 @@ class WindowBehaviour {
   bool ReadyToSave(PilotHold& hold);
   // The game's folder, looked for the first time it is asked.
   std::string GameFolderOnce();
+  // The Backups box's Restore and Show folder for `backup`.
+  bool RestoreBackup(const FoundBackup& backup);
+  void ShowFolderOf(const FoundBackup* backup);
 
   WindowFace& face_;
   Surroundings around_;

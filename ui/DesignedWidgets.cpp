@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -110,6 +111,10 @@ void ApplyToControl(QWidget* top, QWidget* widget, const Control& control,
     box->setCurrentIndex(-1);
   }
   if (auto* label = qobject_cast<QLabel*>(widget)) ApplyToLabel(label, control);
+  if (auto* list = qobject_cast<QListWidget*>(widget)) {
+    list->setVerticalScrollBarPolicy(flags & kVerticalScroll ? Qt::ScrollBarAlwaysOn
+                                                             : Qt::ScrollBarAsNeeded);
+  }
   if (control.Kind == ControlKind::Panel) {
     auto* frame = static_cast<QFrame*>(widget);
     frame->setFrameShape(flags & kRaisedInLowered ? QFrame::Box : QFrame::NoFrame);

@@ -21,6 +21,7 @@
 #include "behaviour/Contacts.h"
 #include "text/Windows1252.h"
 #include "ui/AboutBox.h"
+#include "ui/BackupsBox.h"
 #include "ui/DesignedGeometry.h"
 #include "ui/DesignedWidgets.h"
 #include "ui/Messages.h"
@@ -363,6 +364,12 @@ std::string TForm1::ReportText() {
 
 void TForm1::SetReportText(const std::string& text) {
   MissionView().Memo1->setPlainText(MemoTextFromBytes(text));
+}
+
+void TForm1::ShowBackups(const std::vector<std::string>& rows, const BackupsActions& actions) {
+  TBackupsBox box(this, rows, actions);
+  box.setObjectName(QStringLiteral("BackupsBox"));
+  box.exec();
 }
 
 void TForm1::ShowMissionView() {

@@ -92,6 +92,8 @@ class TForm1 : public QMainWindow, public quorvex::WindowFace {
   std::string ReportText() override;
   void SetReportText(const std::string& text) override;
   void ShowMissionView() override;
+  void ShowBackups(const std::vector<std::string>& rows,
+                   const quorvex::BackupsActions& actions) override;
 
   std::unique_ptr<Ui::TForm1> ui_;
   std::unique_ptr<Ui::TMissionView> missionView_;

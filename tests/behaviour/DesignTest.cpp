@@ -219,13 +219,66 @@ TEST(Design, MainMenu) {
              std::string(item.Menu) + " ";
   }
   EXPECT_EQ(items,
-            "File1:File: LoadPilot1:Load Pilot:File1 SavePilot1:Save Pilot:File1 Exit1:Exit:File1 "
-            "Info1:Info: About1:About:Info1 ");
-  const Command commands[] = {Command::None, Command::LoadPilot, Command::SavePilot,
-                              Command::Exit, Command::None,      Command::About};
+            "File1:File: LoadPilot1:Load Pilot:File1 SavePilot1:Save Pilot:File1 "
+            "Backups1:Backups...:File1 Exit1:Exit:File1 Info1:Info: About1:About:Info1 ");
+  const Command commands[] = {Command::None,    Command::LoadPilot, Command::SavePilot,
+                              Command::Backups, Command::Exit,      Command::None,
+                              Command::About};
   for (std::size_t i = 0; i < MainMenuDesign().size(); ++i) {
     EXPECT_EQ(MainMenuDesign()[i].Click, commands[i]) << i;
   }
+}
+
+TEST(Design, BackupsBox) {
+  const WindowDesign& design = BackupsBoxDesign();
+  EXPECT_EQ(design.Title, "Backups");
+  EXPECT_EQ(design.ClientWidth, 460);
+  EXPECT_EQ(design.ClientHeight, 259);
+  EXPECT_EQ(design.Position, std::nullopt) << "centred";
+  const char* none = "";
+  ExpectRows(design,
+             {
+                 {"BackupsLabel",
+                  none,
+                  {8, 8, 444, 13},
+                  "&Backups, newest first:",
+                  none,
+                  none,
+                  0,
+                  Command::None},
+                 {"BackupList", none, {8, 24, 444, 190}, none, none, "Backups", 1, Command::None},
+                 {"RestoreButton",
+                  none,
+                  {8, 224, 100, 27},
+                  "Restore",
+                  none,
+                  "Restore",
+                  2,
+                  Command::RestoreBackup},
+                 {"ShowFolderButton",
+                  none,
+                  {116, 224, 100, 27},
+                  "Show folder",
+                  none,
+                  "Show folder",
+                  3,
+                  Command::ShowBackupFolder},
+                 {"CloseButton",
+                  none,
+                  {352, 224, 100, 27},
+                  "Close",
+                  none,
+                  "Close",
+                  4,
+                  Command::CloseBackups},
+             });
+  // The label names the list: it comes just before it, as screen readers and access keys
+  // take a label's control.
+  EXPECT_EQ(Names(CreationOrder(design, "")),
+            "BackupsLabel BackupList RestoreButton ShowFolderButton CloseButton ");
+  EXPECT_EQ(RestoreQuestion("2026-12-26 11:15:00", "/games/test0.plt"),
+            "Restore the copy of 2026-12-26 11:15:00 over /games/test0.plt? What the pilot holds "
+            "now is backed up first.");
 }
 
 TEST(Design, AboutBox) {

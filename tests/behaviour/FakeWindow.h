@@ -36,6 +36,10 @@ class FakeWindow : public WindowFace {
   std::vector<std::string> log;
   // Runs as each dialog opens, before its answer is taken.
   std::function<void()> onDialog;
+  // Presses the Backups box's buttons while it is open; none closes it at once.
+  std::function<void(const BackupsActions&)> onBackups;
+  // The Backups box's rows, as it showed them last.
+  std::vector<std::string> backupRows;
 
   bool customOnly = false;
   bool skipEmpty = true;  // as the window is designed
@@ -89,6 +93,11 @@ class FakeWindow : public WindowFace {
   std::string ReportText() override { return report; }
   void SetReportText(const std::string& text) override { report = text; }
   void ShowMissionView() override { log.push_back("mission view"); }
+  void ShowBackups(const std::vector<std::string>& rows, const BackupsActions& actions) override {
+    log.push_back("backups " + std::to_string(rows.size()));
+    backupRows = rows;
+    if (onBackups) onBackups(actions);
+  }
 
  private:
   DialogAnswer NextDialogAnswer() {

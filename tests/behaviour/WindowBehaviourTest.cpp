@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <stdexcept>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "backup/Backup.h"
 #include "os/File.h"
@@ -427,6 +431,127 @@ TEST_F(WindowBehaviourTest, SavePilotBacksUpFirstAndAsksWhenItMust) {
   behaviour_->SavePilot1Click();
   EXPECT_EQ(BackupsIn(backups_, pilot).size(), 2u);
   EXPECT_EQ(test::ReadBytes(pilot), Sample().Name("Tycho").Bytes());
+}
+
+// Backups...: the loaded pilot's copies; Restore asks, then asks while the game runs, and No
+// to either puts nothing back; Yes backs up what the pilot holds and then writes the copy's
+// bytes into it, and loads it.
+TEST_F(WindowBehaviourTest, BackupsRestoreAfterItsQuestionsAndCanBeUndone) {
+  const std::string pilot = WritePilot("ace.plt");
+  const std::string game = std::string("warn ") + kGameRunningQuestion;
+  const Bytes hobbie = Sample().Name("Hobbie").Bytes();
+  struct Case {
+    const char* label;
+    bool gameRunning;
+    std::vector<bool> answers;
+    bool restored;
+  };
+  const Case cases[] = {
+      {"Yes", false, {true}, true},
+      {"No, the default", false, {false}, false},
+      {"the game runs: No", true, {true, false}, false},
+      {"the game runs: Yes", true, {true, true}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(backups_);
+    Sample().WriteTo(pilot);
+    gameRunning_ = false;
+    Create();
+    LoadFromMenu(pilot);
+    window_.pilotName = "Hobbie";
+    behaviour_->SavePilot1Click();
+    ASSERT_EQ(test::ReadBytes(pilot), hobbie);
+    gameRunning_ = c.gameRunning;
+    window_.log.clear();
+    for (const bool answer : c.answers) window_.script.push_back(answer);
+    bool closes = false;
+    window_.onBackups = [&](const BackupsActions& actions) { closes = actions.Restore(0); };
+    ASSERT_TRUE(behaviour_->Run(Command::Backups, std::nullopt));
+    EXPECT_TRUE(window_.script.empty());
+    ASSERT_EQ(window_.backupRows.size(), 1u);
+    const std::string& row = window_.backupRows[0];
+    EXPECT_TRUE(std::regex_match(
+        row,
+        std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d - Wedge, Veteran 3rd Grade - 253,754 bytes)")))
+        << row;
+    std::vector<std::string> expected = {
+        "backups 1", "warn " + RestoreQuestion(row.substr(0, row.find(" - ")), pilot)};
+    if (c.gameRunning) expected.push_back(game);
+    if (c.restored) expected.push_back("title Quorvex - " + pilot);
+    EXPECT_EQ(window_.log, expected);
+    EXPECT_EQ(closes, c.restored);
+    EXPECT_EQ(test::ReadBytes(pilot), c.restored ? Sample().Bytes() : hobbie);
+    const std::vector<std::string> copies = BackupsIn(backups_, pilot);
+    ASSERT_EQ(copies.size(), c.restored ? 2u : 1u);
+    if (c.restored) {
+      // The newest copy holds what the restore wrote over: undone by restoring it.
+      EXPECT_EQ(test::ReadBytes(os::JoinPath(BackupFolderOf(backups_, pilot), copies[1])), hobbie);
+      EXPECT_EQ(window_.pilotName, "Wedge") << "the restored pilot is not shown";
+    }
+  }
+}
+
+// With no pilot loaded, or one that failed to load, every pilot's copies, each with its
+// pilot; a folder that cannot be read is told and the rest still listed; Show folder opens
+// the chosen copy's folder, or the backups' folder with none chosen.
+TEST_F(WindowBehaviourTest, BackupsOfEveryPilotWithoutOneLoaded) {
+  const std::string a = WritePilot("a.plt");
+  const std::string b = WritePilot("b.plt");
+  ASSERT_EQ(BackUpPilot(backups_, a, {2026, 12, 26, 10, 15, 0}).What, BackupOutcome::Result::Made);
+  ASSERT_EQ(BackUpPilot(backups_, b, {2026, 12, 26, 10, 16, 0}).What, BackupOutcome::Result::Made);
+  Create();
+  behaviour_->BackupsClick();
+  ASSERT_EQ(window_.backupRows.size(), 2u);
+  EXPECT_EQ(window_.backupRows[0].rfind(b + " - ", 0), 0u) << window_.backupRows[0];
+  EXPECT_EQ(window_.backupRows[1].rfind(a + " - ", 0), 0u) << window_.backupRows[1];
+  // A failed load after a pilot was loaded is no pilot's either.
+  LoadFromMenu(a);
+  behaviour_->BackupsClick();
+  EXPECT_EQ(window_.backupRows.size(), 1u) << "the loaded pilot's only";
+  const std::string shortFile = dir_.File("short.plt");
+  test::WriteBytes(shortFile, Bytes(100, 0));
+  // Its count of errors, then No to loading another: the window would close.
+  window_.script = {Choose(shortFile), kAbort};
+  behaviour_->LoadPilot1Click();
+  ASSERT_FALSE(behaviour_->PilotLoaded);
+  window_.script.clear();
+  behaviour_->BackupsClick();
+  EXPECT_EQ(window_.backupRows.size(), 2u);
+#ifndef _WIN32
+  ::chmod(BackupFolderOf(backups_, a).c_str(), 0333);
+  window_.log.clear();
+  {
+    const test::FilePermissionsObeyed obeyed;
+    behaviour_->BackupsClick();
+  }
+  ::chmod(BackupFolderOf(backups_, a).c_str(), 0755);
+  ASSERT_EQ(window_.log.size(), 2u);
+  EXPECT_NE(window_.log[0].find("info Some backups cannot be listed ("), std::string::npos);
+  EXPECT_NE(window_.log[0].find(BackupFolderOf(backups_, a)), std::string::npos) << window_.log[0];
+  EXPECT_EQ(window_.backupRows.size(), 1u);
+
+  // An opener of our own, which writes down what it was given.
+  const std::string bin = dir_.File("bin");
+  ASSERT_FALSE(os::MakeDirectories(bin).Failed());
+  const std::string shown = dir_.File("shown");
+  const std::string opener = "#!/bin/sh\nprintf '%s' \"$1\" > '" + shown + "'\n";
+  test::WriteBytes(bin + "/xdg-open", Bytes(opener.begin(), opener.end()));
+  ::chmod((bin + "/xdg-open").c_str(), 0755);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (bin + ":" + path).c_str(), 1);
+  window_.onBackups = [](const BackupsActions& actions) { actions.ShowFolder(1); };
+  behaviour_->BackupsClick();
+  auto shownFolder = [&] {
+    const Bytes bytes = test::ReadBytes(shown);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  EXPECT_EQ(shownFolder(), BackupFolderOf(backups_, a));
+  window_.onBackups = [](const BackupsActions& actions) { actions.ShowFolder(std::nullopt); };
+  behaviour_->BackupsClick();
+  EXPECT_EQ(shownFolder(), backups_);
+  ::setenv("PATH", path.c_str(), 1);
+#endif
 }
 
 TEST_F(WindowBehaviourTest, SavePilotFailuresAreCountedAndUnloadThePilot) {

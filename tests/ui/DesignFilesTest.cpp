@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -30,12 +31,14 @@
 #include "tests/ui/ModalScript.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/AboutBox.h"
+#include "ui/BackupsBox.h"
 #include "ui/DesignedWidgets.h"
 #include "ui/MainWindow.h"
 #include "ui/Messages.h"
 #include "ui/Resources.h"
 #include "ui/Windows1252.h"
 #include "ui/ui_AboutBox.h"
+#include "ui/ui_BackupsBox.h"
 #include "ui/ui_MainWindow.h"
 #include "ui/ui_MissionView.h"
 #include "version/Version.h"
@@ -66,6 +69,8 @@ const char* QtClassOf(ControlKind kind) {
       return "QLabel";
     case ControlKind::Panel:
       return "QFrame";
+    case ControlKind::List:
+      return "QListWidget";
   }
   return "";
 }
@@ -190,6 +195,10 @@ void ExpectAsDesigned(const WindowDesign& design, QWidget& top, const char* topN
         EXPECT_TRUE(AboveWhatItOverlaps(label));
       }
     }
+    if (const auto* list = qobject_cast<const QListWidget*>(widget)) {
+      EXPECT_EQ(list->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn,
+                (flags & kVerticalScroll) != 0);
+    }
     if (control.Kind == ControlKind::Panel) {
       const auto* frame = static_cast<const QFrame*>(widget);
       const bool bevelled =
@@ -221,7 +230,8 @@ std::string TabStops(const WindowDesign& design, std::initializer_list<const cha
     for (const Control* control : CreationOrder(design, parent)) {
       const bool focusable =
           control->TabOrder.has_value() && control->Kind != ControlKind::GroupBox &&
-          control->Kind != ControlKind::Panel && control->Kind != ControlKind::Page;
+          control->Kind != ControlKind::Panel && control->Kind != ControlKind::Page &&
+          control->Kind != ControlKind::Label;
       if (focusable) stops += std::string(control->Name) + " ";
     }
   }
@@ -261,6 +271,18 @@ void ExpectAboutBoxAsDesigned(QDialog& box, Form form) {
   EXPECT_TRUE(box.findChild<QPushButton*>("OKButton")->focusPolicy() & Qt::TabFocus);
 }
 
+void ExpectBackupsBoxAsDesigned(QDialog& box, Form form) {
+  const WindowDesign& design = BackupsBoxDesign();
+  EXPECT_EQ(box.windowTitle().toStdString(), design.Title);
+  EXPECT_EQ(box.size(), QSize(design.ClientWidth, design.ClientHeight));
+  ExpectAsDesigned(design, box, "TBackupsBox", form);
+  const std::string stops = TabStops(design, {""});
+  EXPECT_EQ(stops, "BackupList RestoreButton ShowFolderButton CloseButton ");
+  EXPECT_EQ(FocusChain(box, FindControl(design, "BackupList")).substr(0, stops.size()), stops);
+  // The label's access key takes the list.
+  EXPECT_EQ(box.findChild<QLabel*>("BackupsLabel")->buddy(), box.findChild<QWidget*>("BackupList"));
+}
+
 TEST(DesignFiles, MainWindowUiIsTheDesign) {
   QMainWindow window;
   Ui::TForm1 ui;
@@ -278,6 +300,13 @@ TEST(DesignFiles, AboutBoxUiIsTheDesign) {
   Ui::TAboutBox ui;
   ui.setupUi(&box);
   ExpectAboutBoxAsDesigned(box, Form::UiFile);
+}
+
+TEST(DesignFiles, BackupsBoxUiIsTheDesign) {
+  QDialog box;
+  Ui::TBackupsBox ui;
+  ui.setupUi(&box);
+  ExpectBackupsBoxAsDesigned(box, Form::UiFile);
 }
 
 using BuiltWindowTest = test::MainWindowFixture;
@@ -299,6 +328,12 @@ TEST_F(BuiltWindowTest, TheMainWindowIsTheTable) {
 TEST_F(BuiltWindowTest, TheAboutBoxIsTheTable) {
   TAboutBox about;
   ExpectAboutBoxAsDesigned(about, Form::Built);
+}
+
+TEST_F(BuiltWindowTest, TheBackupsBoxIsTheTable) {
+  const BackupsActions actions;
+  TBackupsBox box(nullptr, {"a row"}, actions);
+  ExpectBackupsBoxAsDesigned(box, Form::Built);
 }
 
 // Each control and menu item gives the command the table names, a category button its
@@ -362,6 +397,11 @@ TEST_F(BuiltWindowTest, EveryCommandOfTheTable) {
         break;
       case Command::SavePilot:
         face.SetPilotName("Biggs");
+        break;
+      case Command::Backups:
+        script.Then(test::Checked(
+            [](QWidget* window) { EXPECT_EQ(window->objectName(), "BackupsBox"); },
+            [](QWidget* window) { window->findChild<QPushButton*>("CloseButton")->click(); }));
         break;
       default:
         ADD_FAILURE() << "a command the test does not know";
