@@ -25,7 +25,8 @@ TBackupsBox::TBackupsBox(QWidget* parent, const std::vector<std::string>& rows,
   if (!rows.empty()) ui_->BackupList->setCurrentRow(0);
   // Nothing to restore, nothing to press.
   ui_->RestoreButton->setEnabled(!rows.empty());
-  connect(ui_->BackupList, &QListWidget::itemActivated, this,
+  // Enter comes to the default button, Restore, from the list too.
+  connect(ui_->BackupList, &QListWidget::itemDoubleClicked, this,
           [this] { Run(quorvex::Command::RestoreBackup); });
   quorvex::ConnectCommands(
       this, design,

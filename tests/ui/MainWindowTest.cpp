@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -446,6 +447,54 @@ TEST_F(MainWindowTest, SavePilotWarnsWhileTheGameRuns) {
   EXPECT_FALSE(
       os::ListFolder(os::JoinPath(backups_, PilotBackupFolderName(pilot)), copies).Failed());
   EXPECT_EQ(copies.size(), 2u) << "the copy and its note";
+}
+
+// Backups..., through the window: the box lists the copy Save Pilot made; Restore, Yes, puts
+// it back byte for byte, backs up what the pilot held first, closes the box and shows the
+// restored pilot.
+TEST_F(MainWindowTest, BackupsRestoresACopyThroughTheBox) {
+  const std::string pilot = WritePilot("ace.plt");
+  Create();
+  LoadFromMenu(pilot);
+  Find<QLineEdit>("PilotName")->setText("Hobbie");
+  Trigger("SavePilot1");
+  ASSERT_EQ(test::ReadBytes(pilot), Sample().Name("Hobbie").Bytes());
+  ModalScript script;
+  script
+      .Then([](QWidget* window) {
+        ASSERT_EQ(window->objectName(), "BackupsBox");
+        auto* list = window->findChild<QListWidget*>("BackupList");
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_TRUE(list->item(0)->text().endsWith(" - Wedge, Veteran 3rd Grade - 253,754 bytes"))
+            << list->item(0)->text().toStdString();
+        EXPECT_EQ(list->currentRow(), 0);
+        EXPECT_TRUE(list->hasFocus()) << "the list takes the keyboard first";
+        // Enter presses Restore, once this step has returned: the question it asks is the
+        // script's next step.
+        QTimer::singleShot(0, list, [list] { QTest::keyClick(list, Qt::Key_Return); });
+      })
+      .Then([&](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().startsWith("Restore the copy of ")) << box->text().toStdString();
+        EXPECT_TRUE(box->text().contains(QString::fromStdString(pilot)));
+        for (QAbstractButton* button : box->buttons()) {
+          if (button->text() == "&Yes") button->click();
+        }
+      });
+  Trigger("Backups1");
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(test::ReadBytes(pilot), Sample().Bytes());
+  EXPECT_EQ(Find<QLineEdit>("PilotName")->text(), "Wedge");
+  EXPECT_EQ(form_->findChild<QWidget*>("BackupsBox"), nullptr) << "the box stayed";
+  std::vector<std::string> copies;
+  ASSERT_FALSE(os::ListFolder(BackupFolderOf(backups_, pilot), copies).Failed());
+  std::sort(copies.begin(), copies.end());
+  ASSERT_EQ(copies.size(), 3u) << "two copies and their note";
+  EXPECT_EQ(test::ReadBytes(os::JoinPath(BackupFolderOf(backups_, pilot), copies[1])),
+            Sample().Name("Hobbie").Bytes())
+      << "what the pilot held before the restore";
 }
 
 TEST_F(MainWindowTest, RatingsWithoutANameSelectNoEntry) {
