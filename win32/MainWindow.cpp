@@ -13,6 +13,7 @@
 #include "text/Windows1252.h"
 #include "win32/AboutBox.h"
 #include "win32/Accessible.h"
+#include "win32/BackupsBox.h"
 #include "win32/Messages.h"
 #include "win32/Resources.h"
 #include "win32/WindowHelpers.h"
@@ -672,6 +673,10 @@ void TForm1::SetReportText(const std::string& text) {
 
 void TForm1::ShowMissionView() {
   ShowPage(missionViewPage_);
+}
+
+void TForm1::ShowBackups(const std::vector<std::string>& rows, const BackupsActions& actions) {
+  ShowBackupsBox(rows, actions);
 }
 
 }  // namespace quorvex::win32

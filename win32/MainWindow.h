@@ -80,6 +80,7 @@ class TForm1 : private WindowFace {
   std::string ReportText() override;
   void SetReportText(const std::string& text) override;
   void ShowMissionView() override;
+  void ShowBackups(const std::vector<std::string>& rows, const BackupsActions& actions) override;
 
   WindowBehaviour behaviour_;
   HWND window_ = nullptr;

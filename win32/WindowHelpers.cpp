@@ -193,10 +193,18 @@ ControlWindow WindowFor(const Control& control) {
       window.Style |= SS_ICON | SS_REALSIZECONTROL;
       break;
     case ControlKind::Label:
-      window.Style |= SS_NOPREFIX | (flags & kCentred      ? SS_CENTER
-                                     : flags & kWrapsLines ? SS_LEFT
-                                                           : SS_LEFTNOWORDWRAP);
+      // A label in the tab order names the control after it: its "&" marks the access key.
+      window.Style |=
+          (control.TabOrder ? 0 : SS_NOPREFIX) | (flags & kCentred      ? SS_CENTER
+                                                  : flags & kWrapsLines ? SS_LEFT
+                                                                        : SS_LEFTNOWORDWRAP);
       if (control.Click != Command::None) window.Style |= SS_NOTIFY;
+      break;
+    case ControlKind::List:
+      window.ClassName = L"LISTBOX";
+      window.Style |= WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+                      (flags & kVerticalScroll ? WS_VSCROLL | LBS_DISABLENOSCROLL : 0);
+      window.ExStyle = WS_EX_CLIENTEDGE;
       break;
     case ControlKind::Notebook:
     case ControlKind::Page:

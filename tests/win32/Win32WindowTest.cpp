@@ -938,9 +938,9 @@ TEST_F(Win32DesignTest, Menu) {
   EXPECT_EQ(item(menu, 0), L"File");
   EXPECT_EQ(item(menu, 1), L"Info");
   HMENU file = GetSubMenu(menu, 0);
-  ASSERT_EQ(GetMenuItemCount(file), 3);
-  EXPECT_EQ(item(file, 0) + L"|" + item(file, 1) + L"|" + item(file, 2),
-            L"Load Pilot|Save Pilot|Exit");
+  ASSERT_EQ(GetMenuItemCount(file), 4);
+  EXPECT_EQ(item(file, 0) + L"|" + item(file, 1) + L"|" + item(file, 2) + L"|" + item(file, 3),
+            L"Load Pilot|Save Pilot|Backups...|Exit");
   EXPECT_EQ(GetMenuItemID(file, 1), static_cast<UINT>(kSavePilot1));
   ASSERT_EQ(GetMenuItemCount(GetSubMenu(menu, 1)), 1);
   EXPECT_EQ(item(GetSubMenu(menu, 1), 0), L"About");
