@@ -17,7 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "backup/Backup.h"
 #include "behaviour/WindowBehaviour.h"
+#include "os/Folder.h"
+#include "os/Path.h"
 #include "tests/support/ExpectedTexts.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
@@ -122,12 +125,22 @@ enum class Step { Enter, Escape, Close, ClickAbort, ClickYes };
 
 constexpr wchar_t kBoxClass[] = L"QuorvexBox";
 constexpr wchar_t kAboutClass[] = L"QuorvexAbout";
+constexpr wchar_t kBackupsClass[] = L"QuorvexBackups";
 
 // Takes `steps` on the box, one per tick of a thread timer that runs inside the box's loop.
 class BoxScript {
  public:
   explicit BoxScript(std::vector<Step> steps, const wchar_t* className = kBoxClass)
-      : steps_(std::move(steps)), className_(className) {
+      : steps_(std::move(steps)), classes_(steps_.size(), className) {
+    current_ = this;
+    timer_ = SetTimer(nullptr, 0, 50, &BoxScript::Tick);
+  }
+  // Each step on a box of its own class: a box, then the question it asks.
+  explicit BoxScript(const std::vector<std::pair<Step, const wchar_t*>>& steps) {
+    for (const auto& [step, className] : steps) {
+      steps_.push_back(step);
+      classes_.push_back(className);
+    }
     current_ = this;
     timer_ = SetTimer(nullptr, 0, 50, &BoxScript::Tick);
   }
@@ -146,8 +159,8 @@ class BoxScript {
  private:
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     BoxScript* script = current_;
-    HWND box = script != nullptr ? FindWindowW(script->className_, nullptr) : nullptr;
     if (script == nullptr || script->Done()) return;
+    HWND box = FindWindowW(script->classes_[script->next_], nullptr);
     if (script->next_ > 0) script->upBeforeStep.push_back(box != nullptr);
     if (box == nullptr) return;
     if (script->next_ == 0) {
@@ -192,7 +205,7 @@ class BoxScript {
 
   static inline BoxScript* current_ = nullptr;
   std::vector<Step> steps_;
-  const wchar_t* className_;
+  std::vector<const wchar_t*> classes_;
   std::size_t next_ = 0;
   UINT_PTR timer_ = 0;
 };
@@ -991,6 +1004,85 @@ TEST_F(Win32WindowTest, SavePilotWarnsWhileTheGameRuns) {
     EXPECT_EQ(test::ReadBytes(pilot),
               step == Step::ClickYes ? Sample().Name("Hobbie").Bytes() : Sample().Bytes());
   }
+}
+
+// Backups..., through the window: the box as the table has it, listing the copy Save Pilot
+// made; Enter (Restore) and Yes put it back byte for byte, after a copy of what the pilot
+// held, and the restored pilot shows.
+TEST_F(Win32WindowTest, BackupsRestoresACopyThroughTheBox) {
+  const std::string pilot = dir_.File("ace.plt");
+  const std::string backups = dir_.File("backups");
+  Sample().WriteTo(pilot);
+  TForm1 form(cfg_, pilot, Surroundings{backups, [] { return false; }, {}, {}});
+  ASSERT_TRUE(
+      PumpUntil([&] { return TextOf(MainWindow()) == WideFromUtf8("Quorvex - " + pilot); }));
+  SetWindowTextW(Control(kPilotName), L"Hobbie");
+  Command(kSavePilot1);
+  ASSERT_EQ(test::ReadBytes(pilot), Sample().Name("Hobbie").Bytes());
+  SetWindowTextW(Control(kPilotName), L"Typed");
+  BoxScript script({{Step::Enter, kBackupsClass}, {Step::ClickYes, kBoxClass}});
+  script.inspect = [](HWND box) {
+    const WindowDesign& design = BackupsBoxDesign();
+    ExpectADialog(box);
+    RECT client;
+    GetClientRect(box, &client);
+    EXPECT_EQ(client.right, D(design.ClientWidth));
+    EXPECT_EQ(client.bottom, D(design.ClientHeight));
+    HWND list = nullptr;
+    std::string order;
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      const RECT rect = PlaceIn(box, child);
+      const quorvex::Control* control = nullptr;
+      for (const quorvex::Control& candidate : design.Controls) {
+        if (rect.left == D(candidate.Place.Left) && rect.top == D(candidate.Place.Top)) {
+          control = &candidate;
+        }
+      }
+      ASSERT_NE(control, nullptr) << "a control at no designed place";
+      SCOPED_TRACE(std::string(control->Name));
+      order += std::string(control->Name) + " ";
+      EXPECT_EQ(Utf8FromWide(TextOf(child)),
+                control->Kind == ControlKind::List ? std::string() : std::string(control->Caption));
+      const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
+      EXPECT_EQ((style & WS_TABSTOP) != 0, control->Kind != ControlKind::Label);
+      if (control->Kind == ControlKind::Label) {
+        EXPECT_EQ(style & SS_NOPREFIX, 0) << "its access key would show as an ampersand";
+      }
+      if (control->Kind == ControlKind::List) {
+        list = child;
+        EXPECT_EQ(ClassOf(child), L"ListBox");
+        EXPECT_EQ((style & WS_VSCROLL) != 0, (control->Flags & kVerticalScroll) != 0);
+      }
+      if (control->Kind == ControlKind::Button) {
+        EXPECT_EQ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON,
+                  (control->Flags & kDefaultButton) != 0);
+        EXPECT_EQ(rect.right - rect.left, D(control->Place.Width));
+      }
+    }
+    // Tab and the label's access key take them in the table's order.
+    EXPECT_EQ(order, "BackupsLabel BackupList RestoreButton ShowFolderButton CloseButton ");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(GetFocus(), list) << "the list takes the keyboard first";
+    ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
+    wchar_t row[256] = {};
+    SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(row));
+    EXPECT_TRUE(std::wstring(row).ends_with(L" - Wedge, Veteran 3rd Grade - 253,754 bytes"))
+        << Utf8FromWide(row);
+  };
+  Command(CommandId("Backups1"));
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(test::ReadBytes(pilot), Sample().Bytes());
+  EXPECT_EQ(TextOf(Control(kPilotName)), L"Wedge") << "the restored pilot is not shown";
+  EXPECT_EQ(FindWindowW(kBackupsClass, nullptr), nullptr) << "the box stayed";
+  std::vector<std::string> copies;
+  ASSERT_FALSE(os::ListFolder(BackupFolderOf(backups, pilot), copies).Failed());
+  std::sort(copies.begin(), copies.end());
+  ASSERT_EQ(copies.size(), 3u) << "two copies and their note";
+  EXPECT_EQ(test::ReadBytes(os::JoinPath(BackupFolderOf(backups, pilot), copies[1])),
+            Sample().Name("Hobbie").Bytes())
+      << "what the pilot held before the restore";
 }
 
 // A file given at start-up loads at the first tick; the controls then show and give the
