@@ -22,6 +22,7 @@ TBackupsBox::TBackupsBox(QWidget* parent, const std::vector<std::string>& rows,
   quorvex::KeepTextReadable(this, design);
   quorvex::NameForScreenReaders(this, design);
   for (const std::string& row : rows) ui_->BackupList->addItem(QString::fromStdString(row));
+  if (!rows.empty()) ui_->BackupList->setCurrentRow(0);
   // Nothing to restore, nothing to press.
   ui_->RestoreButton->setEnabled(!rows.empty());
   // Enter comes to the default button, Restore, from the list too.
@@ -58,6 +59,6 @@ void TBackupsBox::Run(quorvex::Command command) {
 
 void TBackupsBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  // The list, first in the tab order, takes the keyboard, and with it its first row.
   quorvex::CentreOnOwnersScreen(this);
+  ui_->BackupList->setFocus();
 }
