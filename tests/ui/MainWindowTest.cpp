@@ -469,7 +469,8 @@ TEST_F(MainWindowTest, BackupsRestoresACopyThroughTheBox) {
         EXPECT_TRUE(list->item(0)->text().endsWith(" - Wedge, Veteran 3rd Grade - 253,754 bytes"))
             << list->item(0)->text().toStdString();
         EXPECT_EQ(list->currentRow(), 0);
-        EXPECT_TRUE(list->hasFocus()) << "the list takes the keyboard first";
+        // Whether the box is active yet is the window system's: its focus child is ours.
+        EXPECT_EQ(window->focusWidget(), list) << "the list takes the keyboard first";
         // Enter presses Restore, once this step has returned: the question it asks is the
         // script's next step.
         QTimer::singleShot(0, list, [list] { QTest::keyClick(list, Qt::Key_Return); });
