@@ -22,7 +22,6 @@ TBackupsBox::TBackupsBox(QWidget* parent, const std::vector<std::string>& rows,
   quorvex::KeepTextReadable(this, design);
   quorvex::NameForScreenReaders(this, design);
   for (const std::string& row : rows) ui_->BackupList->addItem(QString::fromStdString(row));
-  if (!rows.empty()) ui_->BackupList->setCurrentRow(0);
   // Nothing to restore, nothing to press.
   ui_->RestoreButton->setEnabled(!rows.empty());
   // Enter comes to the default button, Restore, from the list too.
@@ -60,5 +59,6 @@ void TBackupsBox::Run(quorvex::Command command) {
 void TBackupsBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   quorvex::CentreOnOwnersScreen(this);
+  // The list takes the keyboard, and with it its first row becomes the chosen one.
   ui_->BackupList->setFocus();
 }
