@@ -44,8 +44,9 @@ void MakeControls(HWND box, BoxState& state) {
   if (!state.Rows.empty()) SendMessageW(state.List, LB_SETCURSEL, 0, 0);
   // Nothing to restore, nothing to press.
   EnableWindow(GetDlgItem(box, IDOK), !state.Rows.empty());
+  // As the box activates, the dialog manager gives the first control in the tab order, the
+  // list, the keyboard.
   SendMessageW(box, DM_SETDEFID, IDOK, 0);
-  SetFocus(state.List);
 }
 
 std::optional<std::size_t> Chosen(const BoxState& state) {
@@ -64,7 +65,7 @@ INT_PTR CALLBACK BackupsProc(HWND box, UINT message, WPARAM wParam, LPARAM lPara
       } catch (const WindowCreationError&) {
         EndDialog(box, -1);
       }
-      return FALSE;  // the focus is on the list
+      return FALSE;
     case WM_COMMAND: {
       if (state == nullptr) return FALSE;
       const int id = LOWORD(wParam);
