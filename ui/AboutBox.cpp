@@ -93,11 +93,30 @@ void TAboutBox::Run(quorvex::Command command) {
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+  // A link with the keyboard shows it in the selection's colours, and gives them back after.
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    auto* label = static_cast<QLabel*>(watched);
+    const quorvex::Control* control =
+        quorvex::FindControl(quorvex::AboutBoxDesign(), watched->objectName().toStdString());
+    const bool focused = event->type() == QEvent::FocusIn;
+    const bool onButton = control != nullptr && (control->Flags & quorvex::kOnButtonFace);
+    label->setAutoFillBackground(focused || onButton);
+    label->setBackgroundRole(focused    ? QPalette::Highlight
+                             : onButton ? QPalette::Button
+                                        : QPalette::Window);
+    label->setForegroundRole(focused ? QPalette::HighlightedText : QPalette::WindowText);
+  }
+  // A link follows a left click, and Enter or Space while it has the keyboard.
+  const bool key = event->type() == QEvent::KeyPress &&
+                   (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                    static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter ||
+                    static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space);
+  if (key || (event->type() == QEvent::MouseButtonRelease &&
+              static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)) {
     const quorvex::Control* control =
         quorvex::FindControl(quorvex::AboutBoxDesign(), watched->objectName().toStdString());
     if (control != nullptr) Run(control->Click);
+    if (key) return true;
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -193,11 +193,12 @@ ControlWindow WindowFor(const Control& control) {
       window.Style |= SS_ICON | SS_REALSIZECONTROL;
       break;
     case ControlKind::Label:
-      // A label in the tab order names the control after it: its "&" marks the access key.
-      window.Style |=
-          (control.TabOrder ? 0 : SS_NOPREFIX) | (flags & kCentred      ? SS_CENTER
-                                                  : flags & kWrapsLines ? SS_LEFT
-                                                                        : SS_LEFTNOWORDWRAP);
+      // A caption that marks an access key with "&" names the control after it; any other is
+      // shown as written.
+      window.Style |= (control.Caption.find('&') != std::string_view::npos ? 0 : SS_NOPREFIX) |
+                      (flags & kCentred      ? SS_CENTER
+                       : flags & kWrapsLines ? SS_LEFT
+                                             : SS_LEFTNOWORDWRAP);
       if (control.Click != Command::None) window.Style |= SS_NOTIFY;
       break;
     case ControlKind::List:

@@ -1,6 +1,10 @@
+#include "behaviour/Contacts.h"
 #include "ui/AboutBox.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
 
 #include <QFrame>
 #include <QImage>
@@ -150,6 +154,31 @@ TEST(AboutBox, EscapeDoesNotCloseIt) {
   EXPECT_TRUE(about.isVisible());
   QTest::keyClick(&about, Qt::Key_Return);
   EXPECT_FALSE(about.isVisible());
+}
+
+// The links are in the tab order (see DesignFilesTest), taken by Tab and not by a click: Enter
+// or Space follows the one that has the keyboard, which shows in the selection's colours.
+TEST(AboutBox, TheLinksTakeTheKeyboard) {
+  TAboutBox about;
+  std::vector<QString> opened;
+  about.SetUrlOpener([&](const QUrl& url) { opened.push_back(url.toString()); });
+  about.show();
+  auto* author = about.findChild<QLabel*>("Label1");
+  auto* contributor = about.findChild<QLabel*>("Label2");
+  EXPECT_FALSE(author->focusPolicy() & Qt::ClickFocus);
+  QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(contributor, &in);
+  EXPECT_EQ(contributor->foregroundRole(), QPalette::HighlightedText);
+  EXPECT_EQ(contributor->backgroundRole(), QPalette::Highlight);
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(contributor, &out);
+  EXPECT_EQ(contributor->foregroundRole(), QPalette::WindowText);
+  EXPECT_EQ(contributor->backgroundRole(), QPalette::Button) << "its designed button face";
+  QTest::keyClick(author, Qt::Key_Return);
+  QTest::keyClick(contributor, Qt::Key_Space);
+  EXPECT_EQ(opened, (std::vector<QString>{QStringLiteral("mailto:") + AuthorMailAddress,
+                                          QStringLiteral("mailto:") + ContributorMailAddress}));
+  EXPECT_TRUE(about.isVisible()) << "Enter on a link is not OK";
 }
 
 }  // namespace

@@ -228,10 +228,13 @@ std::string TabStops(const WindowDesign& design, std::initializer_list<const cha
   std::string stops;
   for (const char* parent : parents) {
     for (const Control* control : CreationOrder(design, parent)) {
+      // A label or picture in the order only keeps its place in it, but for a link.
+      const bool shown =
+          (control->Kind == ControlKind::Label || control->Kind == ControlKind::Picture) &&
+          control->Click == Command::None;
       const bool focusable =
           control->TabOrder.has_value() && control->Kind != ControlKind::GroupBox &&
-          control->Kind != ControlKind::Panel && control->Kind != ControlKind::Page &&
-          control->Kind != ControlKind::Label;
+          control->Kind != ControlKind::Panel && control->Kind != ControlKind::Page && !shown;
       if (focusable) stops += std::string(control->Name) + " ";
     }
   }
@@ -267,8 +270,9 @@ void ExpectAboutBoxAsDesigned(QDialog& box, Form form) {
   EXPECT_EQ(box.windowTitle().toStdString(), design.Title);
   EXPECT_EQ(box.size(), QSize(design.ClientWidth, design.ClientHeight));
   ExpectAsDesigned(design, box, "TAboutBox", form);
-  EXPECT_EQ(TabStops(design, {""}), "OKButton ");
-  EXPECT_TRUE(box.findChild<QPushButton*>("OKButton")->focusPolicy() & Qt::TabFocus);
+  const std::string stops = TabStops(design, {""});
+  EXPECT_EQ(stops, "Label1 Label2 OKButton ");
+  EXPECT_EQ(FocusChain(box, FindControl(design, "Label1")).substr(0, stops.size()), stops);
 }
 
 void ExpectBackupsBoxAsDesigned(QDialog& box, Form form) {
