@@ -83,29 +83,36 @@ ProgramRequest ReadProgramArguments(const std::vector<std::string>& arguments, P
 }
 
 std::string ProgramUsage(Platform platform) {
-  std::string usage =
-      "Usage: quorvex [FILE]\n"
-      "Edits the name and rating of an XvT pilot file (.plt) and lists its mission scores.\n"
-      "\n"
-      "  FILE            a pilot file to load at start-up, in place of the first dialog\n"
-      "  --help          show this help and exit\n"
-      "  --version       show the version and exit\n"
-      "  --show-backups  open the folder of the pilots' backups and exit\n";
-  if (platform == Platform::Posix) {
-    usage +=
-        "\n"
-        "Qt's own options (-style NAME, -platform NAME, -reverse and the rest of its list)\n"
-        "are handed to Qt.\n";
+  constexpr char kSummary[] =
+      "Edits the name and rating of an XvT pilot file (.plt) and lists its mission scores.\n";
+  if (platform == Platform::Windows) {
+    // Shown in a box, in a proportional font: a line each, no columns of spaces.
+    return std::string("Usage: quorvex.exe [FILE]\n") + kSummary +
+           "\n"
+           "FILE - a pilot file to load at start-up, in place of the first dialog\n"
+           "/? or --help - show this help and exit\n"
+           "--version - show the version and exit\n"
+           "--show-backups - open the folder of the pilots' backups and exit\n";
   }
-  return usage;
+  return std::string("Usage: quorvex [FILE]\n") + kSummary +
+         "\n"
+         "  FILE            a pilot file to load at start-up, in place of the first dialog\n"
+         "  --help          show this help and exit\n"
+         "  --version       show the version and exit\n"
+         "  --show-backups  open the folder of the pilots' backups and exit\n"
+         "\n"
+         "Qt's own options (-style NAME, -platform NAME, -reverse and the rest of its list)\n"
+         "are handed to Qt.\n";
 }
 
 std::optional<ProgramAnswer> AnswerWithoutWindow(const ProgramRequest& request, Platform platform,
                                                  const std::string& backupRoot) {
   switch (request.What) {
     case ProgramRequest::Action::UsageError:
-      return ProgramAnswer{"quorvex: " + request.Error + "\n" + ProgramUsage(platform), true,
-                           kUsageErrorStatus};
+      return ProgramAnswer{
+          std::string(platform == Platform::Windows ? "quorvex.exe: " : "quorvex: ") +
+              request.Error + "\n" + ProgramUsage(platform),
+          true, kUsageErrorStatus};
     case ProgramRequest::Action::Help:
       return ProgramAnswer{ProgramUsage(platform)};
     case ProgramRequest::Action::Version:

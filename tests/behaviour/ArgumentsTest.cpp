@@ -85,22 +85,30 @@ TEST(ProgramArguments, WhatTheyAskFor) {
   }
 }
 
-TEST(ProgramArguments, UsageNamesTheToolkitsOptionsWhereItTakesThem) {
-  const std::string common =
-      "Usage: quorvex [FILE]\n"
-      "Edits the name and rating of an XvT pilot file (.plt) and lists its mission scores.\n"
-      "\n"
-      "  FILE            a pilot file to load at start-up, in place of the first dialog\n"
-      "  --help          show this help and exit\n"
-      "  --version       show the version and exit\n"
-      "  --show-backups  open the folder of the pilots' backups and exit\n";
-  EXPECT_EQ(ProgramUsage(Platform::Windows), common);
-  EXPECT_EQ(
-      ProgramUsage(Platform::Posix),
-      common +
-          "\n"
-          "Qt's own options (-style NAME, -platform NAME, -reverse and the rest of its list)\n"
-          "are handed to Qt.\n");
+// On Linux columns for a terminal, with Qt's options; on Windows, for a box in a
+// proportional font, a line each, named as the program's file.
+TEST(ProgramArguments, UsageForEachSystem) {
+  EXPECT_EQ(ProgramUsage(Platform::Posix),
+            "Usage: quorvex [FILE]\n"
+            "Edits the name and rating of an XvT pilot file (.plt) and lists its mission scores.\n"
+            "\n"
+            "  FILE            a pilot file to load at start-up, in place of the first dialog\n"
+            "  --help          show this help and exit\n"
+            "  --version       show the version and exit\n"
+            "  --show-backups  open the folder of the pilots' backups and exit\n"
+            "\n"
+            "Qt's own options (-style NAME, -platform NAME, -reverse and the rest of its list)\n"
+            "are handed to Qt.\n");
+  const std::string windows = ProgramUsage(Platform::Windows);
+  EXPECT_EQ(windows,
+            "Usage: quorvex.exe [FILE]\n"
+            "Edits the name and rating of an XvT pilot file (.plt) and lists its mission scores.\n"
+            "\n"
+            "FILE - a pilot file to load at start-up, in place of the first dialog\n"
+            "/? or --help - show this help and exit\n"
+            "--version - show the version and exit\n"
+            "--show-backups - open the folder of the pilots' backups and exit\n");
+  EXPECT_EQ(windows.find("  "), std::string::npos) << "spaces lined up as columns";
 }
 
 // What each window program says, and ends with, when it is asked for no window.
@@ -117,7 +125,7 @@ TEST(ProgramArguments, AnsweredWithoutAWindow) {
       {{Action::Help, "", ""}, usage, false, 0},
       {{Action::Version, "", ""}, std::string("quorvex ") + kVersion, false, 0},
       {{Action::UsageError, "", "unknown option --bogus"},
-       "quorvex: unknown option --bogus\n" + usage,
+       "quorvex.exe: unknown option --bogus\n" + usage,
        true,
        2},
   };
