@@ -193,6 +193,7 @@ TForm1::TForm1(std::string cfgFileName, std::string startFile, Surroundings arou
 
 TForm1::~TForm1() {
   ForgetNotebookPicture();
+  if (bodyBrush_ != nullptr) DeleteObject(bodyBrush_);
   FormDestroy();
   if (window_ != nullptr && !destroyed_) DestroyWindow(window_);
 }
@@ -394,6 +395,16 @@ LRESULT CALLBACK TForm1::PageProc(HWND page, UINT message, WPARAM wParam, LPARAM
     case WM_CTLCOLORBTN: {
       const auto control = reinterpret_cast<HWND>(lParam);
       const Control* designed = ControlOfId(GetDlgCtrlID(control));
+      // A read-only memo fills its page with one colour: the notebook's body behind it, not
+      // the button face, which a themed tab body is lighter than.
+      if (message == WM_CTLCOLORSTATIC && designed != nullptr &&
+          designed->Kind == ControlKind::Memo && (designed->Flags & kReadOnly)) {
+        COLORREF body = 0;
+        HBRUSH brush = form->NotebookBrushBehind(control, body);
+        SetBkColor(dc, body);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        return reinterpret_cast<LRESULT>(brush);
+      }
       if (designed == nullptr ||
           (designed->Kind != ControlKind::CheckBox && designed->Kind != ControlKind::GroupBox &&
            designed->Kind != ControlKind::Button)) {
@@ -410,7 +421,7 @@ LRESULT CALLBACK TForm1::PageProc(HWND page, UINT message, WPARAM wParam, LPARAM
   return DefWindowProcW(page, message, wParam, lParam);
 }
 
-void TForm1::PaintNotebookBehind(HWND child, HDC dc) {
+bool TForm1::NotebookPicture() {
   RECT notebook;
   GetClientRect(tabs_, &notebook);
   const SIZE size{notebook.right, notebook.bottom};
@@ -418,10 +429,6 @@ void TForm1::PaintNotebookBehind(HWND child, HDC dc) {
       (size.cx != notebookPictureSize_.cx || size.cy != notebookPictureSize_.cy)) {
     ForgetNotebookPicture();
   }
-  RECT area;
-  GetClientRect(child, &area);
-  POINT origin{0, 0};
-  MapWindowPoints(child, tabs_, &origin, 1);
   // Every page and every control on one asks at each paint; a themed notebook paints slowly
   // (about 10 ms a time under Wine), and its body is the same for all of them.
   if (notebookPicture_ == nullptr) {
@@ -438,7 +445,15 @@ void TForm1::PaintNotebookBehind(HWND child, HDC dc) {
       ForgetNotebookPicture();
     }
   }
-  if (notebookPicture_ != nullptr) {
+  return notebookPicture_ != nullptr;
+}
+
+void TForm1::PaintNotebookBehind(HWND child, HDC dc) {
+  RECT area;
+  GetClientRect(child, &area);
+  POINT origin{0, 0};
+  MapWindowPoints(child, tabs_, &origin, 1);
+  if (NotebookPicture()) {
     BitBlt(dc, 0, 0, area.right, area.bottom, notebookPicture_, origin.x, origin.y, SRCCOPY);
     return;
   }
@@ -449,6 +464,21 @@ void TForm1::PaintNotebookBehind(HWND child, HDC dc) {
   SendMessageW(tabs_, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
   SendMessageW(tabs_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
   RestoreDC(dc, saved);
+}
+
+HBRUSH TForm1::NotebookBrushBehind(HWND child, COLORREF& colour) {
+  RECT area;
+  GetClientRect(child, &area);
+  POINT middle{area.right / 2, area.bottom / 2};
+  MapWindowPoints(child, tabs_, &middle, 1);
+  colour = NotebookPicture() ? GetPixel(notebookPicture_, middle.x, middle.y) : CLR_INVALID;
+  if (colour == CLR_INVALID) colour = GetSysColor(COLOR_BTNFACE);
+  if (bodyBrush_ == nullptr || bodyBrushColour_ != colour) {
+    if (bodyBrush_ != nullptr) DeleteObject(bodyBrush_);
+    bodyBrush_ = CreateSolidBrush(colour);
+    bodyBrushColour_ = colour;
+  }
+  return bodyBrush_ != nullptr ? bodyBrush_ : GetSysColorBrush(COLOR_BTNFACE);
 }
 
 void TForm1::ForgetNotebookPicture() {

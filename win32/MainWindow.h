@@ -50,6 +50,11 @@ class TForm1 : private WindowFace {
   void PaintNotebookBehind(HWND child, HDC dc);
   // The picture goes: the next paint makes it again (a new size, DPI, theme or colours).
   void ForgetNotebookPicture();
+  // The picture, made when there is none or its size changed; false without the memory for it.
+  bool NotebookPicture();
+  // A brush of the notebook's body where the middle of `child` lies on it, for a control that
+  // fills its background with one colour.
+  HBRUSH NotebookBrushBehind(HWND child, COLORREF& colour);
   void OnCommand(int id);
   // Lays the window out again at `dpi`, in the place Windows suggests.
   void ApplyDpi(int dpi, const RECT& suggested);
@@ -93,6 +98,8 @@ class TForm1 : private WindowFace {
   HBITMAP notebookBitmap_ = nullptr;
   HGDIOBJ notebookOldBitmap_ = nullptr;
   SIZE notebookPictureSize_{};
+  HBRUSH bodyBrush_ = nullptr;
+  COLORREF bodyBrushColour_ = 0;
   // The page of the report, whose controls are made when it is first shown or written to.
   std::size_t missionViewPage_ = 0;
   HWND toolTips_ = nullptr;

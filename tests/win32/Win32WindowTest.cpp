@@ -731,8 +731,8 @@ LRESULT CALLBACK ThemedNotebook(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 // The pages, and the check boxes, group boxes and buttons on them, show the notebook's body
-// behind them, each the part it covers, not the button face; the notebook paints that body
-// once for all of them, and again when the theme changes.
+// behind them, each the part it covers, not the button face, and the help memo its colour;
+// the notebook paints that body once for all of them, and again when the theme changes.
 TEST_F(Win32DesignTest, PagesShowTheNotebooksOwnBody) {
   HWND tabs = FindWindowExW(window_, nullptr, WC_TABCONTROLW, nullptr);
   ASSERT_NE(tabs, nullptr);
@@ -761,6 +761,21 @@ TEST_F(Win32DesignTest, PagesShowTheNotebooksOwnBody) {
   for (int id : {kRMCheck, kRTCheck, kGroupBox1, kGroupBox2}) {
     EXPECT_GT(share(Control(id)), 50) << "control " << id << " paints the button face";
   }
+  // The read-only help memo fills its page with the body's colour where it lies.
+  HWND memo = Control(kMemo2);
+  RECT area;
+  GetClientRect(memo, &area);
+  POINT middle{area.right / 2, area.bottom / 2};
+  MapWindowPoints(memo, tabs, &middle, 1);
+  HDC dc = CreateCompatibleDC(nullptr);
+  const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(memo), WM_CTLCOLORSTATIC,
+                                                           reinterpret_cast<WPARAM>(dc),
+                                                           reinterpret_cast<LPARAM>(memo)));
+  LOGBRUSH fill{};
+  ASSERT_EQ(GetObjectW(brush, sizeof fill, &fill), static_cast<int>(sizeof fill));
+  EXPECT_EQ(fill.lbColor, ThemedBodyAt(middle.x, middle.y)) << "the help memo is not the body's";
+  EXPECT_EQ(GetBkColor(dc), ThemedBodyAt(middle.x, middle.y));
+  DeleteDC(dc);
   EXPECT_EQ(painted, 1) << "the notebook painted its body for each page and control";
   RemoveWindowSubclass(tabs, ThemedNotebook, 1);
 }
