@@ -1,18 +1,26 @@
-# The players' texts for one system from a source both share: the lines between "[Linux]"
-# (or "[Windows]") and "[end]" belong to that system alone. Windows' copy has CR LF line
-# ends, for Notepad.
+# The players' texts for one system from a source all share: the lines between "[Linux]"
+# (or "[Windows]") and "[end]" belong to that system alone; of Windows' lines, those between
+# "[Installer]" and "[end]" to the installed copy ("Windows") alone, those between "[Zip]"
+# and "[end]" to the unpacked one ("WindowsZip"). Windows' copies have CR LF line ends, for
+# Notepad.
 cmake_policy(SET CMP0007 NEW)
 function(quorvex_players_text source system output)
   file(STRINGS ${source} lines ENCODING UTF-8)
   set(text "")
   set(mine TRUE)
   set(eol "\n")
-  if(system STREQUAL "Windows")
+  set(family ${system})
+  if(system STREQUAL "Windows" OR system STREQUAL "WindowsZip")
     set(eol "\r\n")
+    set(family Windows)
   endif()
   foreach(line IN LISTS lines)
     if(line STREQUAL "[Linux]" OR line STREQUAL "[Windows]")
-      string(COMPARE EQUAL "${line}" "[${system}]" mine)
+      string(COMPARE EQUAL "${line}" "[${family}]" mine)
+    elseif(line STREQUAL "[Installer]")
+      string(COMPARE EQUAL "${system}" "Windows" mine)
+    elseif(line STREQUAL "[Zip]")
+      string(COMPARE EQUAL "${system}" "WindowsZip" mine)
     elseif(line STREQUAL "[end]")
       set(mine TRUE)
     elseif(mine)

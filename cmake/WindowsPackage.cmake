@@ -5,6 +5,9 @@
 install(TARGETS quorvex quorvex-cli RUNTIME DESTINATION .)
 include(${PROJECT_SOURCE_DIR}/cmake/PlayersText.cmake)
 quorvex_players_text(${PROJECT_SOURCE_DIR}/data/README.player Windows ${PROJECT_BINARY_DIR}/README.txt)
+# The zip's: a folder unpacked anywhere, with no installer.
+quorvex_players_text(${PROJECT_SOURCE_DIR}/data/README.player WindowsZip
+                     ${PROJECT_BINARY_DIR}/README-zip.txt)
 quorvex_players_text(${PROJECT_SOURCE_DIR}/LICENSE Windows ${PROJECT_BINARY_DIR}/LICENSE.txt)
 install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
 
