@@ -336,6 +336,18 @@ TEST_F(CliTest, BackupsListsTheCopiesNewestFirst) {
   EXPECT_EQ(result.out, listed);
   result = Cli({"backups", other}, {}, {root});
   EXPECT_EQ(result.out, "2026-12-26 12:14:59\t" + biggs);
+#ifndef _WIN32
+  // A pilot's folder that cannot be read is named, and the others are still listed.
+  ::chmod(mine.c_str(), 0333);
+  {
+    const test::FilePermissionsObeyed obeyed;
+    result = Cli({"backups"}, {}, {root});
+  }
+  ::chmod(mine.c_str(), 0755);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "2026-12-26 12:14:59\t" + biggs);
+  EXPECT_NE(result.err.find(mine), std::string::npos) << result.err;
+#endif
 
   const std::string jsonText = Cli({"backups", pilot_, "--format", "json"}, {}, {root}).out;
   const nlohmann::ordered_json json = nlohmann::ordered_json::parse(jsonText);
