@@ -75,7 +75,8 @@ Totals TotalsOf(const Statistics& stats) {
     t.Collisions += s.LostToCollisions;
     t.Starships += s.LostToStarships;
     t.Mines += s.LostToMines;
-    t.Flown += s.FlownAlone + s.FlownInSequences;
+    // Widened first: two counts of a file may add up past 32 bits.
+    t.Flown += std::int64_t{s.FlownAlone} + s.FlownInSequences;
     for (std::size_t i = 0; i < t.KillsByCraft.size(); ++i) t.KillsByCraft[i] += s.KillsByCraft[i];
   }
   return t;
