@@ -17,6 +17,7 @@
 
 #include "backup/Backup.h"
 #include "os/Clock.h"
+#include "pilot/PilotFile.h"
 #include "ui/AboutBox.h"
 #include "ui/MainWindow.h"
 
@@ -26,7 +27,7 @@ namespace {
 void MakeBackups(const std::string& root, const std::string& sample) {
   std::ifstream in(sample, std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-  constexpr std::size_t kRating = 8998;
+  constexpr std::size_t kRating = quorvex::kRatingOffset;
   const char ratings[] = {10, 12, bytes[kRating]};
   int day = 20;
   for (const char rating : ratings) {

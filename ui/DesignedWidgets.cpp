@@ -75,8 +75,6 @@ void ApplyToLabel(QLabel* label, const Control& control) {
   }
   if (flags & kTransparent) label->raise();
   if (flags & kFitsText) label->adjustSize();
-  // A link in the tab order takes the keyboard from Tab (a click follows it, as before).
-  if (control.Click != Command::None && control.TabOrder) label->setFocusPolicy(Qt::TabFocus);
 }
 
 void ApplyToControl(QWidget* top, QWidget* widget, const Control& control,
