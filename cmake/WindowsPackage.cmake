@@ -20,9 +20,9 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY Quorvex)
 set(CPACK_STRIP_FILES ON)
 # The template, and what it names beyond CPack's own variables.
 list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake)
-set(CPACK_QUORVEX_ICON ${PROJECT_SOURCE_DIR}/win32/quorvex.ico)
-# The welcome and finish pages' picture, our own (scripts/make-windows-icon).
-set(CPACK_QUORVEX_WIZARD "${PROJECT_SOURCE_DIR}/win32/wizard.bmp")
+set(CPACK_QUORVEX_ICON ${QUORVEX_ICONS}/quorvex.ico)
+# The welcome and finish pages' picture, drawn by the build from the icon (icons/).
+set(CPACK_QUORVEX_WIZARD "${QUORVEX_ICONS}/wizard.bmp")
 set(CPACK_QUORVEX_WINDOWS_VERSION ${QUORVEX_WINDOWS_VERSION_TEXT})
 # The sample goes in by the template's own rules: kept where the player has one.
 set(CPACK_QUORVEX_SAMPLE ${PROJECT_BINARY_DIR}/samples/kyla.plt)

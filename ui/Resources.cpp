@@ -3,14 +3,16 @@
 #include "ui/DesignedGeometry.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
-#include <QIconEngine>
+#include <QIcon>
 #include <QImage>
-#include <QPainter>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void RegisterPictures() {
   Q_INIT_RESOURCE(quorvex);
+  Q_INIT_RESOURCE(window_icons);
 }
 
 namespace quorvex {
@@ -20,29 +22,6 @@ namespace {
 constexpr int kSystemPoints = 10;
 constexpr int kSansSerifPoints = 8;
 constexpr int kReportPoints = 9;
-
-// An icon drawn at whatever size is asked, in whole pixels of its picture: nothing is made,
-// not even the picture read, before a desktop asks (offscreen and on Wayland none does), and
-// nothing is smoothed.
-class PixelArtIconEngine : public QIconEngine {
- public:
-  explicit PixelArtIconEngine(QString path) : path_(std::move(path)) {}
-
-  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
-    if (picture_.isNull()) picture_ = QImage(path_);
-    return QPixmap::fromImage(picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-  }
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    painter->drawPixmap(rect,
-                        pixmap(rect.size() * painter->device()->devicePixelRatio(), mode, state));
-  }
-  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-  QIconEngine* clone() const override { return new PixelArtIconEngine(path_); }
-
- private:
-  QString path_;
-  QImage picture_;
-};
 
 }  // namespace
 
@@ -78,7 +57,15 @@ QFont QtFont(DesignFont font) {
 
 QIcon ProgramIcon() {
   PrepareWindowResources();
-  return QIcon(new PixelArtIconEngine(QStringLiteral(":/quorvex/icon.xpm")));
+  // Every size the build drew, each named by its size: a desktop takes the nearest, and none
+  // is read before one is asked for.
+  QIcon icon;
+  const QDir folder(QStringLiteral(":/quorvex/icons"));
+  for (const QString& name : folder.entryList(QDir::Files)) {
+    const int size = QFileInfo(name).baseName().toInt();
+    icon.addFile(folder.filePath(name), QSize(size, size));
+  }
+  return icon;
 }
 
 QPixmap ProgramPicture(QSize size, qreal devicePixelRatio) {

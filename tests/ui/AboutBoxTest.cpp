@@ -15,6 +15,7 @@
 #include <string>
 
 #include "tests/support/ExpectedTexts.h"
+#include "tests/ui/DrawnIcons.h"
 
 namespace quorvex {
 namespace {
@@ -125,7 +126,8 @@ std::set<QRgb> ColoursOf(const QImage& image) {
 }
 
 // Also run at scale 2 (MainWindowAtScaleTwo): the picture and the icon are drawn for the
-// device's pixels, in whole pixels of the designed pictures, so no colour is blended.
+// device's pixels: the picture in whole pixels of its design, so no colour is blended, and
+// the icon as the build drew it for that size.
 TEST(AboutBox, PictureAndIconStaySharpAtEveryScale) {
   TAboutBox about;
   const qreal ratio = about.devicePixelRatioF();
@@ -137,13 +139,12 @@ TEST(AboutBox, PictureAndIconStaySharpAtEveryScale) {
   for (const QRgb colour : ColoursOf(picture.toImage().convertToFormat(QImage::Format_ARGB32))) {
     EXPECT_TRUE(designed.count(colour)) << "a blended colour " << std::hex << colour;
   }
-  const std::set<QRgb> icon =
-      ColoursOf(QImage(":/quorvex/icon.xpm").convertToFormat(QImage::Format_ARGB32));
   const QPixmap large = about.windowIcon().pixmap(QSize(32, 32), ratio);
   EXPECT_EQ(large.size(), QSize(32, 32) * ratio);
-  for (const QRgb colour : ColoursOf(large.toImage().convertToFormat(QImage::Format_ARGB32))) {
-    EXPECT_TRUE(icon.count(colour)) << "a blended colour " << std::hex << colour;
-  }
+  EXPECT_EQ(FirstDifference(large.toImage().convertToFormat(QImage::Format_ARGB32),
+                            DrawnIcon(32 * ratio)),
+            "")
+      << "the icon drawn for the device's pixels";
 }
 
 // The OK button is no cancel button: Escape leaves the box open; Enter closes it.

@@ -38,6 +38,7 @@
 #include "tests/support/ExpectedTexts.h"
 #include "tests/support/PilotImage.h"
 #include "tests/support/TestFiles.h"
+#include "tests/ui/DrawnIcons.h"
 #include "tests/ui/ModalScript.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/AboutBox.h"
@@ -120,11 +121,16 @@ TEST_F(MainWindowTest, WindowMenuAndTabOrder) {
   // The menu bar above the controls, all of them within the window.
   EXPECT_EQ(form.centralWidget()->geometry(), QRect(QPoint(0, form.menuBar()->height()), client));
   EXPECT_EQ(form.height(), form.menuBar()->height() + client.height());
-  // The program's own picture as the window's icon, drawn pixel for pixel.
-  const QImage icon(QStringLiteral(":/quorvex/icon.xpm"));
-  ASSERT_FALSE(icon.isNull());
-  EXPECT_EQ(form.windowIcon().pixmap(icon.size()).toImage().convertToFormat(QImage::Format_ARGB32),
-            icon.convertToFormat(QImage::Format_ARGB32));
+  // The program's icon, as the build drew it for each size a desktop may ask.
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    EXPECT_EQ(FirstDifference(form.windowIcon()
+                                  .pixmap(QSize(size, size), 1.0)
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_ARGB32),
+                              DrawnIcon(size)),
+              "")
+        << size;
+  }
   EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "the window is not resizable";
   EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);

@@ -29,6 +29,7 @@
 #include "win32/AboutBox.h"
 #include "win32/MainWindow.h"
 #include "win32/Messages.h"
+#include "win32/Resources.h"
 #include "win32/WindowHelpers.h"
 
 namespace quorvex::win32 {
@@ -426,8 +427,44 @@ TEST(Win32Boxes, TheBoxesHoldTheirWholeText) {
   }
 }
 
+// The program's icon, as the build drew it for each size Windows asks (the test's resources hold
+// the same icon): transparent round its corners, whatever the desktop's colour, and opaque in
+// the middle, the largest of them a PNG that Windows decodes.
+TEST(Win32Resources, TheIconIsShapedOnNothingAtEverySize) {
+  for (const int size : {16, 24, 32, 48, 256}) {
+    SCOPED_TRACE(size);
+    const HICON icon = static_cast<HICON>(LoadImageW(
+        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(QUORVEX_ICON), IMAGE_ICON, size, size, 0));
+    ASSERT_NE(icon, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = size;
+    format.bmiHeader.biHeight = -size;  // top row first
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels(size * size);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetDIBits(screen, info.hbmColor, 0, size, pixels.data(), &format, DIB_RGB_COLORS),
+              size);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+    const auto alpha = [&](int x, int y) { return pixels[y * size + x] >> 24; };
+    const int last = size - 1;
+    EXPECT_EQ(alpha(0, 0), 0u);
+    EXPECT_EQ(alpha(last, 0), 0u);
+    EXPECT_EQ(alpha(0, last), 0u);
+    EXPECT_EQ(alpha(last, last), 0u);
+    EXPECT_EQ(alpha(last / 2, last / 2), 255u);
+  }
+}
+
 // The product name and the version lie over the picture, which shows through them: its dark
-// blue sky fills the rows under them, not the button face.
+// blue night fills the rows under them, not the button face.
 TEST(Win32Boxes, AboutBoxLabelsLetThePictureThrough) {
   BoxScript script({Step::Enter}, kAboutClass);
   int sky = 0;
@@ -448,7 +485,8 @@ TEST(Win32Boxes, AboutBoxLabelsLetThePictureThrough) {
       for (int y = D(label.top); y < D(label.bottom); ++y) {
         for (int x = D(label.left); x < D(label.right); ++x) {
           const COLORREF pixel = printed.At(x, y);
-          if (pixel == RGB(0, 0, 64)) ++sky;
+          const int red = GetRValue(pixel), green = GetGValue(pixel), blue = GetBValue(pixel);
+          if (blue >= 32 && blue > 2 * red && blue > green + 16) ++sky;
           if (pixel == GetSysColor(COLOR_BTNFACE)) ++face;
         }
       }
