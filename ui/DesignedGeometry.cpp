@@ -1,6 +1,7 @@
 #include "ui/DesignedGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,7 +37,13 @@ class DesignedStyle : public QProxyStyle {
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
-    InBands(option, painter, [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
+    InBands(option, painter, [&] {
+      if (element == PE_Frame && !OnWholePixels(option, painter) &&
+          !(widget != nullptr && widget->inherits("QComboBoxPrivateContainer"))) {
+        return DrawFrameOnWholePixels(option, painter, widget);
+      }
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+    });
   }
 
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -68,6 +75,56 @@ class DesignedStyle : public QProxyStyle {
   }
 
  private:
+  // Whether a rectangle's edges fall on the device's pixel edges, as they do at a whole scale.
+  static bool OnWholePixels(const QStyleOption* option, const QPainter* painter) {
+    if (option == nullptr || painter == nullptr) return true;
+    const QRectF device = painter->deviceTransform().mapRect(QRectF(option->rect));
+    for (const qreal edge : {device.left(), device.top(), device.right(), device.bottom()}) {
+      if (std::abs(edge - std::round(edge)) > 1e-6) return false;
+    }
+    return true;
+  }
+
+  // A list's or a memo's frame where its edges fall within a device pixel (scales such as 1.25
+  // and 1.5): the base style's lines, a logical pixel wide, may then cover no pixel's centre, or
+  // the one its viewport paints over. They are drawn here on the device's own pixels instead,
+  // each on the row or column the frame rounds to, which lies between the frame's edge and its
+  // viewport's, in the colour the base style gives the frame.
+  void DrawFrameOnWholePixels(const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const {
+    const QTransform toDevice = painter->deviceTransform();
+    const QRectF device = toDevice.mapRect(QRectF(option->rect));
+    const int left = qRound(device.left()), top = qRound(device.top());
+    const int right = qRound(device.right()), bottom = qRound(device.bottom());
+    const int width = std::max(1, int(std::floor(toDevice.m11()))),
+              height = std::max(1, int(std::floor(toDevice.m22())));
+    const QTransform toLogical = toDevice.inverted();
+    const QColor colour = FrameColour(option, widget);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    for (const QRect line :
+         {QRect(left, top, right - left, height),
+          QRect(left, bottom - height, right - left, height), QRect(left, top, width, bottom - top),
+          QRect(right - width, top, width, bottom - top)}) {
+      painter->fillRect(toLogical.mapRect(QRectF(line)), colour);
+    }
+    painter->restore();
+  }
+
+  // The colour of the base style's frame: the middle of its left line, drawn on whole pixels.
+  QColor FrameColour(const QStyleOption* option, const QWidget* widget) const {
+    constexpr int kSample = 8;
+    QImage sample(kSample, kSample, QImage::Format_ARGB32_Premultiplied);
+    sample.fill(Qt::transparent);
+    QStyleOption copy = *option;
+    copy.rect = QRect(0, 0, kSample, kSample);
+    {
+      QPainter onSample(&sample);
+      QProxyStyle::drawPrimitive(PE_Frame, &copy, &onSample, widget);
+    }
+    return sample.pixelColor(0, kSample / 2);
+  }
+
   template <class Draw>
   static void InImageBands(const QStyleOption* option, QPainter* painter, const Draw& draw) {
     if (option == nullptr || painter == nullptr || option->rect.height() <= kBandHeight) {

@@ -252,6 +252,56 @@ TEST_F(MainWindowTest, TheBandsDrawWhatTheBaseStyleDraws) {
   EXPECT_GE(tall, 8) << "the parts taller than a band";
 }
 
+// Each memo's frame is whole where the window draws it, at any scale (also run at 1.25, 1.5
+// and 2): where the memo's edges fall within a device pixel, its four lines are still drawn,
+// each in the frame's colour, within a device pixel of the edge.
+TEST_F(MainWindowTest, TheMemosFramesAreWhole) {
+  TForm1& form = Create();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  auto* tabs = Find<QTabWidget>("tabs");
+  for (const char* name : {"Memo2", "Memo1"}) {
+    SCOPED_TRACE(name);
+    auto* memo = Find<QPlainTextEdit>(name);
+    for (int page = 0; page < tabs->count(); ++page) {
+      if (tabs->widget(page)->isAncestorOf(memo)) tabs->setCurrentIndex(page);
+    }
+    const QImage shot = form.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    // The base style's frame, drawn alone on whole pixels, where its top line is whole.
+    auto* designed = dynamic_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(designed, nullptr);
+    memo->setStyle(designed->baseStyle());
+    const QImage alone = memo->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    memo->setStyle(nullptr);
+    const qreal ratio = shot.devicePixelRatio();
+    const QRectF place(QPointF(memo->mapTo(&form, QPoint(0, 0))) * ratio,
+                       QSizeF(memo->size()) * ratio);
+    // Does a line of the edge's colour run along it, within a device pixel of where it falls?
+    const auto line = [&](bool across, qreal at, QRgb colour, const char* edge) {
+      const int from = qRound(across ? place.left() : place.top()) + 4;
+      const int to = qRound(across ? place.right() : place.bottom()) - 4;
+      std::string seen;
+      for (int offset = -1; offset <= 1; ++offset) {
+        const int fixed = qFloor(at) + offset;
+        int matching = 0;
+        for (int along = from; along < to; ++along) {
+          const QRgb pixel = across ? shot.pixel(along, fixed) : shot.pixel(fixed, along);
+          if (pixel == colour) ++matching;
+        }
+        if (matching == to - from) return;
+        seen += " " + std::to_string(fixed) + ":" + std::to_string(matching) + "/" +
+                std::to_string(to - from);
+      }
+      ADD_FAILURE() << "the " << edge << " line at " << at << " is not whole:" << seen << " colour "
+                    << std::hex << colour;
+    };
+    const QRgb frame = alone.pixel(alone.width() / 2, 0);
+    line(true, place.top(), frame, "top");
+    line(true, place.bottom() - 1, frame, "bottom");
+    line(false, place.left(), frame, "left");
+    line(false, place.right() - 1, frame, "right");
+  }
+}
+
 TEST_F(MainWindowTest, HelpText) {
   Create();
   const QStringList lines = Find<QPlainTextEdit>("Memo2")->toPlainText().split('\n');
