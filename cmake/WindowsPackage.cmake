@@ -24,6 +24,10 @@ set(CPACK_QUORVEX_ICON ${QUORVEX_ICONS}/quorvex.ico)
 # The welcome and finish pages' picture, drawn by the build from the icon (icons/).
 set(CPACK_QUORVEX_WIZARD "${QUORVEX_ICONS}/wizard.bmp")
 set(CPACK_QUORVEX_WINDOWS_VERSION ${QUORVEX_WINDOWS_VERSION_TEXT})
+# The template compiles itself once more, for the uninstaller, and runs that under Wine.
+find_program(QUORVEX_MAKENSIS makensis)
+set(CPACK_QUORVEX_MAKENSIS ${QUORVEX_MAKENSIS})
+set(CPACK_QUORVEX_WINE_RUN ${PROJECT_SOURCE_DIR}/scripts/wine-run)
 # The sample goes in by the template's own rules: kept where the player has one.
 set(CPACK_QUORVEX_SAMPLE ${PROJECT_BINARY_DIR}/samples/kyla.plt)
 include(CPack)
