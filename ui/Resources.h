@@ -20,8 +20,7 @@ void PrepareWindowResources();
 // substitution search runs, at the point size that gives the designed pixels at 96 per inch.
 QFont QtFont(DesignFont font);
 
-// The window icon, at every size a desktop asks for: the 32 x 32 picture in whole pixels,
-// so that it stays sharp at any scale.
+// The window icon, at every size a desktop asks for, as the build drew it (icons/).
 QIcon ProgramIcon();
 // The About box's picture at `size` (logical pixels) for a device of `devicePixelRatio`,
 // stretched in whole pixels as designed.

@@ -66,7 +66,9 @@ void MakeControls(HWND box, DesignFonts& fonts) {
     }
     HWND made = MakeControl(box, *control, window, place, id, fonts.Get(control->Font));
     if (control->Kind == ControlKind::Picture) {
-      SendMessageW(made, STM_SETICON, reinterpret_cast<WPARAM>(ProgramIconHandle()), 0);
+      // The box deletes it as it closes (WM_DESTROY).
+      SendMessageW(made, STM_SETIMAGE, IMAGE_BITMAP,
+                   reinterpret_cast<LPARAM>(ProgramPicture(place.Width, place.Height)));
     }
     if (control->Flags & kDefaultButton) ok = made;
   }
@@ -202,6 +204,15 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:  // the close box and Alt+F4
       EndDialog(box, IDOK);
       return TRUE;
+    case WM_DESTROY:
+      for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+           child = GetWindow(child, GW_HWNDNEXT)) {
+        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP) {
+          DeleteObject(
+              reinterpret_cast<HGDIOBJ>(SendMessageW(child, STM_GETIMAGE, IMAGE_BITMAP, 0)));
+        }
+      }
+      return FALSE;
     default:
       return FALSE;
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #define QUORVEX_ICON 1
+#define QUORVEX_PICTURE 2
 
 #ifndef RC_INVOKED
 #include <windows.h>
@@ -10,6 +11,9 @@ namespace quorvex::win32 {
 
 // The program's icon at the system's icon size.
 HICON ProgramIconHandle();
+// The About box's picture (30 x 30 as designed) stretched to `width` x `height` device pixels,
+// each of them one of its own (no colour blended); the caller deletes it.
+HBITMAP ProgramPicture(int width, int height);
 
 }  // namespace quorvex::win32
 #endif

@@ -189,8 +189,8 @@ ControlWindow WindowFor(const Control& control) {
       if (flags & kRaisedInLowered) window.Style |= SS_ETCHEDFRAME;
       break;
     case ControlKind::Picture:
-      // The picture stretched to fill its control.
-      window.Style |= SS_ICON | SS_REALSIZECONTROL;
+      // A bitmap made at the control's size (ProgramPicture), which it takes as it is.
+      window.Style |= SS_BITMAP;
       break;
     case ControlKind::Label:
       // A caption that marks an access key with "&" names the control after it; any other is

@@ -1,5 +1,5 @@
 // Every picture of the program is drawn by the build from one SVG: the theme's PNGs, the
-// Windows icon's images, and the installer's picture.
+// Windows icon's images, and the installer's picture; the About box's bitmap from its XPM.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -111,6 +111,17 @@ TEST(Icons, TheInstallersPictureHoldsTheIcon) {
   EXPECT_GT(opaque, 128 * 128 / 2);
   EXPECT_EQ(kept, opaque);
   EXPECT_EQ(qAlpha(wizard.pixel(0, 0)), 255);
+}
+
+// The About box's picture as the Win32 window takes it: a bitmap of the very pixels of the
+// XPM the Qt window reads.
+TEST(Icons, TheAboutBoxsBitmapIsItsPicture) {
+  const QImage bitmap = QImage(kIcons + "/picture.bmp").convertToFormat(QImage::Format_RGB32);
+  const QImage picture =
+      QImage(QStringLiteral(":/quorvex/picture.xpm")).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.size(), QSize(30, 30));
+  EXPECT_EQ(bitmap, picture);
 }
 
 }  // namespace

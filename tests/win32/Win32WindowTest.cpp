@@ -301,13 +301,17 @@ class Printed {
   Printed(const Printed&) = delete;
   Printed& operator=(const Printed&) = delete;
 
-  // `control` painted with its top left at `left`, `top`.
+  // `control` painted with its top left at `left`, `top`, over what is there: printed at the
+  // origin of a copy of what lies beneath it, then copied back, since Wine's static control
+  // clips a bitmap it prints to where it would lie at the origin.
   void Add(HWND control, int left, int top) {
-    POINT previous;
-    SetViewportOrgEx(dc_, left, top, &previous);
-    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_),
+    RECT client;
+    GetClientRect(control, &client);
+    Printed alone(client.right, client.bottom);
+    BitBlt(alone.dc_, 0, 0, client.right, client.bottom, dc_, left, top, SRCCOPY);
+    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(alone.dc_),
                  PRF_CLIENT | PRF_ERASEBKGND);
-    SetViewportOrgEx(dc_, previous.x, previous.y, nullptr);
+    BitBlt(dc_, left, top, client.right, client.bottom, alone.dc_, 0, 0, SRCCOPY);
   }
   COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
   int Width() const { return width_; }
@@ -464,11 +468,15 @@ TEST(Win32Resources, TheIconIsShapedOnNothingAtEverySize) {
 }
 
 // The product name and the version lie over the picture, which shows through them: its dark
-// blue night fills the rows under them, not the button face.
+// blue sky fills the rows under them, not the button face. The picture is the designed one the
+// Qt window shows too, stretched in whole pixels of it: no colour of its own is blended.
 TEST(Win32Boxes, AboutBoxLabelsLetThePictureThrough) {
   BoxScript script({Step::Enter}, kAboutClass);
   int sky = 0;
   int face = 0;
+  int blended = 0;
+  int bareSky = 0;
+  int bare = 0;
   script.inspect = [&](HWND box) {
     // The picture, then the labels over it, each where it lies in the box.
     RECT client;
@@ -480,13 +488,27 @@ TEST(Win32Boxes, AboutBoxLabelsLetThePictureThrough) {
       const RECT place = PlaceIn(box, child);
       printed.Add(child, place.left, place.top);
     }
+    // The picture's rows above, between and below the labels, in the picture's six colours.
+    const COLORREF designed[] = {RGB(0, 0, 64),  RGB(128, 128, 128), RGB(192, 192, 192),
+                                 RGB(255, 0, 0), RGB(255, 255, 255), RGB(255, 255, 0)};
+    for (const RECT& rows : {RECT{16, 16, 81, 24}, RECT{16, 37, 81, 48}, RECT{16, 61, 81, 73}}) {
+      for (int y = D(rows.top); y < D(rows.bottom); ++y) {
+        for (int x = D(rows.left); x < D(rows.right); ++x) {
+          const COLORREF pixel = printed.At(x, y);
+          if (std::find(std::begin(designed), std::end(designed), pixel) == std::end(designed)) {
+            ++blended;
+          }
+          if (pixel == RGB(0, 0, 64)) ++bareSky;
+          ++bare;
+        }
+      }
+    }
     // Where the picture (16, 16 to 81, 73 in the box) and each label overlap.
     for (const RECT& label : {RECT{16, 24, 81, 37}, RECT{16, 48, 81, 61}}) {
       for (int y = D(label.top); y < D(label.bottom); ++y) {
         for (int x = D(label.left); x < D(label.right); ++x) {
           const COLORREF pixel = printed.At(x, y);
-          const int red = GetRValue(pixel), green = GetGValue(pixel), blue = GetBValue(pixel);
-          if (blue >= 32 && blue > 2 * red && blue > green + 16) ++sky;
+          if (pixel == RGB(0, 0, 64)) ++sky;
           if (pixel == GetSysColor(COLOR_BTNFACE)) ++face;
         }
       }
@@ -496,6 +518,10 @@ TEST(Win32Boxes, AboutBoxLabelsLetThePictureThrough) {
   EXPECT_TRUE(script.Done());
   EXPECT_GT(sky, 0) << "no sky under the labels";
   EXPECT_EQ(face, 0) << "the labels paint the button face over the picture";
+  EXPECT_EQ(blended, 0) << "the picture is not the designed one, or its colours are blended";
+  // The sky fills most of the picture, stretched over the whole control.
+  EXPECT_GT(bareSky, bare * 3 / 4)
+      << "the picture does not fill its control " << bareSky << "/" << bare;
 }
 
 // OKButton carries the OK glyph, a green tick, 2 pixels from its left edge, and its caption.
@@ -925,7 +951,7 @@ TEST(Win32Boxes, ScreenReadersReadTheAboutBoxsNames) {
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
       const std::wstring name = ReadAloudOf(child).name;
-      if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+      if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP &&
           ClassOf(child) == L"Static") {
         picture.push_back(name);
       } else if (GetDlgCtrlID(child) == IDOK) {
