@@ -334,17 +334,20 @@ std::vector<std::string> PilotBackupFolders(const std::string& root,
   return folders;
 }
 
+bool ListPilotBackupFolder(const std::string& folder, std::vector<std::string>& names,
+                           std::string& unreadable) {
+  const os::OsError error = os::ListFolder(folder, names);
+  if (!error.Failed()) return true;
+  if (unreadable.empty() && os::Exists(folder)) unreadable = os::ErrorText(error) + ": " + folder;
+  return false;
+}
+
 FoundBackups FindBackups(const std::string& root, const std::vector<std::string>& pilots) {
   FoundBackups found;
   for (const std::string& folderName : PilotBackupFolders(root, pilots, found.Unreadable)) {
     const std::string folder = os::JoinPath(root, folderName);
     std::vector<std::string> names;
-    if (const os::OsError error = os::ListFolder(folder, names); error.Failed()) {
-      if (found.Unreadable.empty() && os::Exists(folder)) {
-        found.Unreadable = os::ErrorText(error) + ": " + folder;
-      }
-      continue;
-    }
+    if (!ListPilotBackupFolder(folder, names, found.Unreadable)) continue;
     const std::string pilot = PilotNamedByFolder(folder);
     for (BackupName& backup : BackupsOf(names, PilotFileNameOfFolder(folderName))) {
       std::string path = os::JoinPath(folder, backup.Name);

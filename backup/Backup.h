@@ -131,6 +131,11 @@ FoundBackups FindBackups(const std::string& root, const std::vector<std::string>
 std::vector<std::string> PilotBackupFolders(const std::string& root,
                                             const std::vector<std::string>& pilots,
                                             std::string& unreadable);
+// Lists a pilot's folder of backups into `names`; false when it cannot, and then, unless
+// `unreadable` already tells of one, a folder that is there is told there (no folder: no
+// backup yet, no error).
+bool ListPilotBackupFolder(const std::string& folder, std::vector<std::string>& names,
+                           std::string& unreadable);
 // The pilot a folder of its backups came from: its note's, or the folder's file name.
 std::string PilotNamedByFolder(const std::string& folder);
 

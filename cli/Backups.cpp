@@ -77,7 +77,7 @@ int Prune(Run& run, const Arguments& args, const std::string& root) {
     // What killed runs left half written goes first.
     RemoveAbandonedTemporaries(folder);
     std::vector<std::string> names;
-    if (os::ListFolder(folder, names).Failed()) continue;
+    if (!ListPilotBackupFolder(folder, names, unreadable)) continue;
     const std::string pilot = PilotNamedByFolder(folder);
     const std::vector<BackupName> backups = BackupsOf(names, PilotFileNameOfFolder(folderName));
     const bool gone = args.Given("--gone") && os::IsAbsolutePath(pilot) && !os::Exists(pilot);

@@ -347,6 +347,18 @@ TEST_F(CliTest, BackupsListsTheCopiesNewestFirst) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "2026-12-26 12:14:59\t" + biggs);
   EXPECT_NE(result.err.find(mine), std::string::npos) << result.err;
+  // So does --prune, which thins nothing there.
+  ::chmod(mine.c_str(), 0333);
+  {
+    const test::FilePermissionsObeyed obeyed;
+    result = Cli({"backups", "--prune", "--keep", "0"}, {}, {root});
+  }
+  ::chmod(mine.c_str(), 0755);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find(mine), std::string::npos) << result.err;
+  EXPECT_EQ(Cli({"backups", pilot_}, {}, {root}).out,
+            listed.substr(0, listed.rfind("2026-12-26 12:14:59")))
+      << "--prune thinned the folder it could not read";
 #endif
 
   const std::string jsonText = Cli({"backups", pilot_, "--format", "json"}, {}, {root}).out;
